@@ -1,0 +1,44 @@
+# Helpers shared by every folder's build file.
+
+find_package(GTest)
+include(GoogleTest)
+
+# prospectra_test(NAME SOURCES ... LIBS ... [QT])
+# One GoogleTest (or QtTest with QT) executable, run by CTest as one test. Test programs live outside the
+# program directory; they learn where the programs, the sources and the community data are from
+# compile definitions.
+function(prospectra_test name)
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_QT)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    PROSPECTRA_BIN_DIR="${PROSPECTRA_BIN_DIR}"
+    PROSPECTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    PROSPECTRA_REALDATA_DIR="${PROSPECTRA_REALDATA_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(T_QT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()
+
+# prospectra_fuzzer(NAME SOURCE ... LIBS ... SEEDS dir [SECONDS n])
+# A libFuzzer target, run by CTest for a bounded time from a copy of its seed corpus; any finding fails.
+function(prospectra_fuzzer name)
+  cmake_parse_arguments(F "" "SEEDS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 60)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+  set(corpus ${CMAKE_BINARY_DIR}/corpus/${name})
+  add_test(NAME ${name}
+    COMMAND sh -c "rm -rf '${corpus}' && mkdir -p '${corpus}' && cp -r '${F_SEEDS}'/. '${corpus}'/ && exec '$<TARGET_FILE:${name}>' -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 '${corpus}'")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()

@@ -1,0 +1,3 @@
+#include "console/CommandLine.h"
+
+int parseCommandLine(int, char **) { return 0; }

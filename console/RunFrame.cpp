@@ -1,0 +1,3 @@
+#include "console/RunFrame.h"
+
+int runProspectra(int, char **) { return 0; }

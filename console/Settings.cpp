@@ -1,0 +1,11 @@
+#include "console/Settings.h"
+
+RunSettings &runSettings() {
+    static RunSettings settings;
+    return settings;
+}
+
+FeatureFilter &featureFilter() {
+    static FeatureFilter filter;
+    return filter;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The run settings and the feature filter: process-wide values written only by the command-line parser.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imaging/Colour.h"
+
+struct FeatureFilter {
+    std::string key;
+    std::string value;
+    std::string report;
+    int32_t examined = 0; // definitions read by the parser, matching or not
+};
+
+struct RunSettings {
+    std::string mapName;
+    std::string outputName;
+    std::vector<std::string> paths; // collected, read by no later step
+    Colour markerColour = rgb(255, 255, 255);
+    float alpha = 100.0f;
+    float beta = 200.0f;
+    int32_t markerSize = 2;
+    bool showText = true;
+    bool debug = false;
+    bool yes = false;
+};
+
+// The process-wide instances, alive from program start to program end.
+RunSettings &runSettings();
+FeatureFilter &featureFilter();

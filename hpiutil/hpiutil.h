@@ -1,0 +1,91 @@
+/* hpiutil: reading and writing the game's HPI archives (.hpi, .ufo, .ccx, .gpf, .gp3).
+ *
+ * A C interface so that both programs (and any other tool) can bind it, at run time or at link time.
+ * Nothing throws across it: failures are reported as 0 or a null pointer.
+ *
+ * Archive and build handles are 32-bit numbers from a table inside the library; 0 means failure. A stale
+ * or foreign handle is refused, never dereferenced. Paths inside an archive use backslashes and match
+ * without regard to case; "" is the root directory.
+ */
+#ifndef HPIUTIL_H
+#define HPIUTIL_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define HPIUTIL_API __declspec(dllexport)
+#else
+#define HPIUTIL_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Name-buffer size that every call writing a name or path relies on (zero terminator included). */
+#define HPI_MAX_NAME 260
+
+/* Compression methods for HPIPackArchive. */
+#define HPI_METHOD_STORED 0
+#define HPI_METHOD_LZ77 1
+#define HPI_METHOD_ZLIB 2
+
+/* Fills buffer (at most 260 bytes) with the recorded game directory, zero-terminated, without a trailing
+ * separator; an empty string when none is recorded. Returns the length of the text. */
+HPIUTIL_API int32_t GetTADirectory(char *buffer);
+
+/* Opens an archive for reading; the directory is read and checked once here. 0 on failure. */
+HPIUTIL_API uint32_t HPIOpen(const char *archivePath);
+/* Releases an archive handle. Non-zero on success, 0 for an unknown handle. */
+HPIUTIL_API int32_t HPIClose(uint32_t hpi);
+
+/* One direct entry of dir per call. Pass next = 0 for the first entry, then the value the previous call
+ * returned. Writes the entry's bare name (at most 260 bytes with its terminator; the rest of the buffer
+ * is left as it was), *type non-zero for a subdirectory, *size the file's size (0 for a directory).
+ * Returns the cursor for the following call, 0 when no entry is left. */
+HPIUTIL_API int32_t HPIDir(uint32_t hpi, int32_t next, const char *dir, char *name, int32_t *type,
+                           int32_t *size);
+
+/* Every file of the archive, depth first, one per call, with its full inner path (backslashes). Same
+ * cursor protocol as HPIDir. */
+HPIUTIL_API int32_t HPIGetFiles(uint32_t hpi, int32_t next, char *name, int32_t *type, int32_t *size);
+
+/* The whole file, followed by one zero byte; valid until HPICloseFile. Null when absent or broken. */
+HPIUTIL_API char *HPIOpenFile(uint32_t hpi, const char *innerPath);
+/* Frees a block from HPIOpenFile. Non-zero on success, 0 for a pointer the library did not hand out. */
+HPIUTIL_API int32_t HPICloseFile(char *data);
+/* Copies count bytes from offset of a block from HPIOpenFile into dest; returns the bytes copied (fewer
+ * at the end of the file, 0 for a foreign block or a negative range). */
+HPIUTIL_API int32_t HPIGet(char *dest, char *data, int32_t offset, int32_t count);
+
+/* Writes one file of the archive to destPath, replacing any file there. Non-zero when the whole file was
+ * written; on failure nothing is left at destPath. */
+HPIUTIL_API int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const char *destPath);
+
+/* Starts a new archive that HPIPackArchive will write to archivePath. callback is reserved (pass 0). */
+HPIUTIL_API uint32_t HPICreate(const char *archivePath, void *callback);
+/* Adds an (empty) directory; parents are created as needed. Non-zero on success. */
+HPIUTIL_API int32_t HPICreateDirectory(uint32_t pack, const char *innerDir);
+/* Adds a file whose bytes are read from sourcePath when the archive is packed. Non-zero on success. */
+HPIUTIL_API int32_t HPIAddFile(uint32_t pack, const char *innerPath, const char *sourcePath);
+/* Adds a file from memory; the bytes are copied at once. Non-zero on success. */
+HPIUTIL_API int32_t HPIAddFileFromMemory(uint32_t pack, const char *innerPath, const char *data,
+                                         int32_t size);
+/* Writes the archive (method 0 stored, 1 LZ77, 2 zlib) to a temporary file beside the target and renames
+ * it over the target only when complete, so a failed pack never destroys an existing archive. The build
+ * handle is released in every case. Non-zero on success. */
+HPIUTIL_API int32_t HPIPackArchive(uint32_t pack, int32_t method);
+/* Packs one file: sourcePath becomes the only file of a new zlib archive at destPath, under its bare
+ * file name. Non-zero on success. */
+HPIUTIL_API int32_t HPIPackFile(const char *sourcePath, const char *destPath);
+
+/* Extension for our tools and tests: the outer encryption key written into the header (0 for none; only
+ * its low 8 bits matter) and whether chunk payloads get inner encryption (the game's archives always do).
+ * Defaults: key 0, inner encryption on. Non-zero on success. */
+HPIUTIL_API int32_t HPISetEncryption(uint32_t pack, int32_t headerKey, int32_t encryptChunks);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
