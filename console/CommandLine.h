@@ -1,5 +1,13 @@
 #pragma once
 // The console program's command line: fills the run settings and the feature filter.
 
-// 1 when the run may go on, 0 when it must stop (help shown, or a usage error already reported).
+enum class ParseOutcome {
+    Run,        // every check passed: the run may go on
+    HelpShown,  // the help text was printed (or there was none to print)
+    UsageError, // the messages were printed
+};
+
+ParseOutcome parseArguments(int argc, char **argv);
+
+// 1 when the run may go on, 0 when it must stop.
 int parseCommandLine(int argc, char **argv);

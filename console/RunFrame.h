@@ -1,3 +1,11 @@
 #pragma once
-// The frame around the console program's one run. Returns the process exit status.
+// The frame around the console program's one run.
+
+// Exit status of the console program. Nothing in the system depends on it but scripts and tests.
+enum ExitStatus {
+    kExitDone = 0,       // the run did its job, or help was shown
+    kExitUsage = 1,      // a usage error (the definition lexer's fatal errors also end with 1)
+    kExitRunFailed = 2,  // an error ended the run
+};
+
 int runProspectra(int argc, char **argv);

@@ -9,3 +9,8 @@ FeatureFilter &featureFilter() {
     static FeatureFilter filter;
     return filter;
 }
+
+void resetRunSettings() {
+    runSettings() = RunSettings{};
+    featureFilter() = FeatureFilter{};
+}

@@ -29,3 +29,6 @@ struct RunSettings {
 // The process-wide instances, alive from program start to program end.
 RunSettings &runSettings();
 FeatureFilter &featureFilter();
+
+// Back to the values of program start; for tests that parse several command lines in one process.
+void resetRunSettings();

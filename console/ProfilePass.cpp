@@ -1,0 +1,3 @@
+#include "console/ProfilePass.h"
+
+bool runProfilingPass() { return true; }
