@@ -1,0 +1,154 @@
+#include "archives/HPI.h"
+
+#include <fstream>
+#include <iostream>
+#include <new>
+
+#include "archives/Platform.h"
+#include "archives/TempFiles.h"
+#include "console/xGeneral.h"
+
+namespace {
+
+// Process-wide and never reset, so every extraction of a run gets a name of its own.
+uint64_t g_extractionCounter = 0;
+
+const char *const kTempPrefix = "_$HPI_TempExtractionFile_";
+
+// Within one root, the first pattern wins.
+const char *const kArchivePatterns[] = {"*.gp3", "*.gpf", "*.ccx", "*.ufo", "*.hpi"};
+
+std::string withBackslash(const std::string &root) {
+    return (!root.empty() && root.back() == '\\') ? root : root + "\\";
+}
+
+template <typename F> void bindOne(const platform::SharedLibrary &library, const char *name, F &target) {
+    target = reinterpret_cast<F>(library.symbol(name));
+}
+
+} // namespace
+
+HPI::HPI() : HPI(libraryFileName) {}
+
+HPI::HPI(const std::string &libraryName) {
+    m_library = platform::SharedLibrary::load(libraryName);
+    if (!m_library)
+        throw xGeneral(libraryName, "Unable to load DLL");
+    bindEntryPoints();
+    char directory[HPI_MAX_NAME] = {};
+    GetTADirectory(directory);
+    directory[HPI_MAX_NAME - 1] = '\0';
+    // Drive roots do not exist on this platform; the current and the game directory are the only roots.
+    m_roots = {".", directory};
+}
+
+void HPI::bindEntryPoints() {
+    const platform::SharedLibrary &lib = *m_library;
+    bindOne(lib, "GetTADirectory", GetTADirectory);
+    bindOne(lib, "HPIOpen", HPIOpen);
+    bindOne(lib, "HPIGetFiles", HPIGetFiles);
+    bindOne(lib, "HPIDir", HPIDir);
+    bindOne(lib, "HPIClose", HPIClose);
+    bindOne(lib, "HPIOpenFile", HPIOpenFile);
+    bindOne(lib, "HPIGet", HPIGet);
+    bindOne(lib, "HPICloseFile", HPICloseFile);
+    bindOne(lib, "HPIExtractFile", HPIExtractFile);
+    bindOne(lib, "HPICreate", HPICreate);
+    bindOne(lib, "HPICreateDirectory", HPICreateDirectory);
+    bindOne(lib, "HPIAddFile", HPIAddFile);
+    bindOne(lib, "HPIAddFileFromMemory", HPIAddFileFromMemory);
+    bindOne(lib, "HPIPackArchive", HPIPackArchive);
+    bindOne(lib, "HPIPackFile", HPIPackFile);
+    if (!GetTADirectory || !HPIOpen || !HPIGetFiles || !HPIDir || !HPIClose || !HPIOpenFile || !HPIGet ||
+        !HPICloseFile || !HPIExtractFile || !HPICreate || !HPICreateDirectory || !HPIAddFile ||
+        !HPIAddFileFromMemory || !HPIPackArchive || !HPIPackFile)
+        throw xGeneral("HPI::HPI", "DLL load failure");
+}
+
+HPI::~HPI() {
+    while (!m_openStreams.empty())
+        close(m_openStreams.begin()->first);
+    m_library.reset();
+}
+
+std::istream *HPI::open(const std::string &directory, const std::string &name) {
+    for (const std::string &root : m_roots) {
+        std::string r = withBackslash(root);
+        if (std::istream *s = openDOSPath(r + name))
+            return s;
+        if (std::istream *s = openDOSPath(r + directory + "\\" + name))
+            return s;
+        if (std::istream *s = openHPIPath(r, directory + "\\" + name))
+            return s;
+    }
+    return nullptr;
+}
+
+std::istream *HPI::openDOSPath(const std::string &path) {
+    std::optional<platform::FoundFile> found = platform::findFirstFile(path);
+    if (!found)
+        return nullptr;
+    if (found->size > UINT32_MAX)
+        throw xGeneral(path, "File too large to open");
+    std::unique_ptr<std::ifstream> stream;
+    try {
+        stream = std::make_unique<std::ifstream>(found->nativePath, std::ios::in | std::ios::binary);
+    } catch (const std::bad_alloc &) {
+        throw xGeneral("HPI::openDOSPath", "Not enough memory");
+    }
+    if (!stream->is_open())
+        throw xGeneral(path, "Problem with open stream");
+    return adopt(std::move(stream));
+}
+
+std::istream *HPI::openHPIPath(const std::string &root, const std::string &innerPath) {
+    try {
+        std::string r = withBackslash(root);
+        for (const char *pattern : kArchivePatterns)
+            for (const platform::FoundFile &archive : platform::listFiles(r, pattern))
+                if (std::istream *s = extractFrom(archive.nativePath, r + archive.name, innerPath))
+                    return s;
+        return nullptr;
+    } catch (const std::bad_alloc &) {
+        throw xGeneral("HPI::openHPIPath", "Not enough memory");
+    }
+}
+
+std::istream *HPI::extractFrom(const std::string &archivePath, const std::string &shownPath,
+                               const std::string &innerPath) {
+    uint32_t handle = HPIOpen(archivePath.c_str());
+    if (handle == 0)
+        throw xGeneral(shownPath, "Unable to open HPI archive");
+    std::string name = kTempPrefix + std::to_string(g_extractionCounter++);
+    std::string tracked = tempfiles::track(name);
+    if (!HPIExtractFile(handle, innerPath.c_str(), name.c_str())) {
+        HPIClose(handle);
+        tempfiles::release(tracked);
+        return nullptr;
+    }
+    HPIClose(handle);
+    // The caller tests the stream's state.
+    std::istream *stream = adopt(std::make_unique<std::ifstream>(name, std::ios::in | std::ios::binary));
+    m_tempFiles[stream] = tracked;
+    return stream;
+}
+
+std::istream *HPI::adopt(std::unique_ptr<std::ifstream> stream) {
+    std::istream *key = stream.get();
+    m_openStreams.emplace(key, std::move(stream));
+    return key;
+}
+
+void HPI::close(std::istream *stream) {
+    auto open = m_openStreams.find(stream);
+    if (open == m_openStreams.end()) {
+        std::cerr << "Request to close an unknown stream!" << std::endl;
+    } else {
+        m_openStreams.erase(open);
+    }
+    auto temp = m_tempFiles.find(stream);
+    if (temp != m_tempFiles.end()) {
+        tempfiles::release(temp->second);
+        m_tempFiles.erase(temp);
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The console program's one object for the game's files. It binds the archive library hpiutil at run time,
+// holds its entry points for the rest of the program, and hands out input streams on files found loose in
+// its search roots or inside their archives. It owns every stream it hands out.
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hpiutil/hpiutil.h"
+
+namespace platform {
+class SharedLibrary;
+}
+
+class HPI {
+public:
+    // The library's file name on this platform.
+    static constexpr const char *libraryFileName = "libhpiutil.so";
+
+    // Binds the library (raises xGeneral when it cannot be loaded or lacks an entry point) and fixes the
+    // search roots: the current directory, then the game directory.
+    HPI();
+    explicit HPI(const std::string &libraryName);
+    ~HPI();
+    HPI(const HPI &) = delete;
+    HPI &operator=(const HPI &) = delete;
+
+    // The file name in directory, from the first search root that has it loose or archived; null for none.
+    std::istream *open(const std::string &directory, const std::string &name);
+    // A loose file; wildcards pick the first file that fits. Null for none.
+    std::istream *openDOSPath(const std::string &path);
+    // A file inside one of root's archives, extracted to a temporary file of the current directory. Null for
+    // none.
+    std::istream *openHPIPath(const std::string &root, const std::string &innerPath);
+    // Gives a stream back; its temporary file, if any, is deleted.
+    void close(std::istream *stream);
+
+    const std::vector<std::string> &searchRoots() const { return m_roots; }
+
+    // The library's entry points, named as the library names them.
+    decltype(&::GetTADirectory) GetTADirectory = nullptr;
+    decltype(&::HPIOpen) HPIOpen = nullptr;
+    decltype(&::HPIGetFiles) HPIGetFiles = nullptr;
+    decltype(&::HPIDir) HPIDir = nullptr;
+    decltype(&::HPIClose) HPIClose = nullptr;
+    decltype(&::HPIOpenFile) HPIOpenFile = nullptr;
+    decltype(&::HPIGet) HPIGet = nullptr;
+    decltype(&::HPICloseFile) HPICloseFile = nullptr;
+    decltype(&::HPIExtractFile) HPIExtractFile = nullptr;
+    decltype(&::HPICreate) HPICreate = nullptr;
+    decltype(&::HPICreateDirectory) HPICreateDirectory = nullptr;
+    decltype(&::HPIAddFile) HPIAddFile = nullptr;
+    decltype(&::HPIAddFileFromMemory) HPIAddFileFromMemory = nullptr;
+    decltype(&::HPIPackArchive) HPIPackArchive = nullptr;
+    decltype(&::HPIPackFile) HPIPackFile = nullptr;
+
+private:
+    void bindEntryPoints();
+    std::istream *extractFrom(const std::string &archivePath, const std::string &shownPath,
+                              const std::string &innerPath);
+    std::istream *adopt(std::unique_ptr<std::ifstream> stream);
+
+    std::unique_ptr<platform::SharedLibrary> m_library;
+    std::vector<std::string> m_roots;
+    std::map<std::istream *, std::unique_ptr<std::ifstream>> m_openStreams;
+    std::map<std::istream *, std::string> m_tempFiles; // absolute paths
+};
