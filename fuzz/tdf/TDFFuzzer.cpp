@@ -1,0 +1,48 @@
+// Definition files come from any archive: scanning and parsing them must never crash or leak.
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <streambuf>
+#include <string_view>
+
+#include "console/xGeneral.h"
+#include "tdf/TDFParser.h"
+
+namespace {
+
+class Discard : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+bool setUp() {
+    static Discard discard;
+    std::cerr.rdbuf(&discard); // one error line per rejected input would drown the fuzzer's own output
+    std::cout.rdbuf(&discard);
+    TDFLexer::setFatalErrorsThrow(true); // an overlong token ends the input, not the fuzzer
+    return true;
+}
+
+const FeatureFilter filters[] = {
+    {"metal", "", "metal", 0},
+    {"reclaimable", "1", "energy", 0},
+    {"category", "steamvents", "", 0},
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
+    static const bool ready = setUp();
+    (void)ready;
+    if (size == 0)
+        return 0;
+    FeatureFilter filter = filters[data[0] % 3];
+    FeatureDatabase database;
+    const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
+    try {
+        parseFeatureFile(text, database, filter, data[0] & 4);
+    } catch (const xGeneral &) {
+    } catch (const TDFLexerFatal &) {
+    }
+    return 0;
+}

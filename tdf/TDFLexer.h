@@ -1,0 +1,96 @@
+#pragma once
+// The scanner of feature definition (TDF) text: bracketed section names, braces and `name = value ;` fields.
+//
+// Rules, tried at every position; the longest match wins, and of equally long matches the earlier rule:
+//   1 "="                       assignment open; token "="
+//   2 ";"                       assignment closed; token ";"
+//   3 [+-]?(digits | digits? "." digits)          NUMBER (no exponent, no trailing point)
+//   4 "[" non-newline bytes "]"                     SECTION, text between the brackets (greedy on the line)
+//   5 (letter | digit | "_")+                       WORD
+//   6 two or more of letter, digit, "_", "'", "+", "-", blank, first and last not blank     TEXT
+//   7 one blank, tab, vertical tab, form feed or carriage return: skipped
+//   8 "//" non-newline bytes, newline: end of line
+//   9 newline: end of line
+//  10 any other byte: a token of its own code
+// Bytes 128 to 255 count as letters: third-party definitions carry accented descriptions.
+// "//" up to the end of the text without a newline is a comment too, although it ends no line: community
+// packs end their files with such a copyright line.
+// End of line counts a line and, while an assignment is open, supplies the forgotten ";".
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+enum TDFToken : int {
+    TDFEnd = 0,
+    TDFWord = 258,
+    TDFText = 259,
+    TDFSection = 260,
+    TDFNumber = 261,
+};
+
+// The semantic value of a token: text for WORD, TEXT and SECTION, the number for NUMBER.
+struct TDFValue {
+    std::string text;
+    double number = 0.0;
+};
+
+// Raised instead of ending the process when fatal errors are set to throw (fuzzing and tests only).
+class TDFLexerFatal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TDFLexer {
+public:
+    static constexpr std::size_t bufferSize = 16384;
+
+    // Reads `input` (standard input when null); `debug` prints a warning for every supplied ";".
+    explicit TDFLexer(std::istream *input = nullptr, bool debug = false);
+    virtual ~TDFLexer();
+    TDFLexer(const TDFLexer &) = delete;
+    TDFLexer &operator=(const TDFLexer &) = delete;
+
+    // The next token's code; fills `value` for WORD, TEXT, SECTION and NUMBER. 0 at the end of the text.
+    int nextToken(TDFValue &value);
+    // Newlines consumed so far, plus one: the line on which scanning stands.
+    int32_t lineNumber() const { return m_line; }
+    // The bytes of the token last returned, valid until the next call.
+    std::string_view tokenText() const { return m_token; }
+
+    // By default a fatal error prints its message and ends the process with status 1. The fuzzer and the
+    // tests switch this process-wide to throwing TDFLexerFatal so that they can carry on.
+    static void setFatalErrorsThrow(bool enable);
+
+protected:
+    // Input hook: up to `maximum` bytes; 0 at the end of the stream, -1 when the stream failed hard.
+    virtual long readInput(char *buffer, std::size_t maximum);
+    // Error hook: message and newline on standard error, then exit status 1.
+    [[noreturn]] virtual void fatalError(const char *message);
+
+private:
+    int peek(std::size_t offset);
+    bool refill();
+    std::size_t matchNumber();
+    std::size_t matchSection();
+    std::size_t matchWord();
+    std::size_t matchText();
+    std::size_t matchComment(bool &closedByNewline);
+    int token(int code, std::size_t length);
+    bool endOfLine(std::size_t length);
+
+    std::istream *m_input;
+    bool m_debug;
+    int32_t m_line = 1;
+    bool m_assignmentOpen = false;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_pos = 0;      // start of the next match in the buffer
+    std::size_t m_end = 0;      // end of the valid bytes in the buffer
+    std::uint64_t m_base = 0;   // position in the text of buffer byte 0
+    std::uint64_t m_noCloseBracketBefore = 0; // text position up to which no "]" closes a section on this line
+    bool m_atEnd = false;
+    std::string_view m_token;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The grammar of feature definition files and what its rules do with the filter and the database.
+//
+//   file    : (empty) | file section
+//   section : header "{" body "}"        enters the definition when it matched
+//   header  : SECTION                    starts a definition and counts it, before "{" is read
+//   body    : (empty) | body field
+//   field   : WORD "=" WORD ";" | WORD "=" NUMBER ";" | WORD "=" ";" | WORD "=" TEXT ";"
+//
+// The first token the grammar cannot take ends the parse with one line on standard error:
+// the line number at which scanning for that token began, ": parse error at token '", its text, "'".
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "console/Settings.h"
+#include "tdf/FeatureDatabase.h"
+#include "tdf/TDFLexer.h"
+
+class TDFParser {
+public:
+    explicit TDFParser(TDFLexer &lexer) : m_lexer(lexer) {}
+
+    // Reads the whole text: raises filter.examined by one per definition, enters each definition whose
+    // field `key` has the filter's value, with its weight. 0 on success, non-zero after a syntax error.
+    int parse(FeatureDatabase &database, FeatureFilter &filter);
+    int errorCount() const { return m_errors; }
+
+private:
+    enum class State { File, Open, Body, Name, Equals, Value };
+
+    int nextToken();
+    void error(const char *message);
+    bool step(State &state, int token);
+    void header();
+    void wordField(const std::string &name, const std::string &text);
+    void numberField(const std::string &name, double number);
+    void closeSection();
+
+    TDFLexer &m_lexer;
+    FeatureDatabase *m_database = nullptr;
+    FeatureFilter *m_filter = nullptr;
+    double m_filterNumber = 0.0; // the filter's value read as a number, for NUMBER fields
+
+    FeatureRecord m_current;
+    bool m_matched = false;
+    std::string m_fieldName;
+    int m_valueKind = 0;
+    std::string m_fieldText;
+    TDFValue m_value;
+
+    int32_t m_lineBefore = 1;
+    int32_t m_lineAfter = 1;
+    std::string_view m_tokenText;
+    int m_errors = 0;
+};
+
+// Parses one definition file into `database` under `filter`; `debug` reports supplied semicolons.
+// On a syntax error the parser prints its line and this raises xGeneral with an empty message, which the
+// catalogue loader replaces with the file's own "Parse failure". Sections completed before the error stay.
+// The lexer's fatal errors (a token longer than its buffer, a failed stream) end the process with status 1.
+void parseFeatureFile(std::istream &input, FeatureDatabase &database, FeatureFilter &filter, bool debug);
+// The same over a file's bytes in memory; the text ends at the first zero byte.
+void parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter, bool debug);

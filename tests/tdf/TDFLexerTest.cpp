@@ -1,0 +1,165 @@
+#include "tdf/TDFLexer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+namespace {
+
+// Tokens written compactly: W(word) T(text) S(section) N(number), ";" and other bytes as themselves,
+// separated by blanks; a token's line (after scanning it) follows an "@" when it is not line 1.
+std::string describe(int code, const TDFValue &value) {
+    std::ostringstream out;
+    switch (code) {
+    case TDFWord: out << "W(" << value.text << ")"; break;
+    case TDFText: out << "T(" << value.text << ")"; break;
+    case TDFSection: out << "S(" << value.text << ")"; break;
+    case TDFNumber: out << "N(" << value.number << ")"; break;
+    default: out << static_cast<char>(code); break;
+    }
+    return out.str();
+}
+
+struct Scan {
+    std::string tokens;
+    int32_t finalLine = 0;
+};
+
+Scan scan(const std::string &text, bool debug = false) {
+    std::istringstream input(text);
+    TDFLexer lexer(&input, debug);
+    Scan result;
+    TDFValue value;
+    for (int code = lexer.nextToken(value); code != TDFEnd; code = lexer.nextToken(value)) {
+        if (!result.tokens.empty())
+            result.tokens += ' ';
+        result.tokens += describe(code, value);
+        if (lexer.lineNumber() != 1)
+            result.tokens += "@" + std::to_string(lexer.lineNumber());
+    }
+    result.finalLine = lexer.lineNumber();
+    return result;
+}
+
+struct LexCase {
+    const char *text;
+    const char *tokens;
+    int32_t finalLine;
+};
+
+void PrintTo(const LexCase &c, std::ostream *out) { *out << c.text; }
+
+class LexerTable : public testing::TestWithParam<LexCase> {};
+
+TEST_P(LexerTable, TokensAndLines) {
+    const LexCase &c = GetParam();
+    const Scan result = scan(c.text);
+    EXPECT_EQ(result.tokens, c.tokens) << "input: " << c.text;
+    EXPECT_EQ(result.finalLine, c.finalLine) << "input: " << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, LexerTable, testing::Values(
+    // supplied semicolons: only while an assignment is open, at the newline or the comment's end
+    LexCase{"a=b\n", "W(a) = W(b) ;@2", 2},
+    LexCase{"a=b; // note\n", "W(a) = W(b) ;", 2},
+    LexCase{"a=\n", "W(a) = ;@2", 2},
+    LexCase{"a=1 //c\nb", "W(a) = N(1) ;@2 W(b)@2", 2},
+    LexCase{"a=b\r\nc", "W(a) = W(b) ;@2 W(c)@2", 2},
+    LexCase{"a=b", "W(a) = W(b)", 1},
+    LexCase{" \t\n\r\n\v\f \n", "", 4},
+    // numbers: no exponent, no trailing point, sign allowed; ties with WORD and TEXT go to NUMBER
+    LexCase{"metal=5.5; energy=-1; x=.5;", "W(metal) = N(5.5) ; W(energy) = N(-1) ; W(x) = N(0.5) ;", 1},
+    LexCase{"1.5e3", "N(1.5) W(e3)", 1},
+    LexCase{"1.", "N(1) .", 1},
+    LexCase{"+.5 -7;12 ", "N(0.5) N(-7) ; N(12)", 1},
+    LexCase{"12abc;9_", "W(12abc) ; W(9_)", 1},
+    LexCase{"+. - .x", "+ . - . W(x)", 1},
+    // TEXT: inner blanks, apostrophes, plus and minus; trailing blanks and a tab end it; no dot
+    LexCase{"description=Big Rock;", "W(description) = T(Big Rock) ;", 1},
+    LexCase{"a-b 'q' 1 2  \tx", "T(a-b 'q' 1 2) W(x)", 1},
+    LexCase{"1 2.5", "T(1 2) N(0.5)", 1},
+    LexCase{"'", "'", 1},
+    // sections: greedy to the last "]" of the line, empty allowed, never across a newline
+    LexCase{"[Rock 1]\nx", "S(Rock 1) W(x)@2", 2},
+    LexCase{"[a] x [b]", "S(a] x [b)", 1},
+    LexCase{"[]", "S()", 1},
+    LexCase{"[a\n]", "[ W(a) ]@2", 2},
+    LexCase{"[[[ ]", "S([[ )", 1},
+    // every other byte is a token of its own
+    LexCase{"\"{},.\\/ /", "\" { } , . \\ / /", 1},
+    // bytes above 127 are letters
+    LexCase{"description=Caf\xe9 Rock;\xfc", "W(description) = T(Caf\xe9 Rock) ; W(\xfc)", 1},
+    // a comment that ends the text without a newline is still a comment, and supplies nothing
+    LexCase{"//x", "", 1},
+    LexCase{"//", "", 1},
+    LexCase{"a=1 // c", "W(a) = N(1)", 1},
+    LexCase{"x\n// Copyright 1998 \"sWs\"", "W(x)", 2}));
+
+TEST(TDFLexer, DebugWarnsOncePerSuppliedSemicolon) {
+    testing::internal::CaptureStdout();
+    scan("[A]\n{\na=b\nc=d;\ne=\n}\n", true);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Lexer warning: missing semicolon\nLexer warning: missing semicolon\n");
+
+    testing::internal::CaptureStdout();
+    scan("a=b\n", false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(TDFLexer, TokensSpanBufferRefills) {
+    // Each token starts a few bytes before the end of a 16384-byte block, so it is completed after a refill.
+    const std::string longWord(12000, 'w');
+    const std::string text = std::string(TDFLexer::bufferSize - 5, ' ') + "description=Big Rock;\n" +
+                             std::string(TDFLexer::bufferSize - 30, '\n') + "[Rock 1] " + longWord + ";2.5";
+    const Scan result = scan(text);
+    EXPECT_TRUE(result.tokens == "W(description) = T(Big Rock) ; S(Rock 1)@16356 W(" + longWord + ")@16356 ;@16356 N(2.5)@16356");
+    EXPECT_EQ(result.finalLine, 16356);
+}
+
+struct FatalErrorsThrow {
+    FatalErrorsThrow() { TDFLexer::setFatalErrorsThrow(true); }
+    ~FatalErrorsThrow() { TDFLexer::setFatalErrorsThrow(false); }
+};
+
+TEST(TDFLexer, TokenLongerThanBufferOverflows) {
+    const std::string text = "x=" + std::string(TDFLexer::bufferSize + 10, 'w') + ";";
+    EXPECT_EXIT(scan(text), testing::ExitedWithCode(1), "^fatal error - scanner input buffer overflow\n$");
+
+    FatalErrorsThrow throwing;
+    EXPECT_THROW(scan("//" + std::string(TDFLexer::bufferSize, 'c')), TDFLexerFatal);
+    // close to the limit is still fine
+    EXPECT_EQ(scan(std::string(TDFLexer::bufferSize - 10, 'w')).tokens.size(), TDFLexer::bufferSize - 10 + 3);
+}
+
+// A stream whose source breaks after the first block, as a failing disk would.
+class BrokenSource : public std::streambuf {
+    std::string m_first = std::string(TDFLexer::bufferSize, ' ');
+    bool m_given = false;
+
+protected:
+    int_type underflow() override {
+        if (m_given)
+            throw std::runtime_error("read error");
+        m_given = true;
+        setg(m_first.data(), m_first.data(), m_first.data() + m_first.size());
+        return traits_type::to_int_type(m_first[0]);
+    }
+};
+
+TEST(TDFLexer, FailedStreamIsFatal) {
+    FatalErrorsThrow throwing;
+    BrokenSource source;
+    std::istream input(&source);
+    TDFLexer lexer(&input);
+    TDFValue value;
+    try {
+        lexer.nextToken(value);
+        FAIL() << "no fatal error";
+    } catch (const TDFLexerFatal &e) {
+        EXPECT_STREQ(e.what(), "YY_INPUT() in flex scanner failed");
+    }
+}
+
+} // namespace
