@@ -1,0 +1,48 @@
+// A new archive being put together: a tree of directories and files (from disk or from memory) that
+// pack() writes in one go.
+#ifndef HPIUTIL_ARCHIVEBUILDER_H
+#define HPIUTIL_ARCHIVEBUILDER_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hpiutil {
+
+struct BuildNode {
+    std::string name;
+    bool isDirectory = false;
+    std::string sourcePath;      // a file read at packing time, or
+    std::vector<uint8_t> memory; // bytes given at once
+    std::vector<std::unique_ptr<BuildNode>> children;
+};
+
+class ArchiveBuilder {
+public:
+    explicit ArchiveBuilder(std::string archivePath);
+
+    bool createDirectory(std::string_view innerDir);
+    bool addFile(std::string_view innerPath, std::string sourcePath);
+    bool addMemory(std::string_view innerPath, std::vector<uint8_t> bytes);
+    void setEncryption(uint32_t headerKey, bool encryptChunks)
+    {
+        m_headerKey = headerKey & 255;
+        m_encryptChunks = encryptChunks;
+    }
+    bool pack(int method);
+
+private:
+    BuildNode *directory(std::string_view innerDir);
+    BuildNode *fileNode(std::string_view innerPath);
+
+    std::string m_path;
+    BuildNode m_root;
+    uint32_t m_headerKey = 0;
+    bool m_encryptChunks = true;
+};
+
+} // namespace hpiutil
+
+#endif

@@ -1,0 +1,197 @@
+#include "hpiutil/ArchiveFile.h"
+
+#include "hpiutil/ByteReader.h"
+#include "hpiutil/HpiLayout.h"
+#include "hpiutil.h"
+
+#include <cstring>
+#include <unordered_set>
+
+namespace hpiutil {
+
+namespace {
+
+// Paths longer than the callers' 260-byte buffers cannot be asked for, so deeper trees are refused.
+constexpr int kMaxDepth = 128;
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+// Walks the directory records from the root, checking every offset and count against the file size;
+// a directory record met twice (a cycle, or a shared subtree) makes the archive invalid.
+class DirectoryParser {
+public:
+    explicit DirectoryParser(const ArchiveFile &archive) : m_archive(archive), m_size(archive.m_file.size()) {}
+
+    bool parseDirectory(uint64_t recordOffset, int depth, ArchiveEntry &dir)
+    {
+        if (depth > kMaxDepth || !m_visited.insert(recordOffset).second)
+            return false;
+        uint8_t record[kDirRecordSize];
+        if (!m_archive.readAt(recordOffset, record, sizeof record))
+            return false;
+        uint32_t count = ByteReader::load32(record);
+        uint64_t entriesOffset = ByteReader::load32(record + 4);
+        if (entriesOffset > m_size || count > (m_size - entriesOffset) / kEntrySize)
+            return false;
+        m_totalEntries += count;
+        if (m_totalEntries > m_size / kEntrySize)
+            return false; // overlapping entry arrays cannot make the tree larger than the file
+        std::vector<uint8_t> entries(size_t(count) * kEntrySize);
+        if (!m_archive.readAt(entriesOffset, entries.data(), entries.size()))
+            return false;
+        dir.children.resize(count);
+        for (uint32_t i = 0; i < count; ++i)
+            if (!parseEntry(entries.data() + size_t(i) * kEntrySize, depth, dir.children[i]))
+                return false;
+        return true;
+    }
+
+private:
+    bool parseEntry(const uint8_t *bytes, int depth, ArchiveEntry &entry)
+    {
+        uint32_t nameOffset = ByteReader::load32(bytes);
+        uint32_t dataOffset = ByteReader::load32(bytes + 4);
+        entry.isDirectory = bytes[8] != 0;
+        if (!readName(nameOffset, entry.name))
+            return false;
+        if (entry.isDirectory)
+            return parseDirectory(dataOffset, depth + 1, entry);
+        return parseFileRecord(dataOffset, entry);
+    }
+
+    bool readName(uint64_t offset, std::string &name)
+    {
+        if (offset >= m_size)
+            return false;
+        char buffer[HPI_MAX_NAME];
+        size_t count = size_t(std::min<uint64_t>(sizeof buffer, m_size - offset));
+        if (!m_archive.readAt(offset, reinterpret_cast<uint8_t *>(buffer), count))
+            return false;
+        const void *end = std::memchr(buffer, 0, count);
+        if (!end)
+            return false; // no terminator, or a name no caller's buffer could hold
+        name.assign(buffer, size_t(static_cast<const char *>(end) - buffer));
+        return true;
+    }
+
+    bool parseFileRecord(uint64_t offset, ArchiveEntry &entry)
+    {
+        uint8_t record[kFileRecordSize];
+        if (!m_archive.readAt(offset, record, sizeof record))
+            return false;
+        entry.dataOffset = ByteReader::load32(record);
+        entry.size = ByteReader::load32(record + 4);
+        entry.compression = record[8];
+        if (entry.size > uint32_t(INT32_MAX) - 1 || entry.dataOffset > m_size)
+            return false;
+        uint64_t needed = entry.compression == Stored ? entry.size
+                                                      : uint64_t(4) * ((uint64_t(entry.size) + kChunkSize - 1) / kChunkSize);
+        return needed <= m_size - entry.dataOffset;
+    }
+
+    const ArchiveFile &m_archive;
+    uint64_t m_size;
+    uint64_t m_totalEntries = 0;
+    std::unordered_set<uint64_t> m_visited;
+};
+
+std::unique_ptr<ArchiveFile> ArchiveFile::open(const std::string &path)
+{
+    auto archive = std::unique_ptr<ArchiveFile>(new ArchiveFile());
+    if (!archive->m_file.open(path))
+        return nullptr;
+    uint8_t header[kHeaderSize];
+    if (!archive->m_file.readAt(0, header, sizeof header))
+        return nullptr;
+    ByteReader reader(header);
+    uint32_t marker = 0, version = 0, directoryEnd = 0, headerKey = 0, start = 0;
+    reader.u32(marker);
+    reader.u32(version);
+    reader.u32(directoryEnd);
+    reader.u32(headerKey);
+    reader.u32(start);
+    uint64_t size = archive->m_file.size();
+    if (marker != kMarker || version != kVersion || directoryEnd > size || start > directoryEnd)
+        return nullptr;
+    archive->m_key = outerKey(headerKey);
+    archive->m_blockStart = start;
+    std::vector<uint8_t> block(directoryEnd - start);
+    if (!archive->m_file.readAt(start, block.data(), block.size()))
+        return nullptr;
+    outerCrypt(archive->m_key, start, block.data(), block.size());
+    archive->m_block = std::move(block);
+    archive->m_root.isDirectory = true;
+    DirectoryParser parser(*archive);
+    if (!parser.parseDirectory(start, 0, archive->m_root))
+        return nullptr;
+    archive->listFiles(archive->m_root, "");
+    return archive;
+}
+
+bool ArchiveFile::readAt(uint64_t offset, uint8_t *buffer, size_t count) const
+{
+    if (offset >= m_blockStart && offset - m_blockStart <= m_block.size() &&
+        count <= m_block.size() - (offset - m_blockStart)) {
+        std::memcpy(buffer, m_block.data() + (offset - m_blockStart), count);
+        return true;
+    }
+    if (!m_file.readAt(offset, buffer, count))
+        return false;
+    outerCrypt(m_key, offset, buffer, count);
+    return true;
+}
+
+void ArchiveFile::listFiles(const ArchiveEntry &dir, const std::string &prefix)
+{
+    for (const ArchiveEntry &child : dir.children) {
+        std::string path = prefix.empty() ? child.name : prefix + '\\' + child.name;
+        if (child.isDirectory)
+            listFiles(child, path);
+        else
+            m_files.push_back({path, &child});
+    }
+}
+
+const ArchiveEntry *ArchiveFile::find(std::string_view innerPath) const
+{
+    const ArchiveEntry *current = &m_root;
+    size_t pos = 0;
+    while (pos <= innerPath.size()) {
+        size_t end = innerPath.find('\\', pos);
+        if (end == std::string_view::npos)
+            end = innerPath.size();
+        std::string_view component = innerPath.substr(pos, end - pos);
+        pos = end + 1;
+        if (component.empty())
+            continue;
+        if (!current->isDirectory)
+            return nullptr;
+        const ArchiveEntry *next = nullptr;
+        for (const ArchiveEntry &child : current->children)
+            if (sameNameIgnoringCase(child.name, component)) {
+                next = &child;
+                break;
+            }
+        if (!next)
+            return nullptr;
+        current = next;
+    }
+    return current;
+}
+
+} // namespace hpiutil

@@ -1,0 +1,63 @@
+// An archive opened for reading: the header and the whole directory are read and checked once, the file
+// stays open for extraction.
+#ifndef HPIUTIL_ARCHIVEFILE_H
+#define HPIUTIL_ARCHIVEFILE_H
+
+#include "hpiutil/PlatformFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hpiutil {
+
+struct ArchiveEntry {
+    std::string name;
+    bool isDirectory = false;
+    uint32_t size = 0;       // a file's size once decompressed
+    uint32_t dataOffset = 0; // where a file's data (or chunk table) starts
+    uint8_t compression = 0;
+    std::vector<ArchiveEntry> children;
+};
+
+struct ListedFile {
+    std::string path; // full inner path, backslashes
+    const ArchiveEntry *entry;
+};
+
+class ArchiveFile {
+public:
+    static std::unique_ptr<ArchiveFile> open(const std::string &path);
+
+    const ArchiveEntry &root() const { return m_root; }
+    // Files of the whole tree, depth first, in directory order.
+    const std::vector<ListedFile> &files() const { return m_files; }
+    // A file or directory by inner path, components matched without regard to case; "" is the root.
+    const ArchiveEntry *find(std::string_view innerPath) const;
+
+    // The file's bytes followed by one zero byte, in a block from malloc; null when the data is broken.
+    uint8_t *extract(const ArchiveEntry &file) const;
+
+private:
+    friend class DirectoryParser;
+    friend class ChunkDecoder;
+
+    // Reads with the outer encryption removed; the directory block is served from memory.
+    bool readAt(uint64_t offset, uint8_t *buffer, size_t count) const;
+    void listFiles(const ArchiveEntry &dir, const std::string &prefix);
+
+    ReadOnlyFile m_file;
+    uint8_t m_key = 0;
+    uint64_t m_blockStart = 0;
+    std::vector<uint8_t> m_block;
+    ArchiveEntry m_root;
+    std::vector<ListedFile> m_files;
+};
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
+} // namespace hpiutil
+
+#endif

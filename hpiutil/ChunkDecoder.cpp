@@ -1,0 +1,160 @@
+// Extraction of one file: stored bytes, or a table of chunks that each decompress straight into their
+// place in the output block.
+#include "hpiutil/ArchiveFile.h"
+
+#include "hpiutil/ByteReader.h"
+#include "hpiutil/HpiLayout.h"
+#include "hpiutil/Lz77.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <libdeflate.h>
+
+namespace hpiutil {
+
+namespace {
+
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+};
+
+libdeflate_decompressor *threadDecompressor()
+{
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
+}
+
+struct ChunkHeader {
+    uint8_t method = 0;
+    bool encrypted = false;
+    uint32_t payloadSize = 0;
+    uint32_t decompressedSize = 0;
+    uint32_t checksum = 0;
+};
+
+bool parseChunkHeader(const uint8_t *bytes, ChunkHeader &header)
+{
+    ByteReader reader(std::span<const uint8_t>(bytes, kChunkHeaderSize));
+    uint32_t marker = 0;
+    uint8_t version = 0, encrypted = 0;
+    reader.u32(marker);
+    reader.u8(version);
+    reader.u8(header.method);
+    reader.u8(encrypted);
+    reader.u32(header.payloadSize);
+    reader.u32(header.decompressedSize);
+    reader.u32(header.checksum);
+    header.encrypted = encrypted != 0;
+    return marker == kChunkMarker && header.method <= Zlib && header.decompressedSize <= kChunkSize;
+}
+
+bool decodePayload(uint8_t method, std::span<const uint8_t> payload, std::span<uint8_t> out)
+{
+    switch (method) {
+    case Stored:
+        if (payload.size() != out.size())
+            return false;
+        std::memcpy(out.data(), payload.data(), out.size());
+        return true;
+    case Lz77:
+        return lz77Decode(payload, out);
+    default: {
+        libdeflate_decompressor *d = threadDecompressor();
+        return d && libdeflate_zlib_decompress(d, payload.data(), payload.size(), out.data(), out.size(),
+                                               nullptr) == LIBDEFLATE_SUCCESS;
+    }
+    }
+}
+
+} // namespace
+
+// One chunk after another; every length is checked against the file, the output block and the chunk's
+// own header before it is used.
+class ChunkDecoder {
+public:
+    ChunkDecoder(const ArchiveFile &archive, const ArchiveEntry &file)
+        : m_archive(archive), m_file(file), m_count((uint64_t(file.size) + kChunkSize - 1) / kChunkSize)
+    {
+    }
+
+    // Reads the chunk table and checks that the chunks could produce the file's size, before the caller
+    // allocates that size.
+    bool readTable()
+    {
+        std::vector<uint8_t> table(m_count * 4);
+        if (!m_archive.readAt(m_file.dataOffset, table.data(), table.size()))
+            return false;
+        uint64_t position = m_file.dataOffset + table.size();
+        uint64_t capacity = 0;
+        m_lengths.resize(m_count);
+        for (size_t i = 0; i < m_count; ++i) {
+            uint32_t length = ByteReader::load32(table.data() + 4 * i);
+            if (length < kChunkHeaderSize || position + length > m_archive.m_file.size())
+                return false;
+            m_lengths[i] = length;
+            position += length;
+            capacity += std::min<uint64_t>(kChunkSize, maxExpansion(Zlib, length - kChunkHeaderSize));
+        }
+        return capacity >= m_file.size;
+    }
+
+    bool decode(uint8_t *out)
+    {
+        uint64_t position = m_file.dataOffset + m_count * 4;
+        uint32_t written = 0;
+        std::vector<uint8_t> chunk;
+        for (uint32_t length : m_lengths) {
+            chunk.resize(length);
+            if (!m_archive.readAt(position, chunk.data(), length) || !decodeChunk(chunk, out, written))
+                return false;
+            position += length;
+        }
+        return written == m_file.size;
+    }
+
+private:
+    bool decodeChunk(std::vector<uint8_t> &chunk, uint8_t *out, uint32_t &written)
+    {
+        ChunkHeader header;
+        if (!parseChunkHeader(chunk.data(), header) || header.payloadSize != chunk.size() - kChunkHeaderSize ||
+            header.decompressedSize > m_file.size - written ||
+            header.decompressedSize > maxExpansion(header.method, header.payloadSize))
+            return false;
+        uint8_t *payload = chunk.data() + kChunkHeaderSize;
+        if (checksum(payload, header.payloadSize) != header.checksum)
+            return false;
+        if (header.encrypted)
+            innerDecrypt(payload, header.payloadSize);
+        if (!decodePayload(header.method, {payload, header.payloadSize}, {out + written, header.decompressedSize}))
+            return false;
+        written += header.decompressedSize;
+        return true;
+    }
+
+    const ArchiveFile &m_archive;
+    const ArchiveEntry &m_file;
+    size_t m_count;
+    std::vector<uint32_t> m_lengths;
+};
+
+uint8_t *ArchiveFile::extract(const ArchiveEntry &file) const
+{
+    if (file.isDirectory || file.compression > Zlib)
+        return nullptr;
+    ChunkDecoder decoder(*this, file);
+    if (file.compression != Stored && !decoder.readTable())
+        return nullptr;
+    auto *out = static_cast<uint8_t *>(std::malloc(size_t(file.size) + 1));
+    if (!out)
+        return nullptr;
+    out[file.size] = 0;
+    bool ok = file.compression == Stored ? readAt(file.dataOffset, out, file.size) : decoder.decode(out);
+    if (!ok) {
+        std::free(out);
+        return nullptr;
+    }
+    return out;
+}
+
+} // namespace hpiutil

@@ -1,0 +1,46 @@
+// The process-wide table behind the C interface's numbers and blocks. Callers may use the library from
+// several threads, so every access is under one mutex; objects are shared so that a handle closed on one
+// thread does not pull an archive from under an extraction running on another.
+#ifndef HPIUTIL_HANDLETABLE_H
+#define HPIUTIL_HANDLETABLE_H
+
+#include "hpiutil/ArchiveBuilder.h"
+#include "hpiutil/ArchiveFile.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace hpiutil {
+
+class HandleTable {
+public:
+    static HandleTable &instance();
+
+    uint32_t addArchive(std::shared_ptr<ArchiveFile> archive);
+    std::shared_ptr<ArchiveFile> archive(uint32_t handle);
+    bool removeArchive(uint32_t handle);
+
+    uint32_t addBuilder(std::shared_ptr<ArchiveBuilder> builder);
+    std::shared_ptr<ArchiveBuilder> builder(uint32_t handle);
+    std::shared_ptr<ArchiveBuilder> takeBuilder(uint32_t handle);
+
+    void addBlock(char *block, size_t size);
+    // The size of a block handed out and not yet closed; false for any other pointer.
+    bool blockSize(char *block, size_t &size);
+    bool removeBlock(char *block);
+
+private:
+    uint32_t nextHandle();
+
+    std::mutex m_mutex;
+    uint32_t m_last = 0;
+    std::map<uint32_t, std::shared_ptr<ArchiveFile>> m_archives;
+    std::map<uint32_t, std::shared_ptr<ArchiveBuilder>> m_builders;
+    std::map<char *, size_t> m_blocks;
+};
+
+} // namespace hpiutil
+
+#endif

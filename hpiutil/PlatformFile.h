@@ -1,0 +1,59 @@
+// The few file operations the library needs, in one place: positioned reads of an open file, whole-file
+// reads, and files replaced atomically through a temporary file beside them.
+#ifndef HPIUTIL_PLATFORMFILE_H
+#define HPIUTIL_PLATFORMFILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hpiutil {
+
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+    ~ReadOnlyFile();
+
+    // A regular file only: a directory or a device is not an archive.
+    bool open(const std::string &path);
+    uint64_t size() const { return m_size; }
+    // Reads exactly count bytes at offset; false at the end of the file or on error.
+    bool readAt(uint64_t offset, void *buffer, size_t count) const;
+
+private:
+    int m_fd = -1;
+    uint64_t m_size = 0;
+};
+
+// The whole content of a regular file, or nothing (also when it is larger than limit bytes).
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string &path, uint64_t limit);
+
+// Writes a new file beside target and renames it over target on commit(); dropped uncommitted, the
+// temporary file is removed and target is untouched.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const std::string &target);
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+    ~ReplacingFile();
+
+    bool isOpen() const { return m_fd >= 0; }
+    bool writeAt(uint64_t offset, const void *data, size_t count);
+    bool commit();
+
+private:
+    std::string m_target;
+    std::string m_temp;
+    int m_fd = -1;
+    bool m_failed = false;
+};
+
+bool removeFile(const std::string &path);
+
+} // namespace hpiutil
+
+#endif

@@ -1,0 +1,72 @@
+// Every archive we write reads back with identical bytes, whatever the method and encryption.
+#include "TempDir.h"
+#include "hpiutil/hpiutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <tuple>
+
+namespace {
+
+// Text-like bytes with repeats (so that compression has work to do) and a random tail.
+std::vector<uint8_t> sampleBytes(size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(size);
+    const char *words[] = {"metal ", "energy ", "Rock1 ", "tree\r\n", "\0\0\0\0", "feature "};
+    size_t i = 0;
+    while (i < size) {
+        if (random() % 4 == 0) {
+            bytes[i++] = uint8_t(random());
+            continue;
+        }
+        const char *word = words[random() % 6];
+        for (size_t k = 0; k < 6 && i < size; ++k)
+            bytes[i++] = uint8_t(word[k]);
+    }
+    return bytes;
+}
+
+using Case = std::tuple<int, int, bool>; // method, header key, inner encryption
+
+class RoundTrip : public testing::TestWithParam<Case> {};
+
+TEST_P(RoundTrip, FilesReadBackIdentical)
+{
+    auto [method, key, inner] = GetParam();
+    TempDir dir;
+    const size_t sizes[] = {0, 1, 65536, 65537, 3 * 1024 * 1024 + 5};
+    uint32_t pack = HPICreate(dir.file("out.hpi").c_str(), nullptr);
+    ASSERT_NE(pack, 0u);
+    ASSERT_EQ(HPISetEncryption(pack, key, inner ? 1 : 0), 1);
+    std::vector<std::vector<uint8_t>> contents;
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        contents.push_back(sampleBytes(sizes[i], unsigned(i)));
+        std::string inner = "data\\sub" + std::to_string(i % 2) + "\\file" + std::to_string(i) + ".bin";
+        ASSERT_EQ(HPIAddFileFromMemory(pack, inner.c_str(), reinterpret_cast<const char *>(contents[i].data()),
+                                       int32_t(contents[i].size())),
+                  1);
+    }
+    ASSERT_EQ(HPIPackArchive(pack, method), 1);
+
+    uint32_t hpi = HPIOpen(dir.file("out.hpi").c_str());
+    ASSERT_NE(hpi, 0u);
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        std::string inner = "DATA\\Sub" + std::to_string(i % 2) + "\\FILE" + std::to_string(i) + ".BIN";
+        char *data = HPIOpenFile(hpi, inner.c_str());
+        ASSERT_NE(data, nullptr) << inner;
+        EXPECT_EQ(0, std::memcmp(data, contents[i].data(), contents[i].size())) << inner;
+        EXPECT_EQ(data[contents[i].size()], 0);
+        EXPECT_EQ(HPICloseFile(data), 1);
+    }
+    EXPECT_EQ(HPIClose(hpi), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(MethodKeyInner, RoundTrip,
+                         testing::Combine(testing::Values(0, 1, 2), testing::Values(0, 0x7D, 0xFF),
+                                          testing::Bool()));
+
+} // namespace
