@@ -1,0 +1,58 @@
+#ifndef TAGEN_FEATUREPLACER_H
+#define TAGEN_FEATUREPLACER_H
+
+#include "FeatureCatalogue.h"
+#include "HeightField.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tagen {
+
+// The features of one map as the map file stores them.
+struct FeatureLayout {
+    static constexpr uint16_t empty = 0xFFFF;
+    static constexpr uint16_t covered = 0xFFFC; // under a larger feature whose own cell names it
+
+    std::vector<std::string> names; // the feature name table: each type used, once
+    std::vector<uint16_t> cells;    // per cell: index into names, or one of the numbers above
+};
+
+// Places features as a map maker would: metal deposits clustered near the start areas, steam vents,
+// forests, rock fields, lines of wrecks and a few decorations.
+class FeaturePlacer {
+public:
+    FeaturePlacer(const HeightField &terrain, const FeatureCatalogue &catalogue, World world, Random random);
+
+    FeatureLayout place(int starts);
+
+private:
+    struct Point {
+        int x, y;
+    };
+
+    std::vector<Point> chooseStarts(int count);
+    void placeDeposits(const std::vector<Point> &starts);
+    void placeVents(int count);
+    void placeForests();
+    void placeRockFields();
+    void placeWreckLines();
+    void placeDecorations();
+    Point randomLand(int margin);
+    const FeatureDefinition &pick(FeatureKind kind);
+    bool put(int x, int y, const FeatureDefinition &def);
+    int area() const { return m_terrain.width() * m_terrain.height(); }
+
+    const HeightField &m_terrain;
+    const FeatureCatalogue &m_catalogue;
+    World m_world;
+    Random m_random;
+    FeatureLayout m_layout;
+    std::map<std::string, uint16_t> m_nameIndex;
+};
+
+} // namespace tagen
+
+#endif
