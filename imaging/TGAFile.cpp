@@ -1,0 +1,170 @@
+#include "imaging/TGAFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "console/xGeneral.h"
+
+namespace {
+
+// Header layout (little-endian).
+constexpr size_t kImageType = 2;
+constexpr size_t kWidth = 12;
+constexpr size_t kHeight = 14;
+constexpr size_t kPixelDepth = 16;
+constexpr uint8_t kTrueColour = 2;
+constexpr uint8_t kDepth24 = 24;
+constexpr int32_t kLargestSide = 65535;
+
+struct FileCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File openFile(const std::string &name, const char *mode) { return File(std::fopen(name.c_str(), mode)); }
+
+uint16_t le16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+void putLe16(uint8_t *p, uint32_t v) {
+    p[0] = uint8_t(v & 0xFF);
+    p[1] = uint8_t((v >> 8) & 0xFF);
+}
+
+// A channel as stored: the low 8 bits of v + 0.5 truncated toward zero.
+uint8_t storedByte(float v) {
+    const float t = v + 0.5f;
+    if (!(t > -9.0e18f && t < 9.0e18f))
+        return 0;
+    return uint8_t(int64_t(t) & 0xFF);
+}
+
+// The length of an open file, or -1 when it cannot be told.
+int64_t fileLength(std::FILE *file) {
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    const long length = std::ftell(file);
+    if (std::fseek(file, here, SEEK_SET) != 0)
+        return -1;
+    return length;
+}
+
+// A fresh file beside the target, created exclusively so that nothing already there is ever reused.
+File createTemporary(const std::string &target, std::string &tempName) {
+    for (int n = 0; n < 100; ++n) {
+        tempName = target + ".tmp" + std::to_string(n);
+        if (File file = openFile(tempName, "wbx"))
+            return file;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TGAFile::TGAFile(std::istream &answers, std::ostream &console) : m_answers(&answers), m_console(&console) {
+    m_header[kImageType] = kTrueColour;
+}
+
+bool TGAFile::read(const std::string &name) {
+    const File file = openFile(name, "rb");
+    if (!file)
+        return false;
+    if (std::fread(m_header.data(), 1, kHeaderSize, file.get()) != kHeaderSize)
+        throw xGeneral(name, "Premature end of file");
+    if (m_header[kImageType] != kTrueColour)
+        throw xGeneral(name, "Bad image header");
+    if (m_header[kPixelDepth] != kDepth24)
+        throw xGeneral(name, "Only 24 bit pixel depth images are supported");
+    const int32_t width = le16(&m_header[kWidth]);
+    const int32_t height = le16(&m_header[kHeight]);
+    // Refused before the picture is allocated: a header may claim far more pixels than the file holds.
+    const int64_t length = fileLength(file.get());
+    if (length >= 0 && length - int64_t(kHeaderSize) < 3 * int64_t(width) * height)
+        throw xGeneral(name, "Error while reading file");
+    resize(width, height);
+    std::vector<uint8_t> row(size_t(3) * width);
+    for (int32_t y = height - 1; y >= 0; --y) {
+        if (std::fread(row.data(), 1, row.size(), file.get()) != row.size())
+            throw xGeneral(name, "Error while reading file");
+        Colour *p = pixel(0, y);
+        for (int32_t x = 0; x < width; ++x)
+            p[x] = Colour{float(row[3 * x]), float(row[3 * x + 1]), float(row[3 * x + 2])};
+    }
+    return true;
+}
+
+void TGAFile::write(const std::string &name) {
+    if (width() > kLargestSide || height() > kLargestSide)
+        throw xGeneral(name, "Picture too large for a TGA file (at most 65535 x 65535 pixels)");
+    putLe16(&m_header[kWidth], uint32_t(width()));
+    putLe16(&m_header[kHeight], uint32_t(height()));
+    m_header[kPixelDepth] = kDepth24;
+    if (!mayOverwrite(name)) {
+        *m_console << "Aborted." << std::endl;
+        return;
+    }
+    // A file that exists but may not be written is refused, as opening it for writing would be.
+    if (File existing = openFile(name, "rb"); existing && !openFile(name, "r+b"))
+        throw xGeneral(name, "Unable to open file for writing");
+    std::string tempName;
+    File temp = createTemporary(name, tempName);
+    if (!temp)
+        throw xGeneral(name, "Unable to open file for writing");
+    std::error_code ignored;
+    try {
+        const bool written = writeAll(temp.get());
+        if (std::fclose(temp.release()) != 0 || !written)
+            throw xGeneral(name, "Error while writing file");
+        const auto target = std::filesystem::status(name, ignored);
+        if (std::filesystem::exists(target))
+            std::filesystem::permissions(tempName, target.permissions(), ignored);
+        std::error_code renamed;
+        std::filesystem::rename(tempName, name, renamed);
+        if (renamed)
+            throw xGeneral(name, "Error while writing file");
+    } catch (...) {
+        temp.reset();
+        std::filesystem::remove(tempName, ignored);
+        throw;
+    }
+}
+
+bool TGAFile::writeAll(std::FILE *file) const {
+    bool ok = std::fwrite(m_header.data(), 1, kHeaderSize, file) == kHeaderSize;
+    std::vector<uint8_t> row(size_t(3) * width());
+    for (int32_t y = height() - 1; ok && width() > 0 && y >= 0; --y) {
+        const Colour *p = pixel(0, y);
+        for (int32_t x = 0; x < width(); ++x) {
+            row[3 * x] = storedByte(p[x].blue);
+            row[3 * x + 1] = storedByte(p[x].green);
+            row[3 * x + 2] = storedByte(p[x].red);
+        }
+        ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+    }
+    return ok && std::fflush(file) == 0;
+}
+
+bool TGAFile::mayOverwrite(const std::string &name) {
+    if (overwriteAll || m_mayOverwrite.count(name) != 0)
+        return true;
+    if (!openFile(name, "rb"))
+        return true;
+    for (;;) {
+        *m_console << name << " already exists.  Overwrite? [y/n/a]: " << std::flush;
+        char answer = 0;
+        if (!(*m_answers >> answer)) {
+            // Nobody is there to consent: end the question's line and decline.
+            *m_console << std::endl;
+            return false;
+        }
+        switch (answer) {
+        case 'y': case 'Y': return true;
+        case 'n': case 'N': return false;
+        case 'a': case 'A': overwriteAll = true; return true;
+        default: break;
+        }
+    }
+}

@@ -1,0 +1,204 @@
+#include "maps/TNTFile.h"
+
+#include <algorithm>
+#include <span>
+
+#include "console/xGeneral.h"
+#include "maps/ByteReader.h"
+
+namespace {
+
+constexpr size_t kCellAttributeSize = 4;
+constexpr size_t kNameFieldSize = 128;
+// Records read at once while filling tables: large enough to make reads cheap, small enough not to matter.
+constexpr int64_t kBlockBytes = 256 * 1024;
+
+const char *const kSetStream = "TNTFile::setStream";
+
+void requireNotNegative(int32_t value, const char *field) {
+    if (value < 0)
+        throw xGeneral(kSetStream, std::string("Corrupt map header: negative ") + field + " (" +
+                                       std::to_string(value) + ")");
+}
+
+std::string nameField(std::span<const uint8_t> field) {
+    const auto end = std::find(field.begin(), field.end(), uint8_t(0));
+    return std::string(field.begin(), end);
+}
+
+} // namespace
+
+bool TNTFile::readAt(int64_t position, uint8_t *buffer, size_t count) {
+    if (position < 0 || streamFailed())
+        return false;
+    m_stream->seekg(position);
+    m_stream->read(reinterpret_cast<char *>(buffer), std::streamsize(count));
+    return bool(*m_stream) && size_t(m_stream->gcount()) == count;
+}
+
+int64_t TNTFile::recordsAvailable(int64_t position, int64_t wanted, size_t recordSize) const {
+    if (position < 0 || position >= m_streamLength || wanted <= 0)
+        return 0;
+    return std::min(wanted, (m_streamLength - position) / int64_t(recordSize));
+}
+
+void TNTFile::setStream(std::istream &stream) {
+    m_stream = &stream;
+    m_featureNames.clear();
+    m_tileMapLoaded = m_cellFeaturesLoaded = false;
+    m_tileMap.clear();
+    m_cellFeatures.clear();
+    if (!stream)
+        throw xGeneral(kSetStream, "Bad stream");
+    readHeader();
+    readFeatureNames();
+}
+
+void TNTFile::readHeader() {
+    m_stream->seekg(0, std::ios::end);
+    m_streamLength = m_stream->tellg();
+    std::array<uint8_t, kHeaderSize> bytes{};
+    if (m_streamLength < 0 || !readAt(0, bytes.data(), bytes.size()))
+        throw xGeneral(kSetStream, "Bad stream while reading feature names");
+    ByteReader in(bytes);
+    in.skip(4);
+    m_header.width = in.i32();
+    m_header.height = in.i32();
+    m_header.tileMapPosition = in.i32();
+    m_header.attributePosition = in.i32();
+    m_header.tileGraphicsPosition = in.i32();
+    m_header.tileCount = in.i32();
+    m_header.featureCount = in.i32();
+    m_header.featureNamePosition = in.i32();
+    requireNotNegative(m_header.width, "width");
+    requireNotNegative(m_header.height, "height");
+    requireNotNegative(m_header.tileMapPosition, "tile map position");
+    requireNotNegative(m_header.attributePosition, "attribute position");
+    requireNotNegative(m_header.tileGraphicsPosition, "tile graphics position");
+    requireNotNegative(m_header.tileCount, "tile count");
+    requireNotNegative(m_header.featureCount, "feature count");
+    requireNotNegative(m_header.featureNamePosition, "feature name position");
+}
+
+void TNTFile::readFeatureNames() {
+    const int64_t count = m_header.featureCount;
+    if (count > m_streamLength / int64_t(kFeatureEntrySize))
+        throw xGeneral(kSetStream, "Corrupt map header: feature count " + std::to_string(count) +
+                                       " exceeds what the map file can hold");
+    m_featureNames.resize(size_t(count));
+    const int64_t available = recordsAvailable(m_header.featureNamePosition, count, kFeatureEntrySize);
+    const int64_t perBlock = kBlockBytes / int64_t(kFeatureEntrySize);
+    std::vector<uint8_t> block;
+    for (int64_t first = 0; first < available; first += perBlock) {
+        const int64_t entries = std::min(perBlock, available - first);
+        block.resize(size_t(entries) * kFeatureEntrySize);
+        if (!readAt(m_header.featureNamePosition + first * int64_t(kFeatureEntrySize), block.data(), block.size()))
+            break;
+        ByteReader in(block);
+        for (int64_t e = 0; e < entries; ++e) {
+            in.skip(4);
+            m_featureNames[size_t(first + e)] = nameField(in.take(kNameFieldSize));
+        }
+    }
+    if (available < count || streamFailed())
+        throw xGeneral(kSetStream, "Bad stream while reading feature names");
+}
+
+void TNTFile::readTileAverages() {
+    const int64_t count = m_header.tileCount;
+    if (count > m_streamLength / int64_t(kTileGraphicSize))
+        throw xGeneral("TNTFile::readTileAverages", "Corrupt map header: tile count " + std::to_string(count) +
+                                                       " exceeds what the map file can hold");
+    m_tileAverages.assign(size_t(count), 0);
+    const int64_t available = recordsAvailable(m_header.tileGraphicsPosition, count, kTileGraphicSize);
+    const int64_t perBlock = kBlockBytes / int64_t(kTileGraphicSize);
+    std::vector<uint8_t> block;
+    bool ok = true;
+    for (int64_t first = 0; ok && first < available; first += perBlock) {
+        const int64_t tiles = std::min(perBlock, available - first);
+        block.resize(size_t(tiles) * kTileGraphicSize);
+        ok = readAt(m_header.tileGraphicsPosition + first * int64_t(kTileGraphicSize), block.data(), block.size());
+        for (int64_t t = 0; ok && t < tiles; ++t) {
+            const auto begin = block.begin() + t * int64_t(kTileGraphicSize);
+            uint32_t sum = 0;
+            for (auto b = begin; b != begin + int64_t(kTileGraphicSize); ++b)
+                sum += *b;
+            m_tileAverages[size_t(first + t)] = uint8_t(sum / kTileGraphicSize);
+        }
+    }
+    // The origin is that of setStream, as the callers know this error by it.
+    if (!ok || available < count || streamFailed())
+        throw xGeneral(kSetStream, "Bad stream while reading map graphics");
+}
+
+void TNTFile::loadTileMap() {
+    m_tileMapLoaded = true;
+    const int64_t wanted = int64_t(m_header.width / 2) * (m_header.height / 2);
+    const int64_t available = recordsAvailable(m_header.tileMapPosition, wanted, 2);
+    std::vector<uint8_t> bytes(size_t(available) * 2);
+    if (available == 0 || !readAt(m_header.tileMapPosition, bytes.data(), bytes.size()))
+        return;
+    m_tileMap.resize(size_t(available));
+    ByteReader in(bytes);
+    for (auto &tile : m_tileMap)
+        tile = in.u16();
+}
+
+uint8_t TNTFile::getTerrainAt(int32_t x, int32_t y) {
+    if (!m_tileMapLoaded)
+        loadTileMap();
+    // Width halves toward zero, x and y halve arithmetically, as the format's own readers do.
+    const int64_t p = int64_t(m_header.width / 2) * (y >> 1) + (x >> 1);
+    uint16_t n = 0;
+    // A stream that has failed fails every read, served from the table or not.
+    if (p >= 0 && p < int64_t(m_tileMap.size()) && !streamFailed()) {
+        n = m_tileMap[size_t(p)];
+    } else {
+        std::array<uint8_t, 2> bytes{};
+        if (!readAt(m_header.tileMapPosition + 2 * p, bytes.data(), bytes.size()))
+            throw xGeneral("TNTFile::getTerrainAt", "Bad stream");
+        n = ByteReader(bytes).u16();
+    }
+    if (n >= m_tileAverages.size())
+        throw xGeneral("TNTFile::getTerrainAt", "Index out of bounds");
+    return m_tileAverages[n];
+}
+
+void TNTFile::loadCellFeatures() {
+    m_cellFeaturesLoaded = true;
+    const int64_t wanted = int64_t(m_header.width) * m_header.height;
+    const int64_t available = recordsAvailable(m_header.attributePosition, wanted, kCellAttributeSize);
+    const int64_t perBlock = kBlockBytes / int64_t(kCellAttributeSize);
+    std::vector<uint8_t> block;
+    std::vector<uint16_t> features(static_cast<size_t>(available));
+    for (int64_t first = 0; first < available; first += perBlock) {
+        const int64_t cells = std::min(perBlock, available - first);
+        block.resize(size_t(cells) * kCellAttributeSize);
+        if (!readAt(m_header.attributePosition + first * int64_t(kCellAttributeSize), block.data(), block.size()))
+            return;
+        ByteReader in(block);
+        for (int64_t c = 0; c < cells; ++c) {
+            in.skip(1);
+            features[size_t(first + c)] = in.u16();
+            in.skip(1);
+        }
+    }
+    m_cellFeatures = std::move(features);
+}
+
+const std::string *TNTFile::getAnimationNameAt(int64_t i) {
+    if (!m_cellFeaturesLoaded)
+        loadCellFeatures();
+    uint16_t f = 0;
+    if (i >= 0 && i < int64_t(m_cellFeatures.size()) && !streamFailed()) {
+        f = m_cellFeatures[size_t(i)];
+    } else {
+        std::array<uint8_t, kCellAttributeSize> bytes{};
+        if (!readAt(m_header.attributePosition + int64_t(kCellAttributeSize) * i, bytes.data(), bytes.size()))
+            throw xGeneral("TNTFile::getAnimationNameAt", "Bad stream");
+        ByteReader in(bytes);
+        in.skip(1);
+        f = in.u16();
+    }
+    return f < m_featureNames.size() ? &m_featureNames[f] : nullptr;
+}

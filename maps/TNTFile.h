@@ -1,0 +1,66 @@
+#pragma once
+// Reader of one game map (TNT file) on an input stream that belongs to the caller: size in cells, a
+// terrain level for every cell, and the feature standing on every cell.
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+// The header fields the reader uses; all signed 32-bit, positions are byte offsets from the file start.
+struct TNTHeader {
+    int32_t width = 0;  // in cells; tiles are 2 x 2 cells
+    int32_t height = 0;
+    int32_t tileMapPosition = 0;
+    int32_t attributePosition = 0;
+    int32_t tileGraphicsPosition = 0;
+    int32_t tileCount = 0;
+    int32_t featureCount = 0;
+    int32_t featureNamePosition = 0;
+};
+
+class TNTFile {
+public:
+    static constexpr size_t kHeaderSize = 48;
+    static constexpr size_t kFeatureEntrySize = 132;
+    static constexpr size_t kTileGraphicSize = 1024;
+
+    // Attaches the stream and reads the header and the feature names; may be called again on another stream.
+    void setStream(std::istream &stream);
+    // Every tile's mean palette index; needed before getTerrainAt.
+    void readTileAverages();
+    // The tile average of the tile under cell (x, y).
+    uint8_t getTerrainAt(int32_t x, int32_t y);
+    // The name of the feature on cell i = y * width + x, or nullptr when there is none. The name stays
+    // valid until the next setStream.
+    const std::string *getAnimationNameAt(int64_t i);
+
+    const TNTHeader &header() const { return m_header; }
+    int32_t width() const { return m_header.width; }
+    int32_t height() const { return m_header.height; }
+    const std::vector<std::string> &featureNames() const { return m_featureNames; }
+    const std::vector<uint8_t> &tileAverages() const { return m_tileAverages; }
+
+private:
+    bool streamFailed() const { return !m_stream || !*m_stream; }
+    bool readAt(int64_t position, uint8_t *buffer, size_t count);
+    // How many whole records of recordSize, up to wanted, lie between position and the end of the stream.
+    int64_t recordsAvailable(int64_t position, int64_t wanted, size_t recordSize) const;
+    void readHeader();
+    void readFeatureNames();
+    void loadTileMap();
+    void loadCellFeatures();
+
+    std::istream *m_stream = nullptr;
+    int64_t m_streamLength = 0;
+    TNTHeader m_header;
+    std::vector<std::string> m_featureNames;
+    std::vector<uint8_t> m_tileAverages;
+    // The tile map and the cells' feature numbers, read in large blocks on first use instead of one seek
+    // per cell. They hold only entries that lie wholly inside the stream; any other request falls back to
+    // reading its few bytes at its own position, so results and errors are those of per-cell reads.
+    bool m_tileMapLoaded = false;
+    std::vector<uint16_t> m_tileMap;
+    bool m_cellFeaturesLoaded = false;
+    std::vector<uint16_t> m_cellFeatures;
+};
