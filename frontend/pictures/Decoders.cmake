@@ -1,0 +1,10 @@
+# The picture decoders of our own, free of Qt, shared by the picture library and its fuzzer.
+set(VP_PICTURE_DECODER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/PictureRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RunLength.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modFileTGA.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modFilePSD.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modFilePCX.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modFileLBM.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/modFileVGA.cpp)

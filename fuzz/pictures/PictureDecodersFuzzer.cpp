@@ -1,0 +1,29 @@
+// Every decoder of our own, and the palette reader, on the same bytes.
+#include "frontend/pictures/PictureFormat.h"
+#include "frontend/pictures/modFileLBM.h"
+#include "frontend/pictures/modFilePCX.h"
+#include "frontend/pictures/modFilePSD.h"
+#include "frontend/pictures/modFileTGA.h"
+#include "frontend/pictures/modFileVGA.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
+    const std::span<const uint8_t> file(data, size);
+    PictureRecord record;
+    RecognisePicture(file, "picture.vgr");
+    // A TGA header alone may ask for a large black picture; that path is plain allocation, so huge ones
+    // are left out to keep the runs fast.
+    const TgaHeader tga = ReadTgaHeader(file);
+    if (int64_t{tga.Width} * tga.Height <= (1 << 20))
+        DecodeTGA(file, record);
+    DecodePSD(file, record);
+    DecodePCX(file, record);
+    DecodeLBM(file, record);
+    bool hasPalette = false;
+    DecodeVGA(file, record, hasPalette);
+    std::vector<uint32_t> palette;
+    ReadPaletteFile(file, palette);
+    return 0;
+}
