@@ -1,0 +1,68 @@
+#include "MapNames.h"
+
+#include "GameDirectory.h"
+
+#include <QFile>
+
+#include "hpiutil/hpiutil.h"
+
+namespace {
+
+bool isSafeName(const QByteArray &name)
+{
+    if (name.contains('/') || name.contains('\\') || name.contains(".."))
+        return false;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString MapNameOfEntry(const QByteArray &entryName)
+{
+    static const QByteArray extension = ".tnt";
+    if (entryName.size() <= extension.size())
+        return {};
+    if (entryName.right(extension.size()).compare(extension, Qt::CaseInsensitive) != 0)
+        return {};
+    if (!isSafeName(entryName))
+        return {};
+    return QFile::decodeName(entryName.left(entryName.size() - extension.size()));
+}
+
+QStringList ArchiveMapNames(uint32_t archive)
+{
+    QStringList names;
+    int32_t next = 0;
+    for (;;) {
+        // Spaces before the call, so that the text of the entry ends where the library's NUL is.
+        QByteArray buffer(HPI_MAX_NAME + 1, ' ');
+        int32_t type = 0;
+        int32_t size = 0;
+        next = HPIDir(archive, next, "Maps", buffer.data(), &type, &size);
+        if (next == 0)
+            break;
+        const QString name = MapNameOfEntry(TextOfSpaceBuffer(buffer));
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+int SortedInsertPosition(int count, const std::function<QString(int)> &entryAt, const QString &name)
+{
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (entryAt(middle).compare(name, Qt::CaseInsensitive) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
