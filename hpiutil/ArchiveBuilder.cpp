@@ -34,7 +34,8 @@ BuildNode *child(BuildNode &dir, std::string_view name)
 
 bool validName(std::string_view name)
 {
-    return !name.empty() && name.size() < HPI_MAX_NAME;
+    // "." and ".." would let an extracting tool climb out of its destination folder.
+    return !name.empty() && name.size() < HPI_MAX_NAME && name != "." && name != "..";
 }
 
 } // namespace

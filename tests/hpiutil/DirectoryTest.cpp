@@ -1,0 +1,151 @@
+// Walking an archive: HPIDir one direct entry per call, HPIGetFiles every file depth first, both with
+// the cursor protocol the callers loop on.
+#include "TempDir.h"
+#include "hpiutil/hpiutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    std::string name;
+    int32_t type;
+    int32_t size;
+    bool operator==(const Entry &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Entry &e)
+{
+    return out << e.name << '/' << e.type << '/' << e.size;
+}
+
+std::vector<Entry> dirEntries(uint32_t hpi, const char *dir)
+{
+    std::vector<Entry> entries;
+    char name[HPI_MAX_NAME];
+    int32_t type = -1, size = -1;
+    for (int32_t next = 0; (next = HPIDir(hpi, next, dir, name, &type, &size)) != 0;)
+        entries.push_back({name, type, size});
+    return entries;
+}
+
+class Walk : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        uint32_t pack = HPICreate(m_dir.file("tree.ufo").c_str(), nullptr);
+        ASSERT_NE(pack, 0u);
+        // Added out of order and in mixed case: entries are written sorted without regard to case.
+        add(pack, "features\\trees\\Tree2.tdf", "ab");
+        add(pack, "features\\corpses\\dead.tdf", "abc");
+        add(pack, "features\\trees\\tree1.tdf", "a");
+        add(pack, "features\\Big.tdf", "abcd");
+        add(pack, "maps\\Coast.tnt", "");
+        add(pack, "readme.txt", "hello");
+        ASSERT_EQ(HPICreateDirectory(pack, "empty\\deeper"), 1);
+        ASSERT_EQ(HPIPackArchive(pack, HPI_METHOD_ZLIB), 1);
+        m_hpi = HPIOpen(m_dir.file("tree.ufo").c_str());
+        ASSERT_NE(m_hpi, 0u);
+    }
+    void TearDown() override { HPIClose(m_hpi); }
+
+    static void add(uint32_t pack, const char *inner, const char *text)
+    {
+        ASSERT_EQ(HPIAddFileFromMemory(pack, inner, text, int32_t(std::strlen(text))), 1) << inner;
+    }
+
+    TempDir m_dir;
+    uint32_t m_hpi = 0;
+};
+
+TEST_F(Walk, DirListsDirectEntriesSorted)
+{
+    EXPECT_EQ(dirEntries(m_hpi, ""),
+              (std::vector<Entry>{{"empty", 1, 0}, {"features", 1, 0}, {"maps", 1, 0}, {"readme.txt", 0, 5}}));
+    EXPECT_EQ(dirEntries(m_hpi, "FEATURES"),
+              (std::vector<Entry>{{"Big.tdf", 0, 4}, {"corpses", 1, 0}, {"trees", 1, 0}}));
+    EXPECT_EQ(dirEntries(m_hpi, "Features\\Trees"), (std::vector<Entry>{{"tree1.tdf", 0, 1}, {"Tree2.tdf", 0, 2}}));
+    EXPECT_EQ(dirEntries(m_hpi, "empty"), (std::vector<Entry>{{"deeper", 1, 0}}));
+    EXPECT_EQ(dirEntries(m_hpi, "empty\\deeper"), std::vector<Entry>{});
+}
+
+TEST_F(Walk, DirOfNothingGivesNoEntry)
+{
+    for (const char *dir : {"nothere", "readme.txt", "features\\trees\\tree1.tdf", "maps\\nothere"})
+        EXPECT_EQ(dirEntries(m_hpi, dir), std::vector<Entry>{}) << dir;
+    char name[HPI_MAX_NAME];
+    int32_t type, size;
+    EXPECT_EQ(HPIDir(m_hpi, 4, "", name, &type, &size), 0) << "past the last entry";
+    EXPECT_EQ(HPIDir(m_hpi, -1, "", name, &type, &size), 0);
+    EXPECT_EQ(HPIDir(m_hpi + 1000, 0, "", name, &type, &size), 0) << "foreign handle";
+}
+
+TEST_F(Walk, DirLeavesRestOfBufferAlone)
+{
+    char name[HPI_MAX_NAME];
+    std::memset(name, ' ', sizeof name);
+    int32_t type, size;
+    ASSERT_NE(HPIDir(m_hpi, 0, "maps", name, &type, &size), 0);
+    EXPECT_STREQ(name, "Coast.tnt");
+    EXPECT_EQ(name[10], ' ');
+}
+
+TEST_F(Walk, GetFilesDepthFirstWithFullPaths)
+{
+    std::vector<Entry> files;
+    char name[HPI_MAX_NAME];
+    int32_t type = -1, size = -1;
+    for (int32_t next = 0; (next = HPIGetFiles(m_hpi, next, name, &type, &size)) != 0;)
+        files.push_back({name, type, size});
+    EXPECT_EQ(files, (std::vector<Entry>{{"features\\Big.tdf", 0, 4},
+                                         {"features\\corpses\\dead.tdf", 0, 3},
+                                         {"features\\trees\\tree1.tdf", 0, 1},
+                                         {"features\\trees\\Tree2.tdf", 0, 2},
+                                         {"maps\\Coast.tnt", 0, 0},
+                                         {"readme.txt", 0, 5}}));
+}
+
+TEST_F(Walk, StaleHandlesAndBlocksAreRefused)
+{
+    char *data = HPIOpenFile(m_hpi, "readme.txt");
+    ASSERT_NE(data, nullptr);
+    char part[8] = {};
+    EXPECT_EQ(HPIGet(part, data, 1, 3), 3);
+    EXPECT_STREQ(part, "ell");
+    EXPECT_EQ(HPIGet(part, data, 3, 100), 2) << "cut at the end of the file";
+    EXPECT_EQ(HPIGet(part, data, 5, 1), 0);
+    EXPECT_EQ(HPIGet(part, data, -1, 1), 0);
+    char foreign[8] = "foreign";
+    EXPECT_EQ(HPIGet(part, foreign, 0, 1), 0);
+    EXPECT_EQ(HPICloseFile(foreign), 0);
+    EXPECT_EQ(HPICloseFile(data), 1);
+    EXPECT_EQ(HPICloseFile(data), 0) << "closed twice";
+
+    EXPECT_EQ(HPIOpenFile(m_hpi, "features"), nullptr) << "a directory is no file";
+    EXPECT_EQ(HPIOpenFile(m_hpi, "nothere.txt"), nullptr);
+    uint32_t again = HPIOpen(m_dir.file("tree.ufo").c_str());
+    ASSERT_NE(again, 0u);
+    EXPECT_NE(again, m_hpi);
+    EXPECT_EQ(HPIClose(again), 1);
+    EXPECT_EQ(HPIClose(again), 0);
+    EXPECT_EQ(HPIOpenFile(again, "readme.txt"), nullptr) << "stale handle";
+    EXPECT_EQ(HPIClose(0), 0);
+}
+
+TEST_F(Walk, ExtractFileReplacesDestination)
+{
+    std::string dest = m_dir.file("out.txt");
+    writeBytes(dest, std::vector<uint8_t>(100, 'x'));
+    EXPECT_EQ(HPIExtractFile(m_hpi, "FEATURES\\TREES\\TREE2.TDF", dest.c_str()), 1);
+    EXPECT_EQ(readBytes(dest), (std::vector<uint8_t>{'a', 'b'}));
+    EXPECT_EQ(HPIExtractFile(m_hpi, "maps\\coast.tnt", dest.c_str()), 1);
+    EXPECT_EQ(readBytes(dest), std::vector<uint8_t>{});
+    EXPECT_EQ(HPIExtractFile(m_hpi, "absent.txt", dest.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(dest));
+}
+
+} // namespace
