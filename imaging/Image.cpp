@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -24,6 +26,16 @@ void blendPixel(Colour &d, const Colour &s, const Colour &keep, const Colour &ad
     d.red = blendChannel(d.red, s.red, keep.red, add.red);
 }
 
+// Zeroed memory straight from the allocator: a black picture or an all-zero value plane without a pass
+// over it (the system hands out zero pages for large blocks). Colour is an aggregate of floats, so such
+// memory holds valid Colours.
+template <typename T> T *allocateZeroed(int64_t count) {
+    void *p = std::calloc(size_t(count > 0 ? count : 1), sizeof(T));
+    if (!p)
+        throw std::bad_alloc();
+    return static_cast<T *>(p);
+}
+
 // The low 8 bits of v truncated toward zero. Values no integer can hold (never produced by the pictures'
 // own operations) give 0 instead of undefined behaviour.
 uint8_t lowByte(float v) {
@@ -33,6 +45,8 @@ uint8_t lowByte(float v) {
 }
 
 } // namespace
+
+void Image::Free::operator()(void *p) const { std::free(p); }
 
 struct Image::Placement {
     int64_t x = 0, y = 0;   // destination of the first covered pixel
@@ -70,8 +84,7 @@ void Image::resize(int32_t width, int32_t height) {
     m_ownedPixels.reset();
     m_pixels = nullptr;
     m_width = m_height = 0;
-    // Value-initialised: the new picture is black.
-    m_ownedPixels = std::make_unique<Colour[]>(size_t(int64_t(width) * height));
+    m_ownedPixels.reset(allocateZeroed<Colour>(int64_t(width) * height));
     m_pixels = m_ownedPixels.get();
     m_width = width;
     m_height = height;
@@ -81,7 +94,7 @@ void Image::fill(const Colour &c) { std::fill_n(m_pixels, size(), c); }
 
 void Image::setValue(int32_t x, int32_t y, float value) {
     if (!m_values)
-        m_values = std::make_unique<float[]>(size_t(size()));
+        m_values.reset(allocateZeroed<float>(size()));
     m_values[index(x, y)] = value;
     if (value > m_largestValue)
         m_largestValue = value;

@@ -66,9 +66,12 @@ private:
     float channelAt(int64_t channel) const;
     bool holdsBytes(int32_t count) const;
 
+    struct Free {
+        void operator()(void *p) const;
+    };
     Colour *m_pixels = nullptr;
-    std::unique_ptr<Colour[]> m_ownedPixels;
-    std::unique_ptr<float[]> m_values;
+    std::unique_ptr<Colour[], Free> m_ownedPixels;
+    std::unique_ptr<float[], Free> m_values;
     float m_largestValue = 0.0f;
     int32_t m_width = 0;
     int32_t m_height = 0;

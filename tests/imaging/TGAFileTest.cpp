@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__unix__)
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -27,7 +30,7 @@ class TGAFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() /
-                ("tga-test-" + std::to_string(::getpid()) + "-" +
+                ("tga-test-" + std::to_string(std::random_device()()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
@@ -230,6 +233,7 @@ TEST_F(TGAFileTest, NoQuestionWhenAllowed) {
     EXPECT_EQ(load(path("a.tga")).size(), 24u);
 }
 
+#if defined(__unix__)
 // A write that fails part-way (here: the file size limit, as on a full disk) leaves the earlier picture
 // as it was and no temporary file behind.
 TEST_F(TGAFileTest, FailedWriteKeepsEarlierPicture) {
@@ -258,6 +262,7 @@ TEST_F(TGAFileTest, FailedWriteKeepsEarlierPicture) {
     EXPECT_EQ(load(path("survey.tga")), earlier);
     EXPECT_EQ(entries(), std::vector<std::string>{"survey.tga"});
 }
+#endif
 
 TEST_F(TGAFileTest, WriteErrors) {
     TGAFile picture;
