@@ -25,26 +25,29 @@ void HeightField::shapeHills(uint64_t seed)
             m_raw[size_t(y) * size_t(m_width) + size_t(x)] = noise.fractal(x, y, scale, 5);
 }
 
-// Plateaus: flat tops with steep, slightly ragged edges, as map makers draw them.
+// Plateaus: nearly flat tops with steep, ragged edges, as map makers draw them.
 void HeightField::raisePlateaus(Random &random, int count)
 {
     const ValueNoise ragged(random.next());
     for (int p = 0; p < count; ++p) {
-        const double cx = random.range(0, m_width - 1);
-        const double cy = random.range(0, m_height - 1);
-        const double radius = std::max(6.0, std::min(m_width, m_height) * (0.08 + 0.1 * random.unit()));
+        const int cx = random.range(0, m_width - 1);
+        const int cy = random.range(0, m_height - 1);
+        const double radius = std::max(6.0, std::min(m_width, m_height) * (0.05 + 0.08 * random.unit()));
         const double top = 0.72 + 0.15 * random.unit();
-        for (int y = 0; y < m_height; ++y) {
-            for (int x = 0; x < m_width; ++x) {
+        const int reach = int(radius * 1.3) + 4;
+        for (int y = std::max(0, cy - reach); y < std::min(m_height, cy + reach); ++y) {
+            for (int x = std::max(0, cx - reach); x < std::min(m_width, cx + reach); ++x) {
                 const double dx = x - cx, dy = y - cy;
-                const double edge = radius * (0.8 + 0.4 * ragged.at(x / 6.0, y / 6.0));
+                const double edge = radius * (0.7 + 0.6 * ragged.at(x * 4.0 / radius, y * 4.0 / radius));
                 const double d2 = dx * dx + dy * dy;
-                if (d2 > (edge + 3) * (edge + 3))
+                const double outer = (edge + 3) * (edge + 3);
+                if (d2 > outer)
                     continue;
                 double &h = m_raw[size_t(y) * size_t(m_width) + size_t(x)];
-                // Linear ramp over the last three cells, flat inside.
-                const double inside = d2 <= edge * edge ? 1.0 : 1.0 - (d2 - edge * edge) / ((edge + 3) * (edge + 3) - edge * edge);
-                h = std::max(h, h + (top - h) * inside);
+                // Linear ramp over the last three cells; the top keeps a little of the hills below it.
+                const double inside = d2 <= edge * edge ? 1.0 : 1.0 - (d2 - edge * edge) / (outer - edge * edge);
+                const double flat = top + 0.15 * (h - 0.5);
+                h = std::max(h, h + (flat - h) * inside);
             }
         }
     }
