@@ -51,7 +51,18 @@ void TNTFile::setStream(std::istream &stream) {
     if (!stream)
         throw xGeneral(kSetStream, "Bad stream");
     readHeader();
+    requireCellAttributes();
     readFeatureNames();
+}
+
+// Every cell has its attributes in the file. A header claiming more cells than that is refused here,
+// before the caller allocates pictures of the map's size for it.
+void TNTFile::requireCellAttributes() const {
+    const int64_t cells = int64_t(m_header.width) * m_header.height;
+    if (recordsAvailable(m_header.attributePosition, cells, kCellAttributeSize) < cells)
+        throw xGeneral(kSetStream, "Corrupt map header: " + std::to_string(m_header.width) + " x " +
+                                       std::to_string(m_header.height) +
+                                       " cells exceed what the map file can hold");
 }
 
 void TNTFile::readHeader() {

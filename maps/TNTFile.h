@@ -26,6 +26,7 @@ public:
     static constexpr size_t kTileGraphicSize = 1024;
 
     // Attaches the stream and reads the header and the feature names; may be called again on another stream.
+    // A header with negative fields, or with more cells or names than the file can hold, is refused.
     void setStream(std::istream &stream);
     // Every tile's mean palette index; needed before getTerrainAt.
     void readTileAverages();
@@ -47,6 +48,7 @@ private:
     // How many whole records of recordSize, up to wanted, lie between position and the end of the stream.
     int64_t recordsAvailable(int64_t position, int64_t wanted, size_t recordSize) const;
     void readHeader();
+    void requireCellAttributes() const;
     void readFeatureNames();
     void loadTileMap();
     void loadCellFeatures();

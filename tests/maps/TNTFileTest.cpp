@@ -164,10 +164,6 @@ TEST(TNTFile, Errors) {
             for (int x = 0; x < 4; ++x)
                 map.getTerrainAt(x, y);
     };
-    const auto namesAll = [](TNTFile &map) {
-        for (int i = 0; i < 16; ++i)
-            map.getAnimationNameAt(i);
-    };
     const ErrorCase cases[] = {
         {"short header", [](Bytes &b, auto &) { b.resize(20); }, nullptr,
          "TNTFile::setStream: Bad stream while reading feature names"},
@@ -195,7 +191,11 @@ TEST(TNTFile, Errors) {
          "TNTFile::getTerrainAt: Index out of bounds"},
         {"tile map beyond the end", [](Bytes &b, auto &) { putI32(b, 12, int32_t(b.size()) - 3); }, terrainAll,
          "TNTFile::getTerrainAt: Bad stream"},
-        {"attributes beyond the end", [](Bytes &b, auto &) { putI32(b, 16, int32_t(b.size()) - 30); }, namesAll,
+        {"attributes beyond the end", [](Bytes &b, auto &) { putI32(b, 16, int32_t(b.size()) - 30); }, nullptr,
+         "TNTFile::setStream: Corrupt map header: 4 x 4 cells exceed what the map file can hold"},
+        {"more cells than the file holds", [](Bytes &b, auto &) { putI32(b, 4, 65535), putI32(b, 8, 65535); },
+         nullptr, "TNTFile::setStream: Corrupt map header: 65535 x 65535 cells exceed what the map file can hold"},
+        {"cell beyond the file", [](Bytes &, auto &) {}, [](TNTFile &map) { map.getAnimationNameAt(1 << 20); },
          "TNTFile::getAnimationNameAt: Bad stream"},
     };
     for (const ErrorCase &c : cases) {
@@ -224,25 +224,15 @@ TEST(TNTFile, Errors) {
     }
 }
 
-// A cut-off table fails only for the cells whose entries are missing, as reads cell by cell would.
-TEST(TNTFile, TruncatedTablesFailOnlyWhereEntriesAreMissing) {
-    // The last bytes of the file are zero bytes after the last feature name; tables are moved onto them.
-    Bytes cells = MapBuilder().build();
-    const size_t attr = cells.size() - 10; // two whole cells, then half of one
-    putI32(cells, 16, int32_t(attr));
-    cells[attr + 1] = 1; // cell 0: feature 1; cell 1 stays feature 0
-    std::istringstream cellStream = streamOf(cells);
-    TNTFile map;
-    map.setStream(cellStream);
-    EXPECT_EQ(*map.getAnimationNameAt(0), "tree");
-    EXPECT_EQ(*map.getAnimationNameAt(1), "rock");
-    EXPECT_THROW(map.getAnimationNameAt(2), xGeneral);
-
+// A cut-off tile map fails only for the cells whose entries are missing, as reads cell by cell would.
+TEST(TNTFile, TruncatedTileMapFailsOnlyWhereEntriesAreMissing) {
+    // The last bytes of the file are zero bytes after the last feature name; the tile map is moved onto them.
     Bytes tiles = MapBuilder().build();
     const size_t tileMap = tiles.size() - 5; // two whole tile numbers, then one byte
     putI32(tiles, 12, int32_t(tileMap));
     tiles[tileMap] = 1; // tile 0 of the map is tile graphic 1; tile 1 is graphic 0
     std::istringstream tileStream = streamOf(tiles);
+    TNTFile map;
     map.setStream(tileStream);
     map.readTileAverages();
     EXPECT_EQ(map.getTerrainAt(1, 1), 127);
