@@ -145,6 +145,8 @@ std::unique_ptr<ArchiveFile> ArchiveFile::open(const std::string &path)
 
 bool ArchiveFile::readAt(uint64_t offset, uint8_t *buffer, size_t count) const
 {
+    if (count == 0)
+        return offset <= m_file.size();
     if (offset >= m_blockStart && offset - m_blockStart <= m_block.size() &&
         count <= m_block.size() - (offset - m_blockStart)) {
         std::memcpy(buffer, m_block.data() + (offset - m_blockStart), count);
