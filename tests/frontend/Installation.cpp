@@ -1,0 +1,36 @@
+#include "Installation.h"
+
+#include <QFile>
+
+#include "hpiutil/hpiutil.h"
+
+bool WriteArchive(const QString &path, const QStringList &innerFiles)
+{
+    const uint32_t pack = HPICreate(QFile::encodeName(path).constData(), nullptr);
+    if (pack == 0)
+        return false;
+    for (const QString &inner : innerFiles) {
+        const QByteArray bytes = "map " + inner.toUtf8();
+        if (!HPIAddFileFromMemory(pack, inner.toUtf8().constData(), bytes.constData(), int32_t(bytes.size())))
+            return false;
+    }
+    return HPIPackArchive(pack, HPI_METHOD_ZLIB) != 0;
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray TgaPicture(int width, int height)
+{
+    QByteArray header(18, '\0');
+    header[2] = 2;                       // uncompressed true-colour
+    header[12] = char(width & 0xFF);     // width, little-endian
+    header[13] = char(width >> 8);
+    header[14] = char(height & 0xFF);    // height
+    header[15] = char(height >> 8);
+    header[16] = 24;                     // bits per pixel; descriptor 0: bottom row first
+    return header + QByteArray(width * height * 3, char(0x40));
+}

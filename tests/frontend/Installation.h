@@ -1,0 +1,11 @@
+#pragma once
+// Small game installations for the front-end's tests, built with the archive library.
+#include <QString>
+#include <QStringList>
+
+// Writes an archive holding a few bytes under each inner path (backslashes). False on failure.
+bool WriteArchive(const QString &path, const QStringList &innerFiles);
+// Writes a file with the given bytes. False on failure.
+bool WriteBytes(const QString &path, const QByteArray &bytes);
+// An uncompressed 24-bit TGA picture, bottom row first, as the console program writes it.
+QByteArray TgaPicture(int width, int height);

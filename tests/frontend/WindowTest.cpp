@@ -1,0 +1,327 @@
+// The main window and the game-directory windows on installations built for each test: start-up and the
+// map list, the outside archives, the not-found and change-path flows, layout and scroll bars.
+#include "Dialogs.h"
+#include "GameDirectory.h"
+#include "Installation.h"
+#include "PictureBox.h"
+#include "Platform.h"
+#include "ProgramEnd.h"
+#include "frmChangePath.h"
+#include "frmMain.h"
+#include "frmNotFound.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList entries(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList namesIn(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startUpListsTheMapsOfEveryArchive();
+    void outsideArchivesHiddenWhileRunning_data();
+    void outsideArchivesHiddenWhileRunning();
+    void notFoundFlow();
+    void notFoundCancelEndsTheProgram();
+    void changePathRebuildsTheListAndGivesBackEveryDirectory();
+    void windowAndLayout();
+    void scrollBars_data();
+    void scrollBars();
+
+private:
+    QString makeGame(const QString &name);
+    frmMain *loadMain();
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<frmMain> m_main;
+    QStringList m_messages;
+    QList<int> m_ends;
+    QString m_chosenFolder;
+};
+
+void WindowTest::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    QDir root(m_root->path());
+    QVERIFY(root.mkpath(QStringLiteral("config")) && root.mkpath(QStringLiteral("bin")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))));
+    SetProgramDirectory(root.filePath(QStringLiteral("bin")));
+    m_messages.clear();
+    m_ends.clear();
+    m_chosenFolder.clear();
+    SetMessageHook([this](QWidget *, const MessageRequest &request) { m_messages << request.text; });
+    SetProgramEndHook([this](int status) { m_ends << status; });
+    SetFolderHook([this](QWidget *, const QString &) { return m_chosenFolder; });
+}
+
+void WindowTest::cleanup()
+{
+    m_main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetMessageHook({});
+    SetProgramEndHook({});
+    SetFolderHook({});
+    SetClosingSteps({});
+    m_root.reset();
+}
+
+QString WindowTest::makeGame(const QString &name)
+{
+    const QString game = QDir(m_root->path()).filePath(name);
+    QDir().mkpath(game);
+    return game;
+}
+
+frmMain *WindowTest::loadMain()
+{
+    m_main = std::make_unique<frmMain>();
+    m_main->Load();
+    return m_main.get();
+}
+
+void WindowTest::startUpListsTheMapsOfEveryArchive()
+{
+    const QString game = makeGame(QStringLiteral("game"));
+    QVERIFY(WriteArchive(game + "/A.hpi", {"Maps\\Alpha.TNT", "Maps\\beta.tnt", "Maps\\readme.txt"}));
+    QVERIFY(WriteArchive(game + "/B.ufo", {"Maps\\Alpha.TNT", "Maps\\charlie.tnt", "features\\x.tdf"}));
+    QVERIFY(WriteArchive(game + "/C.GP3", {"maps\\Delta.tnt"}));
+    QVERIFY(WriteArchive(game + "/D.ccx", {"Maps\\Echo.tnt"}));
+    QVERIFY(WriteArchive(game + "/E.hpi", {"features\\y.tdf"}));
+    QVERIFY(WriteBytes(game + "/junk.hpi", "no archive at all"));
+    SaveGameDirectory(game);
+    const QString program = ProgramDirectory();
+    QVERIFY(QDir(program).mkpath(QStringLiteral("Archive")));
+    QVERIFY(WriteBytes(program + "/left.TGA", "x") && WriteBytes(program + "/Archive/kept.tga", "x"));
+
+    frmMain *main = loadMain();
+    QVERIFY(main->isVisible());
+    QCOMPARE(entries(main->DirList()), (QStringList{"Alpha", "Alpha", "beta", "charlie", "Delta"}));
+    QCOMPARE(main->DirList()->currentRow(), 0);
+    QCOMPARE(main->DirList()->selectedItems().size(), 1);
+    QCOMPARE(m_messages, QStringList{"Error opening " + game + "/junk.hpi"});
+    QCOMPARE(main->Label2()->text(), QStringLiteral("Maps Analysis"));
+    QVERIFY(!QFile::exists(program + "/left.TGA"));
+    QVERIFY(QFile::exists(program + "/Archive/kept.tga"));
+}
+
+void WindowTest::outsideArchivesHiddenWhileRunning_data()
+{
+    QTest::addColumn<QStringList>("outside");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("whileRunning");
+    QTest::newRow("second only") << QStringList{"Tamechpi2000.hpi"} << QStringList{"Alpha", "Tame"}
+                                 << QStringList{"A.hpi", "Tamechpi2000.hpi"};
+    QTest::newRow("both") << QStringList{"TAMEChpi2000b.hpi", "Tamechpi2000.hpi"} << QStringList{"Alpha"}
+                          << QStringList{"A.hpi", "TAMEChpi2000b.tmp", "Tamechpi2000.tmp"};
+}
+
+void WindowTest::outsideArchivesHiddenWhileRunning()
+{
+    QFETCH(QStringList, outside);
+    const QString game = makeGame(QStringLiteral("game"));
+    QVERIFY(WriteArchive(game + "/A.hpi", {"Maps\\Alpha.tnt"}));
+    for (const QString &name : outside)
+        QVERIFY(WriteArchive(game + "/" + name, {"Maps\\" + QFileInfo(name).baseName().replace("chpi2000", "") + ".tnt"}));
+    SaveGameDirectory(game);
+
+    frmMain *main = loadMain();
+    QTEST(entries(main->DirList()), "listed");
+    QTEST(namesIn(game), "whileRunning");
+    QVERIFY(main->close());
+    QCOMPARE(m_ends, QList<int>{0});
+    QCOMPARE(namesIn(game), QStringList{"A.hpi"} + outside);
+}
+
+void WindowTest::notFoundFlow()
+{
+    const QString game = makeGame(QStringLiteral("game"));
+    QVERIFY(WriteArchive(game + "/A.hpi", {"Maps\\Alpha.tnt"}));
+
+    frmMain *main = loadMain();
+    QPointer<frmNotFound> first = main->NotFoundWindow();
+    QVERIFY(first && first->isVisible());
+    QVERIFY(!main->isVisible());
+    QCOMPARE(first->windowTitle(), QStringLiteral("Total Annihilation not found"));
+    QCOMPARE(first->size(), QSize(318, 157));
+    QVERIFY(first->Text1()->text().isEmpty());
+
+    // OK without a choice stores an empty text: the directory is still unknown.
+    first->Command2()->click();
+    QPointer<frmNotFound> second = main->NotFoundWindow();
+    QVERIFY(second && second != first && second->isVisible());
+    QVERIFY(!main->isVisible());
+    QCOMPARE(main->DirList()->count(), 0);
+
+    // A cancelled browse leaves the box alone; a chosen folder fills it.
+    second->Command1()->click();
+    QVERIFY(second->Text1()->text().isEmpty());
+    m_chosenFolder = game;
+    second->Command1()->click();
+    QCOMPARE(second->Text1()->text(), game);
+    second->Command2()->click();
+    QVERIFY(!second || !second->isVisible());
+    QVERIFY(main->isVisible());
+    QCOMPARE(QueryGameDirectory(), game);
+    QCOMPARE(entries(main->DirList()), QStringList{"Alpha"});
+    QVERIFY(m_ends.isEmpty());
+}
+
+void WindowTest::notFoundCancelEndsTheProgram()
+{
+    const QString earlier = makeGame(QStringLiteral("earlier"));
+    QVERIFY(WriteArchive(earlier + "/TAMEChpi2000b.hpi", {}));
+    QVERIFY(WriteArchive(earlier + "/Tamechpi2000.hpi", {}));
+    SaveGameDirectory(earlier);
+    frmMain *main = loadMain();
+    QCOMPARE(namesIn(earlier), (QStringList{"TAMEChpi2000b.tmp", "Tamechpi2000.tmp"}));
+
+    // A change of directory that leads nowhere hands over to the not-found window; its Cancel still
+    // gives the earlier directory its archives back.
+    frmChangePath change(main);
+    change.Command2()->click();
+    QVERIFY(!main->isVisible());
+    QVERIFY(main->NotFoundWindow());
+    main->NotFoundWindow()->Command3()->click();
+    QCOMPARE(m_ends, QList<int>{0});
+    QCOMPARE(namesIn(earlier), (QStringList{"TAMEChpi2000b.hpi", "Tamechpi2000.hpi"}));
+}
+
+void WindowTest::changePathRebuildsTheListAndGivesBackEveryDirectory()
+{
+    const QString first = makeGame(QStringLiteral("first"));
+    const QString second = makeGame(QStringLiteral("second"));
+    for (const QString &game : {first, second}) {
+        QVERIFY(WriteArchive(game + "/TAMEChpi2000b.hpi", {"Maps\\Hidden.tnt"}));
+        QVERIFY(WriteArchive(game + "/Tamechpi2000.hpi", {"Maps\\Hidden.tnt"}));
+    }
+    QVERIFY(WriteArchive(first + "/A.hpi", {"Maps\\Alpha.tnt"}));
+    QVERIFY(WriteArchive(second + "/B.hpi", {"Maps\\Zulu.tnt", "Maps\\Bravo.tnt"}));
+    SaveGameDirectory(first);
+    frmMain *main = loadMain();
+    QCOMPARE(entries(main->DirList()), QStringList{"Alpha"});
+
+    m_chosenFolder = second;
+    {
+        frmChangePath cancelled(main);
+        QCOMPARE(cancelled.windowTitle(), QStringLiteral("Chaging your TA installation path"));
+        QCOMPARE(cancelled.size(), QSize(318, 103));
+        cancelled.Command1()->click();
+        cancelled.Command3()->click();
+    }
+    QCOMPARE(QueryGameDirectory(), first);
+    frmChangePath change(main);
+    QVERIFY(change.Text1()->text().isEmpty());
+    change.Command1()->click();
+    change.Command2()->click();
+    QCOMPARE(QueryGameDirectory(), second);
+    QCOMPARE(entries(main->DirList()), (QStringList{"Bravo", "Zulu"}));
+    QCOMPARE(main->DirList()->currentRow(), 0);
+
+    QVERIFY(main->close());
+    for (const QString &game : {first, second})
+        QVERIFY(namesIn(game).contains("TAMEChpi2000b.hpi") && namesIn(game).contains("Tamechpi2000.hpi"));
+}
+
+void WindowTest::windowAndLayout()
+{
+    const QString game = makeGame(QStringLiteral("game"));
+    SaveGameDirectory(game);
+    frmMain *main = loadMain();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QCOMPARE(main->windowTitle(), QStringLiteral("Visual Prospectra Beta 1.2"));
+    QCOMPARE(main->centralWidget()->size(), QSize(726, 606));
+    QCOMPARE(main->DirList()->count(), 0);
+    QCOMPARE(main->Picture1()->geometry(), QRect(280, 240, 109, 101));
+    QCOMPARE(main->MenuItem("mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
+    const char *checked[] = {"mnuMetal", "mnuGeos", "mnuReclaimM", "mnuReclaimE"};
+    for (const char *name : checked)
+        QVERIFY2(main->IsChecked(name), name);
+    QVERIFY(!main->IsChecked("mnuUrban"));
+    main->MenuItem("mnuUrban")->trigger();
+    QVERIFY(main->IsChecked("mnuUrban"));
+    main->ToggleCheck(main->MenuItem("mnuGeos"));
+    QVERIFY(!main->IsChecked("mnuGeos"));
+
+    main->resize(main->width() + 300, main->height() + 200);
+    QTRY_COMPARE(main->centralWidget()->size(), QSize(1026, 806));
+    auto place = [main](const char *name) { return main->findChild<QWidget *>(name)->geometry(); };
+    QCOMPARE(place("DirList"), QRect(8, 24, 177, 774));
+    QCOMPARE(place("Picture2"), QRect(192, 24, 809, 709));
+    QCOMPARE(place("VScroll1"), QRect(1004, 24, 17, 709));
+    QCOMPARE(place("HScroll1"), QRect(192, 736, 809, 17));
+    QCOMPARE(place("Legend"), QRect(192, 760, 441, 41));
+}
+
+void WindowTest::scrollBars_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("smaller") << QSize(100, 100) << false << false;
+    QTest::newRow("viewport size") << QSize(509, 509) << false << false;
+    QTest::newRow("taller") << QSize(100, 800) << true << false;
+    QTest::newRow("wider") << QSize(800, 100) << false << true;
+    QTest::newRow("both") << QSize(600, 700) << true << true;
+}
+
+void WindowTest::scrollBars()
+{
+    QFETCH(QSize, picture);
+    const QString game = makeGame(QStringLiteral("game"));
+    QVERIFY(WriteArchive(game + "/A.hpi", {"Maps\\Big Lake.tnt"}));
+    SaveGameDirectory(game);
+    frmMain *main = loadMain();
+    auto *vScroll = main->findChild<QScrollBar *>("VScroll1");
+    auto *hScroll = main->findChild<QScrollBar *>("HScroll1");
+
+    const QString path = ProgramDirectory() + "/shown.tga";
+    QVERIFY(WriteBytes(path, TgaPicture(picture.width(), picture.height())));
+    main->Load_Picture(path);
+    QCOMPARE(main->Label2()->text(), QStringLiteral("Big Lake geological survey"));
+    QCOMPARE(main->Picture1()->geometry(), QRect(QPoint(0, 0), picture));
+    QVERIFY(main->Picture1()->isVisible());
+    QTEST(vScroll->isEnabled(), "vertical");
+    QTEST(hScroll->isEnabled(), "horizontal");
+    QCOMPARE(vScroll->maximum(), std::max(picture.height() - 509, 0));
+    QCOMPARE(hScroll->maximum(), std::max(picture.width() - 509, 0));
+    QCOMPARE(main->Picture1()->Surface().pixelColor(0, 0), QColor(0x40, 0x40, 0x40));
+
+    // Scrolling moves the picture by the bars' values; a new picture starts again at the corner.
+    vScroll->setValue(vScroll->maximum());
+    hScroll->setValue(hScroll->maximum() / 2);
+    QCOMPARE(main->Picture1()->pos(), QPoint(-(hScroll->maximum() / 2), -vScroll->maximum()));
+    main->Load_Picture(path);
+    QCOMPARE(vScroll->value(), 0);
+    QCOMPARE(hScroll->value(), 0);
+    QCOMPARE(main->Picture1()->pos(), QPoint(0, 0));
+}
+
+QTEST_MAIN(WindowTest)
+#include "WindowTest.moc"
