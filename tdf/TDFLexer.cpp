@@ -1,24 +1,113 @@
 #include "tdf/TDFLexer.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <string>
 
 namespace {
 
 std::atomic<bool> fatalErrorsThrow{false};
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+// Byte classes of the rules. Bytes 128 to 255 are letters.
+enum : std::uint8_t { Digit = 1, WordByte = 2, TextByte = 4, Skipped = 8 };
 
-bool isLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128; }
+constexpr std::array<std::uint8_t, 256> makeClasses() {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128;
+        const bool digit = c >= '0' && c <= '9';
+        std::uint8_t bits = 0;
+        if (digit)
+            bits |= Digit;
+        if (letter || digit || c == '_')
+            bits |= WordByte | TextByte;
+        if (c == '\'' || c == '+' || c == '-' || c == ' ')
+            bits |= TextByte;
+        if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r')
+            bits |= Skipped;
+        classes[c] = bits;
+    }
+    return classes;
+}
 
-bool isWordByte(int c) { return isLetter(c) || isDigit(c) || c == '_'; }
+constexpr std::array<std::uint8_t, 256> classes = makeClasses();
 
-bool isTextByte(int c) { return isWordByte(c) || c == '\'' || c == '+' || c == '-' || c == ' '; }
+// c is a byte or -1 past the end of the text, which belongs to no class.
+bool is(int c, std::uint8_t bit) { return c >= 0 && (classes[c] & bit) != 0; }
 
-bool isSkipped(int c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+template <class Reader> std::size_t matchNumber(const Reader &read) {
+    const int first = read(0);
+    const std::size_t start = (first == '+' || first == '-') ? 1 : 0;
+    std::size_t end = start;
+    while (is(read(end), Digit))
+        ++end;
+    std::size_t length = end > start ? end : 0;
+    if (read(end) == '.') {
+        std::size_t fraction = end + 1;
+        while (is(read(fraction), Digit))
+            ++fraction;
+        if (fraction > end + 1)
+            length = fraction;
+    }
+    return length;
+}
+
+// WORD and TEXT in one pass: a TEXT is at least as long as the WORD it begins with, so it goes on from there.
+// Trailing blanks are not part of a TEXT; the caller has already skipped leading ones.
+template <class Reader> void matchWordAndText(const Reader &read, std::size_t &word, std::size_t &text) {
+    std::size_t i = 0;
+    while (is(read(i), WordByte))
+        ++i;
+    word = i;
+    std::size_t length = i;
+    for (int c = read(i); is(c, TextByte); c = read(++i)) {
+        if (c != ' ')
+            length = i + 1;
+    }
+    text = length >= 2 ? length : 0;
+}
+
+// From "//" to the newline, which is included; or to the end of the text when no newline comes.
+template <class Reader> std::size_t matchComment(const Reader &read, bool &closedByNewline) {
+    std::size_t i = 2;
+    int c = read(i);
+    while (c != '\n' && c != -1)
+        c = read(++i);
+    closedByNewline = c == '\n';
+    return closedByNewline ? i + 1 : i;
+}
+
+// The NUMBER's text as `atof` reads it. Up to 15 digits with at most 22 after the point, the digits as a
+// whole number divided by a power of ten are exact operands of one correctly rounded division, so the result
+// equals strtod's; longer numbers go to strtod itself.
+double readNumber(std::string_view text) {
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = text.front() == '-';
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = -1; // digits after the point, -1 before it
+    for (const char c : text.substr(text.front() == '+' || negative ? 1 : 0)) {
+        if (c == '.') {
+            fraction = 0;
+            continue;
+        }
+        digits = digits * 10 + static_cast<unsigned>(c - '0');
+        ++count;
+        if (fraction >= 0)
+            ++fraction;
+    }
+    if (count > 15 || fraction > 22)
+        return std::strtod(std::string(text).c_str(), nullptr);
+    const double value = static_cast<double>(digits) / powersOfTen[std::max(fraction, 0)];
+    return negative ? -value : value;
+}
 
 } // namespace
 
@@ -44,12 +133,21 @@ void TDFLexer::fatalError(const char *message) {
     std::exit(1);
 }
 
+void TDFLexer::createBuffer() {
+    try {
+        m_buffer.reset(new char[bufferSize]);
+    } catch (const std::bad_alloc &) {
+        fatalError("out of dynamic memory in YY_TDFLexer_CREATE_BUFFER()");
+    }
+}
+
 // Moves the unscanned bytes to the front and reads more behind them; false at the end of the text.
 bool TDFLexer::refill() {
     if (m_atEnd)
         return false;
     if (m_pos > 0) {
         std::memmove(m_buffer.get(), m_buffer.get() + m_pos, m_end - m_pos);
+        m_lineEnd = m_lineEnd > m_pos ? m_lineEnd - m_pos : 0;
         m_base += m_pos;
         m_end -= m_pos;
         m_pos = 0;
@@ -67,7 +165,7 @@ bool TDFLexer::refill() {
     return true;
 }
 
-// The byte `offset` places after the start of the current match, or -1 past the end of the text.
+// The byte `offset` places after the start of the current match, refilling as needed; -1 past the end.
 int TDFLexer::peek(std::size_t offset) {
     while (m_pos + offset >= m_end) {
         if (!refill())
@@ -76,30 +174,29 @@ int TDFLexer::peek(std::size_t offset) {
     return static_cast<unsigned char>(m_buffer[m_pos + offset]);
 }
 
-std::size_t TDFLexer::matchNumber() {
-    const int first = peek(0);
-    const std::size_t start = (first == '+' || first == '-') ? 1 : 0;
-    std::size_t end = start;
-    while (isDigit(peek(end)))
-        ++end;
-    std::size_t length = end > start ? end : 0;
-    if (peek(end) == '.') {
-        std::size_t fraction = end + 1;
-        while (isDigit(peek(fraction)))
-            ++fraction;
-        if (fraction > end + 1)
-            length = fraction;
+// True when the rest of the current line, its newline included, is in the buffer: no rule looks beyond a
+// newline, and none takes one but as its last byte, so matches can then be made on the buffer alone, and the
+// newline stops every scan. The last line of a text without a newline goes the careful way.
+bool TDFLexer::lineInBuffer() {
+    if (m_pos < m_lineEnd)
+        return true;
+    const std::size_t from = static_cast<std::size_t>(std::max(m_searchedUpTo, m_base + m_pos) - m_base);
+    const void *newline = from < m_end ? std::memchr(m_buffer.get() + from, '\n', m_end - from) : nullptr;
+    if (!newline) {
+        m_searchedUpTo = m_base + m_end;
+        return false;
     }
-    return length;
+    m_lineEnd = static_cast<std::size_t>(static_cast<const char *>(newline) - m_buffer.get()) + 1;
+    return true;
 }
 
 // Greedy to the last "]" of the line. A line without one is remembered so that a run of "[" stays linear.
-std::size_t TDFLexer::matchSection() {
-    if (peek(0) != '[' || m_base + m_pos < m_noCloseBracketBefore)
+template <class Reader> std::size_t TDFLexer::matchSection(const Reader &read) {
+    if (m_base + m_pos < m_noCloseBracketBefore)
         return 0;
     std::size_t lastClose = 0;
     std::size_t i = 1;
-    for (int c = peek(i); c != '\n' && c != -1; c = peek(++i)) {
+    for (int c = read(i); c != '\n' && c != -1; c = read(++i)) {
         if (c == ']')
             lastClose = i;
     }
@@ -108,36 +205,6 @@ std::size_t TDFLexer::matchSection() {
         return 0;
     }
     return lastClose + 1;
-}
-
-std::size_t TDFLexer::matchWord() {
-    std::size_t i = 0;
-    while (isWordByte(peek(i)))
-        ++i;
-    return i;
-}
-
-// Trailing blanks are not part of a TEXT; the caller has already skipped leading ones.
-std::size_t TDFLexer::matchText() {
-    std::size_t length = 0;
-    for (std::size_t i = 0;; ++i) {
-        const int c = peek(i);
-        if (!isTextByte(c))
-            break;
-        if (c != ' ')
-            length = i + 1;
-    }
-    return length >= 2 ? length : 0;
-}
-
-// From "//" to the newline, which is included; or to the end of the text when no newline comes.
-std::size_t TDFLexer::matchComment(bool &closedByNewline) {
-    std::size_t i = 2;
-    int c = peek(i);
-    while (c != '\n' && c != -1)
-        c = peek(++i);
-    closedByNewline = c == '\n';
-    return closedByNewline ? i + 1 : i;
 }
 
 int TDFLexer::token(int code, std::size_t length) {
@@ -158,72 +225,89 @@ bool TDFLexer::endOfLine(std::size_t length) {
     return true;
 }
 
-int TDFLexer::nextToken(TDFValue &value) {
-    if (!m_buffer) {
-        try {
-            m_buffer.reset(new char[bufferSize]);
-        } catch (const std::bad_alloc &) {
-            fatalError("out of dynamic memory in YY_TDFLexer_CREATE_BUFFER()");
+// Applies one rule at the current position: the token's code, or scanAgain when the rule returns none.
+template <class Reader> int TDFLexer::scanOne(const Reader &read) {
+    const int c = read(0);
+    switch (c) {
+    case -1:
+        m_token = {};
+        return TDFEnd;
+    case '=':
+        m_assignmentOpen = true;
+        return token('=', 1);
+    case ';':
+        m_assignmentOpen = false;
+        return token(';', 1);
+    case '\n':
+        return endOfLine(1) ? ';' : scanAgain;
+    case '/':
+        if (read(1) == '/') {
+            bool closedByNewline = false;
+            const std::size_t length = matchComment(read, closedByNewline);
+            if (closedByNewline)
+                return endOfLine(length) ? ';' : scanAgain;
+            m_pos += length; // a comment that ends the text ends no line
+            return scanAgain;
+        }
+        break;
+    default:
+        if (is(c, Skipped)) {
+            ++m_pos;
+            return scanAgain;
         }
     }
+
+    // Rules 3 to 6 compete; a longer match wins, an equal one loses to the earlier rule.
+    int code = c; // rule 10: the byte itself
+    std::size_t best = 0;
+    const auto consider = [&](std::size_t length, int rule) {
+        if (length > best) {
+            best = length;
+            code = rule;
+        }
+    };
+    if (is(c, Digit) || c == '+' || c == '-' || c == '.')
+        consider(matchNumber(read), TDFNumber);
+    if (c == '[')
+        consider(matchSection(read), TDFSection);
+    if (is(c, TextByte)) {
+        std::size_t word = 0, text = 0;
+        matchWordAndText(read, word, text);
+        consider(word, TDFWord);
+        consider(text, TDFText);
+    }
+    token(code, std::max<std::size_t>(best, 1));
+    if (code == TDFNumber)
+        m_number = readNumber(m_token);
+    return code;
+}
+
+std::string_view TDFLexer::text() const {
+    return m_code == TDFSection ? m_token.substr(1, m_token.size() - 2) : m_token;
+}
+
+int TDFLexer::nextToken(TDFValue &value) {
+    const int code = nextToken();
+    if (code == TDFNumber)
+        value.number = m_number;
+    else if (code == TDFWord || code == TDFText || code == TDFSection)
+        value.text.assign(text());
+    return code;
+}
+
+int TDFLexer::nextToken() {
+    if (!m_buffer)
+        createBuffer();
     for (;;) {
-        const int c = peek(0);
-        if (c == -1) {
-            m_token = {};
-            return TDFEnd;
+        if (lineInBuffer()) {
+            const char *bytes = m_buffer.get();
+            m_code = scanOne([bytes, at = m_pos](std::size_t i) {
+                return static_cast<int>(static_cast<unsigned char>(bytes[at + i]));
+            });
+        } else {
+            m_code = scanOne([this](std::size_t i) { return peek(i); });
         }
-        if (c == '=') {
-            m_assignmentOpen = true;
-            return token('=', 1);
-        }
-        if (c == ';') {
-            m_assignmentOpen = false;
-            return token(';', 1);
-        }
-        if (c == '\n') {
-            if (endOfLine(1))
-                return ';';
-            continue;
-        }
-        if (isSkipped(c)) {
-            ++m_pos;
-            continue;
-        }
-        if (c == '/' && peek(1) == '/') {
-            bool closedByNewline = false;
-            const std::size_t length = matchComment(closedByNewline);
-            if (!closedByNewline) {
-                m_pos += length; // a comment that ends the text ends no line
-                continue;
-            }
-            if (endOfLine(length))
-                return ';';
-            continue;
-        }
-
-        // Rules 3 to 6 compete; a longer match wins, an equal one loses to the earlier rule.
-        int code = c; // rule 10: the byte itself
-        std::size_t best = 0;
-        const auto consider = [&](std::size_t length, int rule) {
-            if (length > best) {
-                best = length;
-                code = rule;
-            }
-        };
-        consider(matchNumber(), TDFNumber);
-        consider(matchSection(), TDFSection);
-        consider(matchWord(), TDFWord);
-        consider(matchText(), TDFText);
-        if (best == 0)
-            return token(c, 1);
-
-        token(code, best);
-        if (code == TDFNumber)
-            value.number = std::strtod(std::string(m_token).c_str(), nullptr);
-        else if (code == TDFSection)
-            value.text.assign(m_token.substr(1, m_token.size() - 2));
-        else
-            value.text.assign(m_token);
-        return code;
+        if (m_code != scanAgain)
+            return m_code;
     }
 }

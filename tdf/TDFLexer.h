@@ -54,12 +54,19 @@ public:
     TDFLexer(const TDFLexer &) = delete;
     TDFLexer &operator=(const TDFLexer &) = delete;
 
-    // The next token's code; fills `value` for WORD, TEXT, SECTION and NUMBER. 0 at the end of the text.
+    // The next token's code; fills `value` with a copy of the text of a WORD, TEXT or SECTION, or with the
+    // number of a NUMBER. 0 at the end of the text.
     int nextToken(TDFValue &value);
+    // The same without the copy: the parser reads text() and number() instead.
+    int nextToken();
     // Newlines consumed so far, plus one: the line on which scanning stands.
     int32_t lineNumber() const { return m_line; }
     // The bytes of the token last returned, valid until the next call.
     std::string_view tokenText() const { return m_token; }
+    // The last token's text as a value: a SECTION's without its brackets. Valid until the next call.
+    std::string_view text() const;
+    // The last NUMBER's value.
+    double number() const { return m_number; }
 
     // By default a fatal error prints its message and ends the process with status 1. The fuzzer and the
     // tests switch this process-wide to throwing TDFLexerFatal so that they can carry on.
@@ -72,13 +79,14 @@ protected:
     [[noreturn]] virtual void fatalError(const char *message);
 
 private:
+    static constexpr int scanAgain = -2;
+
+    void createBuffer();
     int peek(std::size_t offset);
     bool refill();
-    std::size_t matchNumber();
-    std::size_t matchSection();
-    std::size_t matchWord();
-    std::size_t matchText();
-    std::size_t matchComment(bool &closedByNewline);
+    bool lineInBuffer();
+    template <class Reader> int scanOne(const Reader &read);
+    template <class Reader> std::size_t matchSection(const Reader &read);
     int token(int code, std::size_t length);
     bool endOfLine(std::size_t length);
 
@@ -91,6 +99,10 @@ private:
     std::size_t m_end = 0;      // end of the valid bytes in the buffer
     std::uint64_t m_base = 0;   // position in the text of buffer byte 0
     std::uint64_t m_noCloseBracketBefore = 0; // text position up to which no "]" closes a section on this line
+    std::size_t m_lineEnd = 0;        // buffer index just past the next newline in the buffer
+    std::uint64_t m_searchedUpTo = 0; // text position up to which the buffer holds no newline
     bool m_atEnd = false;
     std::string_view m_token;
+    int m_code = TDFEnd;
+    double m_number = 0.0;
 };

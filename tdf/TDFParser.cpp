@@ -35,7 +35,7 @@ public:
 
 int TDFParser::nextToken() {
     m_lineBefore = m_lexer.lineNumber();
-    const int token = m_lexer.nextToken(m_value);
+    const int token = m_lexer.nextToken();
     m_lineAfter = m_lexer.lineNumber();
     m_tokenText = m_lexer.tokenText();
     return token;
@@ -47,26 +47,43 @@ void TDFParser::error(const char *message) {
 }
 
 void TDFParser::header() {
-    m_current.name = std::move(m_value.text);
+    m_current.name.assign(m_lexer.text());
     m_current.weight = 0;
     m_matched = false;
     ++m_filter->examined;
 }
 
-void TDFParser::wordField(const std::string &name, const std::string &text) {
-    if (name == m_filter->key && (m_filter->value.empty() || text == m_filter->value))
-        m_matched = true;
-    if (m_filter->report.empty() || name == m_filter->report)
-        m_current.weight = 1;
+void TDFParser::fieldName() {
+    const std::string_view name = m_lexer.text();
+    m_nameIsKey = name == m_filter->key;
+    m_nameIsReport = name == m_filter->report;
 }
 
-void TDFParser::numberField(const std::string &name, double number) {
-    if (name == m_filter->key && (m_filter->value.empty() || number == m_filterNumber))
-        m_matched = true;
-    if (m_filter->report.empty())
-        m_current.weight = 1;
-    if (name == m_filter->report)
-        m_current.weight = truncateWeight(number);
+void TDFParser::fieldValue(int token) {
+    m_valueKind = token;
+    if (token == TDFWord)
+        m_wordIsValue = m_lexer.text() == m_filter->value;
+    else if (token == TDFNumber)
+        m_number = m_lexer.number();
+}
+
+// A field's ";": WORD and NUMBER values act on the definition, TEXT and empty values do nothing.
+void TDFParser::closeField() {
+    const bool reportEmpty = m_filter->report.empty();
+    const bool anyValue = m_filter->value.empty();
+    if (m_valueKind == TDFWord) {
+        if (m_nameIsKey && (anyValue || m_wordIsValue))
+            m_matched = true;
+        if (reportEmpty || m_nameIsReport)
+            m_current.weight = 1;
+    } else if (m_valueKind == TDFNumber) {
+        if (m_nameIsKey && (anyValue || m_number == m_filterNumber))
+            m_matched = true;
+        if (reportEmpty)
+            m_current.weight = 1;
+        if (m_nameIsReport)
+            m_current.weight = truncateWeight(m_number);
+    }
 }
 
 void TDFParser::closeSection() {
@@ -95,24 +112,24 @@ bool TDFParser::step(State &state, int token) {
             state = State::File;
             return true;
         }
-        m_fieldName = std::move(m_value.text);
+        if (token != TDFWord)
+            return false;
+        fieldName();
         state = State::Name;
-        return token == TDFWord;
+        return true;
     case State::Name:
         state = State::Equals;
         return token == '=';
     case State::Equals:
-        m_valueKind = token;
-        m_fieldText = std::move(m_value.text);
+        if (token != ';' && token != TDFWord && token != TDFNumber && token != TDFText)
+            return false;
+        fieldValue(token);
         state = token == ';' ? State::Body : State::Value;
-        return token == ';' || token == TDFWord || token == TDFNumber || token == TDFText;
+        return true;
     case State::Value:
         if (token != ';')
             return false;
-        if (m_valueKind == TDFWord)
-            wordField(m_fieldName, m_fieldText);
-        else if (m_valueKind == TDFNumber)
-            numberField(m_fieldName, m_value.number);
+        closeField();
         state = State::Body;
         return true;
     }

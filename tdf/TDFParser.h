@@ -34,8 +34,9 @@ private:
     void error(const char *message);
     bool step(State &state, int token);
     void header();
-    void wordField(const std::string &name, const std::string &text);
-    void numberField(const std::string &name, double number);
+    void fieldName();
+    void fieldValue(int token);
+    void closeField();
     void closeSection();
 
     TDFLexer &m_lexer;
@@ -45,10 +46,12 @@ private:
 
     FeatureRecord m_current;
     bool m_matched = false;
-    std::string m_fieldName;
+    // The field being read, judged as its tokens arrive so that no text outlives its token.
+    bool m_nameIsKey = false;
+    bool m_nameIsReport = false;
     int m_valueKind = 0;
-    std::string m_fieldText;
-    TDFValue m_value;
+    bool m_wordIsValue = false;
+    double m_number = 0.0;
 
     int32_t m_lineBefore = 1;
     int32_t m_lineAfter = 1;
