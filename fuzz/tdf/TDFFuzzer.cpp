@@ -1,8 +1,13 @@
-// Definition files come from any archive: scanning and parsing them must never crash or leak.
+// Definition files come from any archive: scanning and parsing them must never crash or leak, and the
+// scanner must find the same tokens whether a line sits whole in its buffer or arrives a few bytes at a time.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <streambuf>
+#include <string>
 #include <string_view>
 
 #include "console/xGeneral.h"
@@ -23,6 +28,38 @@ bool setUp() {
     return true;
 }
 
+class TrickleLexer : public TDFLexer {
+public:
+    using TDFLexer::TDFLexer;
+
+protected:
+    long readInput(char *buffer, std::size_t maximum) override {
+        return TDFLexer::readInput(buffer, std::min<std::size_t>(maximum, 3));
+    }
+};
+
+std::string tokens(TDFLexer &lexer) {
+    std::string out;
+    try {
+        for (int code = lexer.nextToken(); code != TDFEnd; code = lexer.nextToken()) {
+            out += std::to_string(code) + ' ' + std::to_string(lexer.lineNumber()) + ' ';
+            out += lexer.tokenText();
+            out += '\n';
+        }
+    } catch (const TDFLexerFatal &fatal) {
+        out += fatal.what();
+    }
+    return out;
+}
+
+void compareScans(std::string_view text) {
+    std::istringstream whole{std::string(text)}, trickled{std::string(text)};
+    TDFLexer lexer(&whole);
+    TrickleLexer trickle(&trickled);
+    if (tokens(lexer) != tokens(trickle))
+        std::abort();
+}
+
 const FeatureFilter filters[] = {
     {"metal", "", "metal", 0},
     {"reclaimable", "1", "energy", 0},
@@ -36,9 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     (void)ready;
     if (size == 0)
         return 0;
+    const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
+    compareScans(text);
     FeatureFilter filter = filters[data[0] % 3];
     FeatureDatabase database;
-    const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
     try {
         parseFeatureFile(text, database, filter, data[0] & 4);
     } catch (const xGeneral &) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -27,9 +28,22 @@ struct Scan {
     int32_t finalLine = 0;
 };
 
-Scan scan(const std::string &text, bool debug = false) {
+// Reads a few bytes at a time, so that lines never sit whole in the buffer.
+class TrickleLexer : public TDFLexer {
+public:
+    using TDFLexer::TDFLexer;
+
+protected:
+    long readInput(char *buffer, std::size_t maximum) override {
+        return TDFLexer::readInput(buffer, std::min<std::size_t>(maximum, 3));
+    }
+};
+
+Scan scan(const std::string &text, bool debug = false, bool trickle = false) {
     std::istringstream input(text);
-    TDFLexer lexer(&input, debug);
+    TrickleLexer trickled(&input, debug);
+    TDFLexer whole(&input, debug);
+    TDFLexer &lexer = trickle ? trickled : whole;
     Scan result;
     TDFValue value;
     for (int code = lexer.nextToken(value); code != TDFEnd; code = lexer.nextToken(value)) {
@@ -58,6 +72,7 @@ TEST_P(LexerTable, TokensAndLines) {
     const Scan result = scan(c.text);
     EXPECT_EQ(result.tokens, c.tokens) << "input: " << c.text;
     EXPECT_EQ(result.finalLine, c.finalLine) << "input: " << c.text;
+    EXPECT_EQ(scan(c.text, false, true).tokens, c.tokens) << "input read in pieces: " << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LexerTable, testing::Values(
@@ -114,6 +129,7 @@ TEST(TDFLexer, TokensSpanBufferRefills) {
     const std::string text = std::string(TDFLexer::bufferSize - 5, ' ') + "description=Big Rock;\n" +
                              std::string(TDFLexer::bufferSize - 30, '\n') + "[Rock 1] " + longWord + ";2.5";
     const Scan result = scan(text);
+    EXPECT_TRUE(result.tokens == scan(text, false, true).tokens);
     EXPECT_TRUE(result.tokens == "W(description) = T(Big Rock) ; S(Rock 1)@16356 W(" + longWord + ")@16356 ;@16356 N(2.5)@16356");
     EXPECT_EQ(result.finalLine, 16356);
 }
