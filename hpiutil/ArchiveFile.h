@@ -22,6 +22,14 @@ struct ArchiveEntry {
     std::vector<ArchiveEntry> children;
 };
 
+// One chunk of a file as the benchmark compares it with the bare decompressors: method and payload with
+// the encryption removed.
+struct ChunkPayload {
+    uint8_t method;
+    uint32_t decompressedSize;
+    std::vector<uint8_t> payload;
+};
+
 struct ListedFile {
     std::string path; // full inner path, backslashes
     const ArchiveEntry *entry;
@@ -37,8 +45,12 @@ public:
     // A file or directory by inner path, components matched without regard to case; "" is the root.
     const ArchiveEntry *find(std::string_view innerPath) const;
 
-    // The file's bytes followed by one zero byte, in a block from malloc; null when the data is broken.
+    // The file's bytes followed by one zero byte, in a block to hand back to BlockPool::release; null
+    // when the data is broken.
     uint8_t *extract(const ArchiveEntry &file) const;
+
+    // The file's chunks, checked as extraction checks them; false for a stored or broken file.
+    bool chunkPayloads(const ArchiveEntry &file, std::vector<ChunkPayload> &chunks) const;
 
 private:
     friend class DirectoryParser;

@@ -2,6 +2,7 @@
 // place in the output block.
 #include "hpiutil/ArchiveFile.h"
 
+#include "hpiutil/BlockPool.h"
 #include "hpiutil/ByteReader.h"
 #include "hpiutil/HpiLayout.h"
 #include "hpiutil/Lz77.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <libdeflate.h>
+#include <memory>
 
 namespace hpiutil {
 
@@ -67,6 +69,31 @@ bool decodePayload(uint8_t method, std::span<const uint8_t> payload, std::span<u
     }
 }
 
+// The compressed bytes of one file, in a per-thread buffer that stays allocated between files unless it
+// grew very large.
+class ScratchBuffer {
+public:
+    explicit ScratchBuffer(size_t size)
+    {
+        if (buffer().size() < size)
+            buffer().resize(size);
+    }
+    ~ScratchBuffer()
+    {
+        if (buffer().size() > kKeptSize)
+            std::vector<uint8_t>().swap(buffer());
+    }
+    uint8_t *data() { return buffer().data(); }
+
+private:
+    static constexpr size_t kKeptSize = size_t(16) << 20;
+    static std::vector<uint8_t> &buffer()
+    {
+        thread_local std::vector<uint8_t> bytes;
+        return bytes;
+    }
+};
+
 } // namespace
 
 // One chunk after another; every length is checked against the file, the output block and the chunk's
@@ -94,6 +121,7 @@ public:
                 return false;
             m_lengths[i] = length;
             position += length;
+            m_chunkBytes += length;
             capacity += std::min<uint64_t>(kChunkSize, maxExpansion(Zlib, length - kChunkHeaderSize));
         }
         return capacity >= m_file.size;
@@ -101,41 +129,53 @@ public:
 
     bool decode(uint8_t *out)
     {
-        uint64_t position = m_file.dataOffset + m_count * 4;
-        uint32_t written = 0;
-        std::vector<uint8_t> chunk;
-        for (uint32_t length : m_lengths) {
-            chunk.resize(length);
-            if (!m_archive.readAt(position, chunk.data(), length) || !decodeChunk(chunk, out, written))
-                return false;
-            position += length;
-        }
-        return written == m_file.size;
+        return forEachChunk([&](const ChunkHeader &header, uint8_t *payload, uint32_t written) {
+            return decodePayload(header.method, {payload, header.payloadSize}, {out + written, header.decompressedSize});
+        });
+    }
+
+    bool collect(std::vector<ChunkPayload> &chunks)
+    {
+        return forEachChunk([&](const ChunkHeader &header, uint8_t *payload, uint32_t) {
+            chunks.push_back({header.method, header.decompressedSize, {payload, payload + header.payloadSize}});
+            return true;
+        });
     }
 
 private:
-    bool decodeChunk(std::vector<uint8_t> &chunk, uint8_t *out, uint32_t &written)
+    // Reads each chunk, checks its header and checksum and removes the inner encryption, then hands the
+    // payload and the output position to use.
+    template <typename Use>
+    bool forEachChunk(Use use)
     {
-        ChunkHeader header;
-        if (!parseChunkHeader(chunk.data(), header) || header.payloadSize != chunk.size() - kChunkHeaderSize ||
-            header.decompressedSize > m_file.size - written ||
-            header.decompressedSize > maxExpansion(header.method, header.payloadSize))
+        // All chunks in one read: they follow each other, and readTable() checked them against the file.
+        ScratchBuffer chunks(m_chunkBytes);
+        if (!m_archive.readAt(m_file.dataOffset + m_count * 4, chunks.data(), m_chunkBytes))
             return false;
-        uint8_t *payload = chunk.data() + kChunkHeaderSize;
-        if (checksum(payload, header.payloadSize) != header.checksum)
-            return false;
-        if (header.encrypted)
-            innerDecrypt(payload, header.payloadSize);
-        if (!decodePayload(header.method, {payload, header.payloadSize}, {out + written, header.decompressedSize}))
-            return false;
-        written += header.decompressedSize;
-        return true;
+        uint8_t *chunk = chunks.data();
+        uint32_t written = 0;
+        for (uint32_t length : m_lengths) {
+            ChunkHeader header;
+            if (!parseChunkHeader(chunk, header) || header.payloadSize != length - kChunkHeaderSize ||
+                header.decompressedSize > m_file.size - written ||
+                header.decompressedSize > maxExpansion(header.method, header.payloadSize))
+                return false;
+            uint8_t *payload = chunk + kChunkHeaderSize;
+            if (checksumAndDecrypt(payload, header.payloadSize, header.encrypted) != header.checksum)
+                return false;
+            if (!use(header, payload, written))
+                return false;
+            written += header.decompressedSize;
+            chunk += length;
+        }
+        return written == m_file.size;
     }
 
     const ArchiveFile &m_archive;
     const ArchiveEntry &m_file;
     size_t m_count;
     std::vector<uint32_t> m_lengths;
+    size_t m_chunkBytes = 0;
 };
 
 uint8_t *ArchiveFile::extract(const ArchiveEntry &file) const
@@ -145,16 +185,24 @@ uint8_t *ArchiveFile::extract(const ArchiveEntry &file) const
     ChunkDecoder decoder(*this, file);
     if (file.compression != Stored && !decoder.readTable())
         return nullptr;
-    auto *out = static_cast<uint8_t *>(std::malloc(size_t(file.size) + 1));
+    uint8_t *out = BlockPool::instance().acquire(size_t(file.size) + 1);
     if (!out)
         return nullptr;
     out[file.size] = 0;
     bool ok = file.compression == Stored ? readAt(file.dataOffset, out, file.size) : decoder.decode(out);
     if (!ok) {
-        std::free(out);
+        BlockPool::instance().release(out);
         return nullptr;
     }
     return out;
+}
+
+bool ArchiveFile::chunkPayloads(const ArchiveEntry &file, std::vector<ChunkPayload> &chunks) const
+{
+    if (file.isDirectory || file.compression == Stored || file.compression > Zlib)
+        return false;
+    ChunkDecoder decoder(*this, file);
+    return decoder.readTable() && decoder.collect(chunks);
 }
 
 } // namespace hpiutil

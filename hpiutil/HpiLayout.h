@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace hpiutil {
 
 constexpr uint32_t kMarker = 0x49504148;     // "HAPI"
@@ -38,20 +42,42 @@ inline void outerCrypt(uint8_t key, uint64_t offset, uint8_t *bytes, size_t coun
     }
 }
 
-inline void innerDecrypt(uint8_t *bytes, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        uint8_t j = uint8_t(i);
-        bytes[i] = uint8_t((bytes[i] - j) ^ j);
-    }
-}
-
 inline void innerEncrypt(uint8_t *bytes, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         uint8_t j = uint8_t(i);
         bytes[i] = uint8_t((bytes[i] ^ j) + j);
     }
+}
+
+// The checksum of a payload as stored and, when asked, its inner decryption, in one pass. It runs over
+// every compressed byte of every extraction, hence 16 bytes at a time where the CPU allows.
+inline uint32_t checksumAndDecrypt(uint8_t *bytes, size_t count, bool decrypt)
+{
+    uint64_t sum = 0;
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i step = _mm_set1_epi8(16);
+    __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); // i & 255, per lane
+    __m128i sums = zero;
+    for (; i + 16 <= count; i += 16) {
+        auto *at = reinterpret_cast<__m128i *>(bytes + i);
+        __m128i v = _mm_loadu_si128(at);
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
+        if (decrypt)
+            _mm_storeu_si128(at, _mm_xor_si128(_mm_sub_epi8(v, index), index));
+        index = _mm_add_epi8(index, step);
+    }
+    sum = uint64_t(_mm_cvtsi128_si64(sums)) + uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#endif
+    for (; i < count; ++i) {
+        uint8_t j = uint8_t(i);
+        sum += bytes[i];
+        if (decrypt)
+            bytes[i] = uint8_t((bytes[i] - j) ^ j);
+    }
+    return uint32_t(sum);
 }
 
 inline uint32_t checksum(const uint8_t *bytes, size_t count)

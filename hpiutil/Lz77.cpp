@@ -12,27 +12,67 @@ constexpr size_t kMinMatch = 2;
 constexpr size_t kMaxMatch = 17;
 
 // Window position p holds the output byte at index i with (1 + i) & 4095 == p, the latest one written,
-// or zero before any was written. So the decoder can copy from its own output instead of a window.
+// or zero before any was written. So the decoder copies from its own output instead of a window.
 inline size_t matchDistance(size_t outPos, size_t off)
 {
     size_t w = (1 + outPos) & (kWindow - 1);
     return ((w - off - 1) & (kWindow - 1)) + 1;
 }
 
-bool copyMatch(uint8_t *out, size_t &pos, size_t end, size_t off, size_t count)
+// A match whose source may reach before the output's start (the zeroed window) or whose copy must stop
+// exactly at count.
+void copyMatchCarefully(uint8_t *out, size_t pos, size_t distance, size_t count)
 {
-    size_t distance = matchDistance(pos, off);
-    if (count > end - pos)
-        return false;
-    if (distance <= pos && distance >= kMaxMatch && end - pos >= kMaxMatch) {
-        // Fixed-size copy: bytes written past count are overwritten by what follows.
-        std::memcpy(out + pos, out + pos - distance, kMaxMatch);
-        pos += count;
-        return true;
-    }
     for (size_t i = 0; i < count; ++i, ++pos)
         out[pos] = pos >= distance ? out[pos - distance] : 0;
-    return true;
+}
+
+// A match inside the output with at least kMaxMatch bytes of room: fixed-size copies, whose bytes past
+// count are overwritten by what follows. Copies of 8 are safe once the distance is 8 or more, since each
+// reads only bytes already written.
+inline void copyMatchFast(uint8_t *dst, size_t distance, size_t count)
+{
+    const uint8_t *src = dst - distance;
+    if (distance >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + 8, src + 8, 8);
+        dst[16] = src[16];
+    } else if (distance == 1) {
+        std::memset(dst, src[0], kMaxMatch);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            dst[i] = src[i];
+    }
+}
+
+// Where input and output have room for a whole tag's worth of items (8 matches of 2 input and 17 output
+// bytes), the items are decoded without further bounds checks.
+constexpr size_t kTagInput = 1 + 8 * 2;
+constexpr size_t kTagOutput = 8 * kMaxMatch;
+
+enum class Step { More, Done, Failed };
+
+Step decodeItem(unsigned flag, const uint8_t *&src, const uint8_t *srcEnd, uint8_t *out, size_t &pos, size_t end)
+{
+    if (!flag) {
+        if (src >= srcEnd || pos >= end)
+            return Step::Failed;
+        out[pos++] = *src++;
+        return Step::More;
+    }
+    if (srcEnd - src < 2)
+        return Step::Failed;
+    unsigned v = unsigned(src[0]) | (unsigned(src[1]) << 8);
+    src += 2;
+    size_t off = v >> 4;
+    if (off == 0)
+        return pos == end ? Step::Done : Step::Failed;
+    size_t count = (v & 15) + kMinMatch;
+    if (count > end - pos)
+        return Step::Failed;
+    copyMatchCarefully(out, pos, matchDistance(pos, off), count);
+    pos += count;
+    return Step::More;
 }
 
 } // namespace
@@ -44,9 +84,9 @@ bool lz77Decode(std::span<const uint8_t> in, std::span<uint8_t> outSpan)
     uint8_t *out = outSpan.data();
     size_t pos = 0;
     const size_t end = outSpan.size();
-    while (src < srcEnd) {
+    while (size_t(srcEnd - src) >= kTagInput && end - pos >= kTagOutput) {
         unsigned tag = *src++;
-        if (tag == 0 && srcEnd - src >= 8 && end - pos >= 8) {
+        if (tag == 0) {
             std::memcpy(out + pos, src, 8);
             src += 8;
             pos += 8;
@@ -54,20 +94,29 @@ bool lz77Decode(std::span<const uint8_t> in, std::span<uint8_t> outSpan)
         }
         for (int bit = 0; bit < 8; ++bit, tag >>= 1) {
             if ((tag & 1) == 0) {
-                if (src >= srcEnd || pos >= end)
-                    return false;
                 out[pos++] = *src++;
                 continue;
             }
-            if (srcEnd - src < 2)
-                return false;
             unsigned v = unsigned(src[0]) | (unsigned(src[1]) << 8);
             src += 2;
             size_t off = v >> 4;
             if (off == 0)
-                return pos == end;
-            if (!copyMatch(out, pos, end, off, (v & 15) + kMinMatch))
-                return false;
+                return false; // an end mark with this much output still missing
+            size_t count = (v & 15) + kMinMatch;
+            size_t distance = matchDistance(pos, off);
+            if (distance <= pos)
+                copyMatchFast(out + pos, distance, count);
+            else
+                copyMatchCarefully(out, pos, distance, count);
+            pos += count;
+        }
+    }
+    while (src < srcEnd) {
+        unsigned tag = *src++;
+        for (int bit = 0; bit < 8; ++bit, tag >>= 1) {
+            Step step = decodeItem(tag & 1, src, srcEnd, out, pos, end);
+            if (step != Step::More)
+                return step == Step::Done;
         }
     }
     return false;

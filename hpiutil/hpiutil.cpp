@@ -1,6 +1,7 @@
 // The C interface: argument checks, handle look-ups, and nothing that throws across the boundary.
 #include "hpiutil.h"
 
+#include "hpiutil/BlockPool.h"
 #include "hpiutil/HandleTable.h"
 #include "hpiutil/Registry.h"
 
@@ -127,7 +128,7 @@ char *HPIOpenFile(uint32_t hpi, const char *innerPath)
             try {
                 HandleTable::instance().addBlock(data, entry->size);
             } catch (...) {
-                std::free(data);
+                BlockPool::instance().release(reinterpret_cast<uint8_t *>(data));
                 return nullptr;
             }
             return data;
@@ -143,7 +144,7 @@ int32_t HPICloseFile(char *data)
         [&] {
             if (!HandleTable::instance().removeBlock(data))
                 return int32_t(0);
-            std::free(data);
+            BlockPool::instance().release(reinterpret_cast<uint8_t *>(data));
             return int32_t(1);
         },
         0);
@@ -178,7 +179,7 @@ int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const char *destPath
             if (data) {
                 ReplacingFile out(destPath);
                 written = out.isOpen() && out.writeAt(0, data, entry->size) && out.commit();
-                std::free(data);
+                BlockPool::instance().release(data);
             }
             if (!written)
                 removeFile(destPath); // a stale file there must not pass for the one asked for

@@ -1,0 +1,181 @@
+// Extraction throughput of the archive library against the bare decompressors, on the same data in the
+// same process. Usage: bench_hpiutil [megabytes] (default 110). Prints throughputs (MB/s of decompressed
+// data, best of three rounds) and their ratios; goals: zlib extraction at 0.9 of bare inflate or better,
+// LZ77 decoding at least as fast as inflate of the same data.
+#include "hpiutil/ArchiveFile.h"
+#include "hpiutil/Lz77.h"
+#include "hpiutil/hpiutil.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <libdeflate.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Mixed content as the game ships it: definition text, map-like tiles, near-random picture data,
+// long runs of zeros.
+std::vector<uint8_t> makeContent(size_t size, int kind, std::mt19937 &random)
+{
+    std::vector<uint8_t> bytes(size);
+    switch (kind) {
+    case 0: { // text
+        std::string text;
+        for (int i = 0; text.size() < size; ++i)
+            text += "[Feature" + std::to_string(random() % 5000) + "]\r\n{\r\n\tmetal=" + std::to_string(random() % 300) +
+                    ";\r\n\tcategory=rocks;\r\n}\r\n";
+        std::copy(text.begin(), text.begin() + long(size), bytes.begin());
+        break;
+    }
+    case 1: { // tiles: 32-byte rows repeated with small changes
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = uint8_t((i % 32) * 7 + ((i / 1024) % 13) + (random() % 16 == 0 ? random() % 8 : 0));
+        break;
+    }
+    case 2: // near-random
+        for (auto &b : bytes)
+            b = uint8_t(random());
+        break;
+    default: // mostly zeros
+        for (size_t i = 0; i < size; i += 4096)
+            bytes[i] = uint8_t(random());
+    }
+    return bytes;
+}
+
+size_t buildArchive(const std::string &path, int method, size_t megabytes)
+{
+    std::mt19937 random(42); // the same content for every method
+    uint32_t pack = HPICreate(path.c_str(), nullptr);
+    size_t total = 0;
+    for (int i = 0; total < megabytes << 20; ++i) {
+        size_t size = 1024 + random() % (4u << 20);
+        auto bytes = makeContent(size, i % 4, random);
+        std::string inner = "dir" + std::to_string(i % 7) + "\\file" + std::to_string(i) + ".bin";
+        HPIAddFileFromMemory(pack, inner.c_str(), reinterpret_cast<const char *>(bytes.data()), int32_t(size));
+        total += size;
+    }
+    if (!HPIPackArchive(pack, method)) {
+        std::fprintf(stderr, "bench_hpiutil: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+    return total;
+}
+
+double bestSeconds(const std::function<void()> &run)
+{
+    double best = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        auto start = Clock::now();
+        run();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+double extractAll(const std::string &path, size_t expected)
+{
+    uint32_t hpi = HPIOpen(path.c_str());
+    std::vector<std::string> files;
+    char name[HPI_MAX_NAME];
+    int32_t type, size;
+    for (int32_t next = 0; (next = HPIGetFiles(hpi, next, name, &type, &size)) != 0;)
+        files.push_back(name);
+    size_t total = 0;
+    double seconds = bestSeconds([&] {
+        total = 0;
+        for (const std::string &file : files) {
+            char *data = HPIOpenFile(hpi, file.c_str());
+            if (!data) {
+                std::fprintf(stderr, "bench_hpiutil: cannot extract %s\n", file.c_str());
+                std::exit(1);
+            }
+            HPIGet(name, data, 0, 1);
+            HPICloseFile(data);
+        }
+    });
+    HPIClose(hpi);
+    (void)total;
+    return double(expected) / seconds;
+}
+
+using FileChunks = std::vector<hpiutil::ChunkPayload>;
+
+std::vector<FileChunks> payloads(const std::string &path)
+{
+    auto archive = hpiutil::ArchiveFile::open(path);
+    std::vector<FileChunks> files;
+    for (const auto &file : archive->files()) {
+        files.emplace_back();
+        archive->chunkPayloads(*file.entry, files.back());
+    }
+    return files;
+}
+
+// Each file's chunks one after another into one output buffer, as a bare decoder of whole files would.
+double bareDecode(const std::vector<FileChunks> &files, size_t expected)
+{
+    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
+    std::vector<uint8_t> out(8u << 20);
+    bool ok = true;
+    double seconds = bestSeconds([&] {
+        for (const FileChunks &chunks : files) {
+            size_t pos = 0;
+            for (const auto &chunk : chunks) {
+                std::span<uint8_t> target(out.data() + pos, chunk.decompressedSize);
+                if (chunk.method == 2)
+                    ok &= libdeflate_zlib_decompress(d, chunk.payload.data(), chunk.payload.size(), target.data(),
+                                                     target.size(), nullptr) == LIBDEFLATE_SUCCESS;
+                else
+                    ok &= hpiutil::lz77Decode(chunk.payload, target);
+                pos += chunk.decompressedSize;
+            }
+        }
+    });
+    libdeflate_free_decompressor(d);
+    if (!ok) {
+        std::fprintf(stderr, "bench_hpiutil: a chunk did not decode\n");
+        std::exit(1);
+    }
+    return double(expected) / seconds;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    size_t megabytes = argc > 1 ? size_t(std::atoi(argv[1])) : 110;
+    std::string folder = (std::filesystem::temp_directory_path() / "hpiutil-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
+        return 1;
+    std::string zlibPath = folder + "/zlib.hpi", lz77Path = folder + "/lz77.hpi";
+    std::printf("Generating %zu MB of mixed content twice (zlib, LZ77)...\n", megabytes);
+    std::fflush(stdout);
+    size_t total = buildArchive(zlibPath, HPI_METHOD_ZLIB, megabytes);
+    buildArchive(lz77Path, HPI_METHOD_LZ77, megabytes);
+    const double mb = 1 << 20;
+    std::printf("Content: %.1f MB; zlib archive %.1f MB, LZ77 archive %.1f MB\n", double(total) / mb,
+                double(std::filesystem::file_size(zlibPath)) / mb, double(std::filesystem::file_size(lz77Path)) / mb);
+
+    double zlibExtract = extractAll(zlibPath, total);
+    double inflate = bareDecode(payloads(zlibPath), total);
+    double lz77Extract = extractAll(lz77Path, total);
+    double lz77Decode = bareDecode(payloads(lz77Path), total);
+    std::printf("zlib extraction (library)     %8.1f MB/s\n", zlibExtract / mb);
+    std::printf("bare inflate (libdeflate)     %8.1f MB/s\n", inflate / mb);
+    std::printf("LZ77 extraction (library)     %8.1f MB/s\n", lz77Extract / mb);
+    std::printf("bare LZ77 decoding            %8.1f MB/s\n", lz77Decode / mb);
+    std::printf("ratio zlib extraction / bare inflate:  %.2f (goal >= 0.90)\n", zlibExtract / inflate);
+    std::printf("ratio LZ77 decoding / bare inflate:    %.2f (goal >= 1.00)\n", lz77Decode / inflate);
+    std::printf("ratio LZ77 extraction / zlib extraction: %.2f\n", lz77Extract / zlibExtract);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
