@@ -1,0 +1,36 @@
+#include "frmHelp.h"
+
+#include "Platform.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+
+frmHelp::frmHelp(QWidget *owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowTitle(QStringLiteral("User guide"));
+    setFixedSize(678, 459);
+    setModal(true);
+    m_browser = new QTextBrowser(this);
+    m_browser->setObjectName(QStringLiteral("WebBrowser1"));
+    m_browser->setGeometry(8, 8, 665, 417);
+    m_browser->setOpenExternalLinks(false);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setGeometry(584, 432, 89, 25);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_browser->setSource(QUrl::fromLocalFile(JoinPath(ProgramDirectory(), QStringLiteral("help.html"))));
+    if (owner)
+        move(owner->geometry().center() - rect().center());
+}
+
+void frmHelp::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || isActiveWindow())
+        return;
+    const QWidget *active = QApplication::activeWindow();
+    if (active && active != this)
+        reject();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// "Survey selected map": writes and starts the batch file for the selected map, follows its markers in
+// frmProgress, then shows the picture, stores it in the map's result archive and cleans up. Closing the
+// progress window cancels the survey.
+#include "survey/BatchProcess.h"
+
+#include <QObject>
+#include <QPointer>
+
+class frmMain;
+class frmProgress;
+
+class SingleSurvey : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleSurvey(frmMain &main);
+
+    // Runs the whole survey; returns when the progress window has closed.
+    void Run();
+
+private:
+    void tick();
+    void finish();
+    void cancel();
+
+    frmMain &m_main;
+    QPointer<frmProgress> m_window;
+    BatchProcess m_batch;
+    QString m_map;
+    qint16 m_nextMarker = 0;
+};

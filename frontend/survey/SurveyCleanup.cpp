@@ -1,0 +1,17 @@
+#include "survey/SurveyCleanup.h"
+
+#include "Platform.h"
+#include "survey/SurveyFiles.h"
+
+#include <QFile>
+
+void CleanUpCancelledSurvey(const QString &mapName, int jobCount) {
+    DeleteMarkers(jobCount);
+    DeleteDoneMarker();
+    QFile::remove(SurveyPicturePath(mapName));
+    // A stopped console run had no chance to delete the archive files it was reading.
+    const QString prefix = QStringLiteral("_$HPI_TempExtractionFile_");
+    for (const DirectoryEntry &entry : DirectoryEntries(ProgramDirectory()))
+        if (!entry.isDirectory && entry.name.startsWith(prefix))
+            QFile::remove(JoinPath(ProgramDirectory(), entry.name));
+}

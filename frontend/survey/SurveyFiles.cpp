@@ -1,0 +1,73 @@
+#include "survey/SurveyFiles.h"
+
+#include "Easy_Array.h"
+#include "Platform.h"
+
+#include <QFile>
+
+#include <cmath>
+
+QString BatchFilePath() {
+    return JoinPath(ProgramDirectory(), QStringLiteral("Profile.bat"));
+}
+
+QString MarkerPath(int n) {
+    return JoinPath(ProgramDirectory(), QString::number(n) + QStringLiteral(".fin"));
+}
+
+QString DoneMarkerPath() {
+    return JoinPath(ProgramDirectory(), QStringLiteral("ok.fin"));
+}
+
+QString SurveyPicturePath(const QString &mapName) {
+    return JoinPath(ProgramDirectory(), mapName + QStringLiteral(".tga"));
+}
+
+QString ReadWholeFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    return QString::fromLocal8Bit(bytes);
+}
+
+void WriteTextFile(const QString &path, const QString &text) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write((text + QLatin1Char('\n')).toLocal8Bit());
+}
+
+void DeleteJobMarkers() {
+    for (int n = 0; n <= 3; ++n)
+        if (!QFile::remove(MarkerPath(n)))
+            return;
+}
+
+void DeleteDoneMarker() {
+    QFile::remove(DoneMarkerPath());
+}
+
+void DeleteMarkers(int count) {
+    for (int n = 0; n < count; ++n)
+        QFile::remove(MarkerPath(n));
+}
+
+ProgressFigures ProgressFor(qint16 current, qint16 total) {
+    ProgressFigures figures;
+    if (total == 0)
+        return figures;
+    const float percentage = float(current) / float(total) * 100.0f;
+    const float rounded = std::nearbyint(percentage);
+    if (rounded >= 0.0f && rounded <= 100.0f) {
+        figures.hasBar = true;
+        figures.bar = int(rounded);
+    }
+    const float whole = std::trunc(percentage);
+    if (std::fabs(whole) <= 32767.0f) {
+        figures.hasLabel = true;
+        figures.label = SignedText(qint16(whole)) + QLatin1Char('%');
+    }
+    return figures;
+}
