@@ -33,6 +33,10 @@ QLabel *addText(QWidget *parent, const QString &text, int left, int top)
 LegendFrame::LegendFrame(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Legend"));
+    // The places were made for a small dialog font; a larger one would run past the frame.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
     addText(this, QStringLiteral("Legend :"), 8, 3);
     for (const LegendEntry &entry : legendEntries) {
         auto *square = new QFrame(this);

@@ -15,6 +15,7 @@
 #include "frontend/pictures/LoadPictureFile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,10 @@ void frmMain::buildControls()
     m_picture1 = new PictureBox(m_picture2);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     m_picture1->setProperty("Tag", ScrollTag);
-    m_picture1->setPalette(QWidget::palette());
+    // The box's own face, not the viewport's grey, so that an empty box shows where it is.
+    QPalette face = m_picture1->palette();
+    face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    m_picture1->setPalette(face);
     m_picture1->setGeometry(280, 240, 109, 101);
 
     m_vScroll = new QScrollBar(Qt::Vertical, m_client);
