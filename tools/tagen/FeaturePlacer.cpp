@@ -86,15 +86,19 @@ void FeaturePlacer::placeVents(int count)
 
 void FeaturePlacer::placeForests()
 {
+    // Deserts have scattered cacti in small stands; other worlds have real woods.
+    const bool desert = m_world == World::Desert;
+    const double edge = desert ? 0.66 : 0.63;
+    const double trees = desert ? 0.1 : 0.25;
     const ValueNoise woods(m_random.next());
     for (int y = 0; y < m_terrain.height(); ++y) {
         for (int x = 0; x < m_terrain.width(); ++x) {
-            if (woods.fractal(x, y, 14.0, 3) < 0.63 || m_terrain.at(x, y) > 200)
+            if (woods.fractal(x, y, 14.0, 3) < edge || m_terrain.at(x, y) > 200)
                 continue;
             const double roll = m_random.unit();
-            if (roll < 0.25)
+            if (roll < trees)
                 put(x, y, pick(FeatureKind::Tree));
-            else if (roll < 0.29)
+            else if (roll < trees + 0.04)
                 put(x, y, pick(FeatureKind::Bush));
         }
     }
