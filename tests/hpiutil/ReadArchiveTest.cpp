@@ -80,18 +80,47 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(ReadsHandMade, Lz77PayloadIsDecodedExactly)
+struct Lz77Case {
+    const char *name;
+    std::vector<uint8_t> payload;
+    std::vector<uint8_t> expected;
+};
+
+class DecodesLz77 : public testing::TestWithParam<Lz77Case> {};
+
+TEST_P(DecodesLz77, Exactly)
 {
     TempDir dir;
-    writeBytes(dir.file("a.hpi"), handMadeArchive(lz77(kLz77, 10)));
+    writeBytes(dir.file("a.hpi"), handMadeArchive(lz77(GetParam().payload, uint32_t(GetParam().expected.size()))));
     uint32_t hpi = HPIOpen(dir.file("a.hpi").c_str());
     ASSERT_NE(hpi, 0u);
     char *data = HPIOpenFile(hpi, "d\\f.txt");
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(0, std::memcmp(data, "abababab\0\0\0", 11));
+    EXPECT_EQ(std::vector<uint8_t>(data, data + GetParam().expected.size()), GetParam().expected);
     HPICloseFile(data);
     HPIClose(hpi);
 }
+
+std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> all;
+    for (const auto &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// Long enough for the decoder's unchecked path: 'a', seven 17-byte matches from the zeroed window
+// (position 4000), then a match of 17 from position 1, the 'a', 120 bytes back.
+const std::vector<uint8_t> kLz77Bulk = concat({{0xFE, 'a'},
+                                               {0x0F, 0xFA, 0x0F, 0xFA, 0x0F, 0xFA, 0x0F, 0xFA, 0x0F, 0xFA, 0x0F, 0xFA, 0x0F, 0xFA},
+                                               {0x03, 0x1F, 0x00, 0x00, 0x00}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Payloads, DecodesLz77,
+    testing::Values(Lz77Case{"OverlapAndZeroWindow", kLz77, {'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 0, 0}},
+                    Lz77Case{"LongRunsFromZeroWindow", kLz77Bulk,
+                             concat({{'a'}, std::vector<uint8_t>(119, 0), {'a'}, std::vector<uint8_t>(16, 0)})}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 enum class Refused { AtOpen, AtExtraction };
 
