@@ -1,0 +1,131 @@
+// Catalogue loading of a generated installation (5,000 definition files, about 10 MB of text, in 20
+// archives) against bare inflate of the same files' chunks, in one run. Goal: loading takes at most 1.5
+// times the bare inflate time. Each figure is the best of a few rounds.
+#include <libdeflate.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ChunkReader.h"
+#include "archives/HPI.h"
+#include "console/Catalogue.h"
+#include "hpiutil/hpiutil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kArchives = 20;
+constexpr int kFilesPerArchive = 250;
+constexpr int kSectionsPerFile = 8;
+constexpr int kRounds = 3;
+
+std::string section(std::mt19937 &random, int number) {
+    auto pick = [&](int limit) { return std::to_string(random() % limit); };
+    std::string name = "feature" + std::to_string(number);
+    return "[" + name + "]\r\n\t{\r\n\tworld=greenworld;\r\n\tdescription=Large rock " + pick(1000) +
+           ";\r\n\tcategory=rocks;\r\n\tobject=" + name + ";\r\n\tfootprintx=" + pick(4) +
+           ";\r\n\tfootprintz=" + pick(4) + ";\r\n\theight=" + pick(60) + ";\r\n\tblocking=1;\r\n\thitdensity=" +
+           pick(100) + ";\r\n\tmetal=" + pick(300) + "." + pick(10) + ";\r\n\tenergy=" + pick(500) +
+           ";\r\n\tdamage=" + pick(5000) + ";\r\n\treclaimable=1;\r\n\tindestructible=0;\r\n\tflamable=" +
+           pick(2) + ";\r\n\tfeaturedead=" + name + "_dead;\r\n\t}\r\n";
+}
+
+// Returns the bytes of definition text written.
+size_t generate(const std::string &gameDir) {
+    std::mt19937 random(31);
+    size_t total = 0;
+    int number = 0;
+    for (int a = 0; a < kArchives; ++a) {
+        std::string path = gameDir + "/archive" + std::to_string(a) + ".hpi";
+        uint32_t pack = HPICreate(path.c_str(), nullptr);
+        for (int f = 0; f < kFilesPerArchive; ++f) {
+            std::string text = "// generated definitions\r\n";
+            for (int s = 0; s < kSectionsPerFile; ++s)
+                text += section(random, number++);
+            std::string inner = "features\\world" + std::to_string(f % 5) + "\\file" + std::to_string(f) + ".tdf";
+            HPIAddFileFromMemory(pack, inner.c_str(), text.data(), int32_t(text.size()));
+            total += text.size();
+        }
+        if (!HPIPackArchive(pack, HPI_METHOD_ZLIB))
+            throw std::runtime_error("packing failed: " + path);
+    }
+    return total;
+}
+
+double bestSeconds(const std::function<void()> &work) {
+    double best = 1e30;
+    for (int round = 0; round < kRounds; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+void writeRegistry(const std::string &top, const std::string &gameDir) {
+    fs::create_directories(top + "/config/prospectra");
+    std::ofstream(top + "/config/prospectra/registry.ini")
+        << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]\n"
+        << "Dir=" << gameDir << "\n";
+    setenv("XDG_CONFIG_HOME", (top + "/config").c_str(), 1);
+}
+
+} // namespace
+
+int main() {
+    std::string top = (fs::temp_directory_path() / "prospectra-bench-XXXXXX").string();
+    if (!mkdtemp(top.data()))
+        return 1;
+    std::string gameDir = top + "/game";
+    fs::create_directories(gameDir);
+    writeRegistry(top, gameDir);
+    size_t textBytes = generate(gameDir);
+
+    HPI hpi;
+    int32_t examined = 0;
+    double loading = bestSeconds([&] {
+        RunSettings settings;
+        FeatureFilter filter;
+        filter.key = "reclaimable";
+        filter.value = "1";
+        filter.report = "metal";
+        FeatureDatabase database;
+        loadFeatureCatalogue(hpi, settings, filter, database);
+        examined = filter.examined;
+    });
+
+    std::vector<Chunk> chunks;
+    for (int a = 0; a < kArchives; ++a)
+        for (Chunk &chunk : readZlibChunks(gameDir + "/archive" + std::to_string(a) + ".hpi"))
+            chunks.push_back(std::move(chunk));
+    libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
+    std::vector<uint8_t> out(65536);
+    size_t inflated = 0;
+    double bare = bestSeconds([&] {
+        inflated = 0;
+        for (const Chunk &chunk : chunks) {
+            size_t actual = 0;
+            libdeflate_zlib_decompress(inflater, chunk.payload.data(), chunk.payload.size(), out.data(),
+                                       chunk.inflatedSize, &actual);
+            inflated += actual;
+        }
+    });
+    libdeflate_free_decompressor(inflater);
+    fs::remove_all(top);
+
+    std::printf("definition text: %zu bytes in %d files, %d archives; %d definitions examined\n", textBytes,
+                kArchives * kFilesPerArchive, kArchives, examined);
+    std::printf("bare inflate:      %zu chunks, %zu bytes, %.1f ms\n", chunks.size(), inflated, bare * 1e3);
+    std::printf("catalogue loading: %.1f ms\n", loading * 1e3);
+    std::printf("ratio loading / bare inflate: %.2f (goal: at most 1.5)\n", loading / bare);
+    return inflated == textBytes ? 0 : 1;
+}

@@ -1,0 +1,106 @@
+#include "console/Catalogue.h"
+
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "archives/Platform.h"
+#include "console/ConsoleOutput.h"
+#include "console/xGeneral.h"
+#include "tdf/TDFParser.h"
+
+namespace {
+
+// Of the .gp3 archives only this one holds definitions the game itself uses; it comes last so it wins.
+const char *const kCataloguePatterns[] = {"*.ufo", "*.hpi", "*.ccx", "*.gpf", "rev31.gp3"};
+
+class CatalogueLoader {
+public:
+    CatalogueLoader(HPI &hpi, const RunSettings &settings, FeatureFilter &filter, FeatureDatabase &database)
+        : m_hpi(hpi), m_debug(settings.debug), m_filter(filter), m_database(database) {}
+
+    void loadArchive(const std::string &nativePath, const std::string &shownPath);
+
+private:
+    void loadDirectory(uint32_t archive, const std::string &dir);
+    void loadFile(uint32_t archive, const std::string &path);
+
+    HPI &m_hpi;
+    bool m_debug;
+    FeatureFilter &m_filter;
+    FeatureDatabase &m_database;
+};
+
+// Gives a library resource back on every way out, errors included.
+template <typename Release> class Guard {
+public:
+    explicit Guard(Release release) : m_release(release) {}
+    ~Guard() { m_release(); }
+    Guard(const Guard &) = delete;
+    Guard &operator=(const Guard &) = delete;
+
+private:
+    Release m_release;
+};
+
+void CatalogueLoader::loadArchive(const std::string &nativePath, const std::string &shownPath) {
+    if (m_debug)
+        outLine("Examining archive " + shownPath);
+    uint32_t archive = m_hpi.HPIOpen(nativePath.c_str());
+    if (archive == 0)
+        throw xGeneral(shownPath, "Unable to open HPI Archive");
+    Guard closeArchive([&] { m_hpi.HPIClose(archive); });
+    loadDirectory(archive, "features");
+}
+
+// Depth first: a subdirectory's whole tree is loaded before the next entry. The library refuses archives
+// whose directories form cycles, so the recursion ends.
+void CatalogueLoader::loadDirectory(uint32_t archive, const std::string &dir) {
+    char name[HPI_MAX_NAME] = {};
+    int32_t type = 0, size = 0;
+    int32_t next = m_hpi.HPIDir(archive, 0, dir.c_str(), name, &type, &size);
+    while (next != 0) {
+        name[HPI_MAX_NAME - 1] = '\0';
+        std::string child = dir + "\\" + name;
+        if (type != 0) {
+            loadDirectory(archive, child);
+        } else {
+            if (m_debug)
+                outLine("Loading Features from " + child);
+            loadFile(archive, child);
+        }
+        next = m_hpi.HPIDir(archive, next, dir.c_str(), name, &type, &size);
+    }
+}
+
+void CatalogueLoader::loadFile(uint32_t archive, const std::string &path) {
+    char *bytes = m_hpi.HPIOpenFile(archive, path.c_str());
+    if (!bytes)
+        throw xGeneral(path, "Unable to load file from HPI archive");
+    Guard closeFile([&] { m_hpi.HPICloseFile(bytes); });
+    try {
+        // The library ends the block with a zero byte; the text ends at the first one.
+        parseFeatureFile(std::string_view(bytes), m_database, m_filter, m_debug);
+    } catch (const xGeneral &) {
+        throw xGeneral(path, "Parse failure");
+    }
+}
+
+} // namespace
+
+void loadFeatureCatalogue(HPI &hpi, const RunSettings &settings, FeatureFilter &filter,
+                          FeatureDatabase &database) {
+    try {
+        char directory[HPI_MAX_NAME] = {};
+        hpi.GetTADirectory(directory);
+        directory[HPI_MAX_NAME - 1] = '\0';
+        // Always appended, even after a trailing separator, as the messages show it.
+        std::string gameDir = std::string(directory) + "\\";
+        CatalogueLoader loader(hpi, settings, filter, database);
+        for (const char *pattern : kCataloguePatterns)
+            for (const platform::FoundFile &archive : platform::listFiles(gameDir, pattern))
+                loader.loadArchive(archive.nativePath, gameDir + archive.name);
+    } catch (const std::bad_alloc &) {
+        throw xGeneral("Out of memory");
+    }
+}

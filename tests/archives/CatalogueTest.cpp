@@ -1,0 +1,168 @@
+// Loading the feature catalogue from the archives of a small installation.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Installation.h"
+#include "archives/HPI.h"
+#include "console/Catalogue.h"
+#include "console/xGeneral.h"
+
+namespace {
+
+struct Outcome {
+    std::string out, err, error;
+    int32_t examined = 0;
+};
+
+Outcome load(HPI &hpi, FeatureDatabase &database, const FeatureFilter &filterIn, bool debug) {
+    RunSettings settings;
+    settings.debug = debug;
+    FeatureFilter filter = filterIn;
+    Outcome outcome;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    try {
+        loadFeatureCatalogue(hpi, settings, filter, database);
+    } catch (const xGeneral &error) {
+        outcome.error = error.what();
+    }
+    outcome.err = testing::internal::GetCapturedStderr();
+    outcome.out = testing::internal::GetCapturedStdout();
+    outcome.examined = filter.examined;
+    return outcome;
+}
+
+FeatureFilter metalFilter() {
+    FeatureFilter filter;
+    filter.key = "metal";
+    filter.report = "metal";
+    return filter;
+}
+
+std::string definition(const std::string &name, int metal) {
+    return "[" + name + "]\r\n{\r\n\tmetal=" + std::to_string(metal) + ";\r\n}\r\n";
+}
+
+} // namespace
+
+TEST(Catalogue, PatternOrderDepthFirstWalkDebugLinesAndLaterArchivesWin) {
+    Installation install;
+    const std::string g = install.gameDir();
+    Installation::writeArchive(g + "/b.hpi", {{"features\\a.tdf", definition("A", 1)},
+                                              {"features\\sub\\b.tdf", definition("B", 2)},
+                                              {"features\\z.tdf", definition("R", 2)}});
+    Installation::writeArchive(g + "/a.UFO", {{"features\\u.tdf", definition("R", 1)}});
+    Installation::writeArchive(g + "/c.ccx", {{"maps\\x.tnt", "no features here"}});
+    Installation::writeArchive(g + "/d.gpf", {{"features\\d.tdf", definition("R", 4)}});
+    Installation::writeArchive(g + "/rev31.gp3", {{"features\\r.tdf", definition("R", 5)}});
+    Installation::writeArchive(g + "/other.gp3", {{"features\\o.tdf", definition("R", 9) + definition("O", 9)}});
+    Installation::writeFile(g + "/features/loose.tdf", definition("L", 7));
+    Installation::writeFile(g + "/readme.txt", "not an archive");
+
+    HPI hpi;
+    FeatureDatabase database;
+    Outcome outcome = load(hpi, database, metalFilter(), true);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, "Examining archive " + g + "\\a.UFO\n"
+                           "Loading Features from features\\u.tdf\n"
+                           "Examining archive " + g + "\\b.hpi\n"
+                           "Loading Features from features\\a.tdf\n"
+                           "Loading Features from features\\sub\\b.tdf\n"
+                           "Loading Features from features\\z.tdf\n"
+                           "Examining archive " + g + "\\c.ccx\n"
+                           "Examining archive " + g + "\\d.gpf\n"
+                           "Loading Features from features\\d.tdf\n"
+                           "Examining archive " + g + "\\rev31.gp3\n"
+                           "Loading Features from features\\r.tdf\n");
+    EXPECT_EQ(outcome.examined, 6);
+    EXPECT_EQ(database.size(), 3u);
+    ASSERT_NE(database.find("R"), nullptr);
+    EXPECT_EQ(database.find("R")->weight, 5);
+    EXPECT_EQ(database.find("B")->weight, 2);
+
+    // Without debug nothing is printed.
+    FeatureDatabase quiet;
+    EXPECT_EQ(load(hpi, quiet, metalFilter(), false).out, "");
+}
+
+TEST(Catalogue, NoArchivesGivesAnEmptyCatalogue) {
+    Installation install;
+    HPI hpi;
+    FeatureDatabase database;
+    Outcome outcome = load(hpi, database, metalFilter(), true);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.examined, 0);
+    EXPECT_EQ(database.size(), 0u);
+}
+
+struct FailureCase {
+    const char *what;
+    std::vector<std::pair<std::string, std::vector<ArchiveFile>>> archives; // by name in the game directory
+    std::function<void(HPI &)> sabotage;
+    std::string error;  // with {G} for the game directory
+    std::string err;    // standard error before the error is raised
+    std::string lastOut; // the last debug line
+};
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.what; }
+
+class CatalogueFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(CatalogueFailure, StopsTheLoadWithItsMessage) {
+    const FailureCase &c = GetParam();
+    Installation install;
+    const std::string g = install.gameDir();
+    for (const auto &[name, files] : c.archives) {
+        if (files.empty())
+            Installation::writeFile(g + "/" + name, "HAPI, but broken");
+        else
+            Installation::writeArchive(g + "/" + name, files);
+    }
+    HPI hpi;
+    if (c.sabotage)
+        c.sabotage(hpi);
+    FeatureDatabase database;
+    Outcome outcome = load(hpi, database, metalFilter(), true);
+    auto withGame = [&](std::string text) {
+        for (size_t at = text.find("{G}"); at != std::string::npos; at = text.find("{G}", at + g.size()))
+            text.replace(at, 3, g);
+        return text;
+    };
+    EXPECT_EQ(outcome.error, withGame(c.error));
+    EXPECT_EQ(outcome.err, c.err);
+    std::string out = outcome.out;
+    out.pop_back();
+    EXPECT_EQ(out.substr(out.rfind('\n') + 1), withGame(c.lastOut));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatalogueFailure,
+    testing::Values(
+        FailureCase{"an archive that cannot be opened stops before later ones",
+                    {{"a.hpi", {{"features\\a.tdf", definition("A", 1)}}},
+                     {"b.hpi", {}},
+                     {"c.hpi", {{"features\\c.tdf", definition("C", 1)}}}},
+                    nullptr,
+                    "{G}\\b.hpi: Unable to open HPI Archive",
+                    "",
+                    "Examining archive {G}\\b.hpi"},
+        FailureCase{"a file that is not a definition file",
+                    {{"a.hpi",
+                      {{"features\\a.tdf", definition("A", 1)},
+                       {"features\\readme.txt", "[A] { a=b }"},
+                       {"features\\z.tdf", definition("Z", 1)}}}},
+                    nullptr,
+                    "features\\readme.txt: Parse failure",
+                    "1: parse error at token '}'\n",
+                    "Loading Features from features\\readme.txt"},
+        FailureCase{"a file the library cannot give",
+                    {{"a.hpi", {{"features\\corpses\\rocks.tdf", definition("A", 1)}}}},
+                    [](HPI &hpi) { hpi.HPIOpenFile = [](uint32_t, const char *) -> char * { return nullptr; }; },
+                    "features\\corpses\\rocks.tdf: Unable to load file from HPI archive",
+                    "",
+                    "Loading Features from features\\corpses\\rocks.tdf"}),
+    [](const testing::TestParamInfo<FailureCase> &info) { return "case" + std::to_string(info.index); });

@@ -1,0 +1,81 @@
+#include "Installation.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "hpiutil/hpiutil.h"
+
+namespace fs = std::filesystem;
+
+Installation::Installation(bool recordGameDir) {
+    std::string pattern = (fs::temp_directory_path() / "prospectra-archives-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_top = pattern;
+    m_gameDir = m_top + "/game";
+    m_workDir = m_top + "/work";
+    fs::create_directories(m_gameDir);
+    fs::create_directories(m_workDir);
+    fs::create_directories(m_top + "/config/prospectra");
+    std::string registry =
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]\n";
+    if (recordGameDir)
+        registry += "Dir=" + m_gameDir + "\n";
+    writeFile(m_top + "/config/prospectra/registry.ini", registry);
+    if (const char *config = std::getenv("XDG_CONFIG_HOME")) {
+        m_hadConfig = true;
+        m_formerConfig = config;
+    }
+    setenv("XDG_CONFIG_HOME", (m_top + "/config").c_str(), 1);
+    m_formerDir = fs::current_path().string();
+    fs::current_path(m_workDir);
+}
+
+Installation::~Installation() {
+    std::error_code ec;
+    fs::current_path(m_formerDir, ec);
+    if (m_hadConfig)
+        setenv("XDG_CONFIG_HOME", m_formerConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(m_top, ec);
+}
+
+void Installation::writeArchive(const std::string &path, const std::vector<ArchiveFile> &files, int method) {
+    uint32_t pack = HPICreate(path.c_str(), nullptr);
+    ASSERT_NE(pack, 0u) << path;
+    for (const ArchiveFile &file : files)
+        ASSERT_NE(HPIAddFileFromMemory(pack, file.innerPath.c_str(), file.content.data(),
+                                       int32_t(file.content.size())),
+                  0)
+            << file.innerPath;
+    ASSERT_NE(HPIPackArchive(pack, method), 0) << path;
+}
+
+void Installation::writeFile(const std::string &path, const std::string &content) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+std::string Installation::readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Installation::tempFilesLeft() const {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(m_workDir)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("_$HPI_TempExtractionFile_", 0) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
