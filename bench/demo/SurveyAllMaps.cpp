@@ -1,6 +1,9 @@
 // The "Survey ALL maps" workload: the four survey runs of the console program for every map that the
 // front-end lists in the demo installation, each timed as a whole process. Reports runs per second and the
 // share of each run spent loading the feature catalogue (from "Loading features ..." to "Loading map ...").
+// The phases are timed by when their progress lines reach the pipe; lines that arrive within one wake-up of
+// this process count as simultaneous, so very short phases read as 0 in single runs and only the mean says
+// how long they take.
 //
 // Usage: bench_demo_surveys [--demo GAME_DIR] [--config XDG_CONFIG_HOME] [--maps N]
 // Defaults: the installation and registry folder that scripts/demo makes beside the program directory.
@@ -38,6 +41,7 @@ const std::vector<Survey> surveys{
 
 struct RunTiming {
     double total = 0;     // seconds, start to exit
+    double startUp = 0;   // seconds, start to "Loading features ..." (loading, library binding, banner)
     double catalogue = 0; // seconds, "Loading features ..." to "Loading map ..."
     bool ok = false;      // exit status 0 and the picture written
 };
@@ -125,10 +129,17 @@ RunTiming timeRun(const fs::path &bin, const std::vector<std::string> &args)
     int status = 0;
     waitpid(pid, &status, 0);
     timing.total = std::chrono::duration<double>(Clock::now() - start).count();
-    if (features != Clock::time_point{} && map != Clock::time_point{})
+    if (features != Clock::time_point{} && map != Clock::time_point{}) {
+        timing.startUp = std::chrono::duration<double>(features - start).count();
         timing.catalogue = std::chrono::duration<double>(map - features).count();
+    }
     timing.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && wrote;
     return timing;
+}
+
+double mean(const std::vector<double> &v)
+{
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
 }
 
 double median(std::vector<double> v)
@@ -165,7 +176,7 @@ int main(int argc, char **argv)
     auto maps = listMaps(game);
     maps.resize(std::min(maps.size(), mapLimit));
 
-    std::vector<double> totals, shares;
+    std::vector<double> totals, shares, startUps, catalogues;
     int failed = 0;
     const auto start = Clock::now();
     for (const auto &map : maps) {
@@ -179,17 +190,20 @@ int main(int argc, char **argv)
             failed += !t.ok;
             totals.push_back(t.total);
             shares.push_back(t.total > 0 ? t.catalogue / t.total : 0);
+            startUps.push_back(t.startUp);
+            catalogues.push_back(t.catalogue);
             mapTime += t.total;
         }
         fs::remove(bin / picture); // the front-end stores the picture and deletes it
         std::printf("%-24s %8.3f s for %zu runs\n", map.c_str(), mapTime, surveys.size());
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double meanShare = shares.empty() ? 0 : std::accumulate(shares.begin(), shares.end(), 0.0) / double(shares.size());
-    std::printf("\n%zu maps, %zu runs in %.3f s: %.2f runs per second (median run %.3f s)\n", maps.size(),
-                totals.size(), wall, wall > 0 ? double(totals.size()) / wall : 0.0, median(totals));
-    std::printf("Share of a run spent loading the feature catalogue: mean %.1f %%, median %.1f %%\n",
-                100 * meanShare, 100 * median(shares));
+    std::printf("\n%zu maps, %zu runs in %.3f s: %.2f runs per second (median run %.1f ms)\n", maps.size(),
+                totals.size(), wall, wall > 0 ? double(totals.size()) / wall : 0.0, 1000 * median(totals));
+    std::printf("Share of a run spent loading the feature catalogue: mean %.2f %%, median %.2f %% (mean %.2f ms)\n",
+                100 * mean(shares), 100 * median(shares), 1000 * mean(catalogues));
+    std::printf("Mean start-up before it (program load, library binding, banner): %.1f ms of %.1f ms per run\n",
+                1000 * mean(startUps), 1000 * mean(totals));
     if (failed)
         std::printf("%d runs failed (no picture written or a non-zero exit status)\n", failed);
     return failed ? 2 : 0;
