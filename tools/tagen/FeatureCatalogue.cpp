@@ -86,6 +86,61 @@ FeatureDefinition decoration(const std::string &name, std::optional<World> world
                    {"blocking", "0"}, {"hitdensity", "0"}}};
 }
 
+
+// A stable number from a name, so generated weights do not depend on the order of generation.
+uint32_t nameNumber(const std::string &name)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
+
+void setField(FeatureDefinition &def, const std::string &key, const std::string &value)
+{
+    for (auto &f : def.fields)
+        if (f.key == key)
+            f.value = value;
+}
+
+// The wrecks and heaps of one side's units, as the game ships one file per group of units.
+DefinitionFile corpseFile(const std::string &archive, const std::string &side, const std::string &group,
+                          const std::vector<std::string> &units, bool crlf)
+{
+    DefinitionFile file{archive, "features\\corpses\\" + side + "_" + group + ".tdf", crlf, {}};
+    for (const auto &unit : units) {
+        const uint32_t n = nameNumber(side + unit);
+        const int metal = 30 + int(n % 120);
+        const std::string half = n % 3 ? std::to_string(metal / 2) : std::to_string(metal / 2) + ".5";
+        file.definitions.push_back(wreck(side + unit + "_dead", "Wreckage", std::to_string(metal)));
+        FeatureDefinition heap = wreck(side + unit + "_heap", "Heap of Debris", half);
+        heap.footprint = 1;
+        setField(heap, "footprintx", "1");
+        setField(heap, "footprintz", "1");
+        setField(heap, "category", side + "_heaps");
+        file.definitions.push_back(heap);
+    }
+    return file;
+}
+
+// The many variants of trees, rocks and ornaments that each world's folder holds.
+DefinitionFile worldFile(const std::string &archive, World world, const std::string &folder, const std::string &stem,
+                         bool crlf)
+{
+    DefinitionFile file{archive, "features\\" + folder + "\\" + stem + "s.tdf", crlf, {}};
+    const auto w = std::optional<World>(world);
+    for (int i = 1; i <= 16; ++i) {
+        const std::string name = stem + std::to_string(i);
+        const uint32_t n = nameNumber(name);
+        file.definitions.push_back(tree(name + "Tree", w, "Tree", 15 + int(n % 40)));
+        if (i <= 8)
+            file.definitions.push_back(rock(name + "Rock", w, "Rock", std::to_string(5 + n % 20), 1));
+        if (i <= 6)
+            file.definitions.push_back(decoration(name + "Ornament", w, "Ornament", "ornaments"));
+    }
+    return file;
+}
+
 } // namespace
 
 std::optional<std::string> FeatureDefinition::field(const std::string &key) const
@@ -144,6 +199,21 @@ FeatureCatalogue::FeatureCatalogue()
          {rock("Crater1", any, "Crater", "999", 1), vent("Bones1"), deposit("TreeStump", 500),
           tree("Skeleton1", any, "Skeleton", 900)}},
     };
+    // The bulk of a real catalogue: every unit leaves a wreck and a heap, every world has many variants.
+    const std::vector<std::string> kbots{"pw", "ham", "jeth", "rock", "warrior", "zeus", "fido", "ck", "sniper"};
+    const std::vector<std::string> vehicles{"flash", "stump", "bull", "mart", "jam", "cv", "mlv", "art", "yeti"};
+    const std::vector<std::string> ships{"pt", "roy", "sub", "carry", "bats", "ship", "cs", "hp"};
+    m_files.push_back(corpseFile(corpseArchive, "arm", "kbots", kbots, true));
+    m_files.push_back(corpseFile(corpseArchive, "arm", "vehicles", vehicles, false));
+    m_files.push_back(corpseFile(corpseArchive, "core", "kbots", kbots, true));
+    m_files.push_back(corpseFile(corpseArchive, "core", "vehicles", vehicles, true));
+    m_files.push_back(corpseFile(storedArchive, "arm", "ships", ships, true));
+    m_files.push_back(corpseFile(storedArchive, "core", "ships", ships, false));
+    m_files.push_back(corpseFile(coreContingency, "cc", "units", {"necro", "fark", "maverick", "pyro", "can", "sumo"}, true));
+    m_files.push_back(worldFile(baseArchive, World::Green, "green planet", "Green", true));
+    m_files.push_back(worldFile(coreContingency, World::Arctic, "arctic", "Frost", true));
+    m_files.push_back(worldFile(worldsArchive, World::Desert, "desert", "Dune", false));
+    m_files.push_back(worldFile(tropicalArchive, World::Tropical, "tropical", "Jungle", true));
 }
 
 std::vector<const FeatureDefinition *> FeatureCatalogue::placeable(FeatureKind kind, World world) const
