@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kArchives = 20;
 constexpr int kFilesPerArchive = 250;
-constexpr int kSectionsPerFile = 8;
+constexpr int kSectionsPerFile = 6;
 constexpr int kRounds = 3;
 
 std::string section(std::mt19937 &random, int number) {
