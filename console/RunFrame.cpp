@@ -1,12 +1,25 @@
 #include "console/RunFrame.h"
 
 #include <exception>
+#include <memory>
 
 #include "console/CommandLine.h"
 #include "console/ConsoleOutput.h"
 #include "console/ProfilePass.h"
 
 int runProspectra(int argc, char **argv) {
+    // The process-wide objects come first; without the archive library there is no run, and no banner.
+    std::unique_ptr<HPI> hpi;
+    try {
+        hpi = std::make_unique<HPI>();
+    } catch (const std::exception &error) {
+        errLine(error.what());
+        return kExitRunFailed;
+    }
+    KernelFactory kernels;
+    ProfileId profileId;
+    ProcessObjects process{*hpi, featureDatabase(), kernels, profileId};
+
     outLine("Prospectra v1.1.1 by the Prospectra developers");
     outLine("Surveys Total Annihilation maps for metal, energy and steam vents");
 
@@ -17,7 +30,7 @@ int runProspectra(int argc, char **argv) {
     }
 
     try {
-        return runProfilingPass() ? kExitDone : kExitRunFailed;
+        return runProfilingPass(process) ? kExitDone : kExitRunFailed;
     } catch (const std::exception &error) {
         errLine(error.what());
         return kExitRunFailed;

@@ -1,0 +1,244 @@
+// The console program end to end: small installations built here (definitions and maps in archives), the
+// real program run as a child process, and the pixels of the pictures it writes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "imaging/ProfileId.h"
+#include "imaging/TGAFile.h"
+#include "tests/archives/Installation.h"
+#include "tests/common/ChildProcess.h"
+#include "tests/common/MapBuilder.h"
+
+namespace fs = std::filesystem;
+using testing_support::ChildResult;
+
+namespace {
+
+constexpr int32_t kWidth = 96; // wide enough for a label of 12 characters
+constexpr int32_t kHeight = 48;
+
+using testing_support::PlacedFeature;
+
+// A map whose left quarter is tile 0 (all palette index 40) and the rest tile 1 (all 200).
+std::string buildMap(const std::vector<std::string> &names, const std::vector<PlacedFeature> &features) {
+    testing_support::MapSpec spec;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.featureNames = names;
+    spec.features = features;
+    spec.tileGraphics = {std::string(1024, char(40)), std::string(1024, char(200))};
+    spec.tileAt = [](int32_t tx, int32_t, const testing_support::MapSpec &) -> uint16_t {
+        return tx < kWidth / 4 ? 0 : 1;
+    };
+    return testing_support::buildMap(spec);
+}
+
+const char *kDefinitions = "[Rock1]\r\n{\r\n\treclaimable=1;\r\n\tmetal=12;\r\n}\r\n"
+                           "[Tree1]\r\n{\r\n\treclaimable=1;\r\n\tenergy=30;\r\n}\r\n"
+                           "[Vent]\r\n{\r\n\tcategory=steamvents;\r\n\tgeothermal=1;\r\n}\r\n"
+                           "[Patch]\r\n{\r\n\tindestructible=1;\r\n\tmetal=3;\r\n}\r\n"
+                           "[Bush]\r\n{\r\n\tdescription=Just a bush;\r\n}\r\n";
+
+// Feature cells, far from the label rows and from each other.
+const PlacedFeature kRock{12, 30, 0}, kTree{70, 30, 1}, kVent{40, 36, 2}, kPatch{30, 40, 3}, kBush{60, 40, 4};
+
+class ProfileRun : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::vector<std::string> names = {"Rock1", "Tree1", "Vent", "Patch", "Bush"};
+        Installation::writeArchive(m_install.gameDir() + "/totala1.hpi",
+                                   {{"features\\all worlds\\demo.tdf", kDefinitions},
+                                    {"maps\\Twin Lakes.tnt", buildMap(names, {kRock, kTree, kVent, kPatch, kBush})},
+                                    {"maps\\Other.tnt", buildMap(names, {})}});
+    }
+
+    ChildResult run(std::vector<std::string> args, const std::string &input = "") {
+        args.insert(args.begin(), std::string(PROSPECTRA_BIN_DIR) + "/prospectra");
+        testing_support::ChildOptions options;
+        options.workingDirectory = m_install.workDir();
+        options.input = input;
+        return testing_support::runChild(args, options);
+    }
+
+    std::string path(const std::string &name) const { return m_install.workDir() + "/" + name; }
+
+    Installation m_install;
+};
+
+struct Picture {
+    TGAFile file;
+    ProfileId id;
+    explicit Picture(const std::string &path) {
+        EXPECT_TRUE(file.read(path)) << path;
+        file.extractData(id.data(), ProfileId::kSize);
+    }
+    const Colour &at(int32_t x, int32_t y) const { return *file.pixel(x, y); }
+    // How many pixels of rows y0..y0+7 have a channel pattern that `is` accepts.
+    template <typename Test> int countInLine(int line, Test is) const {
+        int count = 0;
+        for (int32_t y = 8 * line; y < 8 * line + 8; ++y)
+            for (int32_t x = 0; x < file.width(); ++x) count += is(at(x, y)) ? 1 : 0;
+        return count;
+    }
+};
+
+bool whiteish(const Colour &c) { return c.red > 100 && c.green > 100 && c.blue > 100; }
+bool reddish(const Colour &c) { return c.red > c.green + 40 && c.red > c.blue + 40; }
+bool blueish(const Colour &c) { return c.blue > c.red + 40 && c.blue > c.green + 40; }
+
+const std::vector<std::string> kReclaimMetal = {"-k", "reclaimable", "-v", "1", "-r", "metal", "-c", "red"};
+
+TEST_F(ProfileRun, FreshPictureHasGreyTerrainMarkersLabelsAndIdentifier) {
+    std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
+    args.insert(args.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+    const ChildResult result = run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("Loading features ...\n\tTotal features examined: 5\n"
+                              "\tFeatures with reclaimable=1: 2\nLoading map ...\nAnalysing map ...\n"
+                              "Processing images ...\nWriting .TGA image file ...\n"),
+              std::string::npos)
+        << result.out;
+
+    Picture picture(path("out.tga"));
+    ASSERT_EQ(picture.file.width(), kWidth);
+    ASSERT_EQ(picture.file.height(), kHeight);
+    // Terrain: the brightest level (200) scaled to alpha 100, the other in proportion.
+    EXPECT_EQ(picture.at(5, 44).red, 20);
+    EXPECT_EQ(picture.at(5, 44).green, 20);
+    EXPECT_EQ(picture.at(90, 20).blue, 100);
+    // The rock (reclaimable, metal 12) is red; the tree (reclaimable, energy only) weighs 0 and stays grey.
+    const Colour rock = picture.at(kRock.x, kRock.y);
+    EXPECT_GT(rock.red, 200);
+    EXPECT_EQ(rock.green, 20);
+    EXPECT_EQ(rock.blue, 20);
+    EXPECT_EQ(picture.at(kTree.x, kTree.y).red, 100);
+    EXPECT_EQ(picture.at(kVent.x, kVent.y).red, 20);
+    // Line 0: the map name in white; line 1: "metal: reclaimable=1" in red.
+    EXPECT_GT(picture.countInLine(0, whiteish), 20);
+    EXPECT_EQ(picture.countInLine(0, reddish), 0);
+    EXPECT_GT(picture.countInLine(1, reddish), 20);
+    EXPECT_EQ(picture.id.magic(), ProfileId::kMagic);
+    EXPECT_EQ(picture.id.lineCount(), 2);
+    EXPECT_TRUE(picture.id.isProfileOf("Twin Lakes.tnt"));
+    EXPECT_EQ(m_install.tempFilesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(ProfileRun, ContinuedPictureKeepsTerrainAndAddsItsLabelBelow) {
+    std::vector<std::string> first = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
+    first.insert(first.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+    ASSERT_EQ(run(first).status, 0);
+    Picture before(path("out.tga"));
+
+    // A different alpha must not matter: the terrain of a continued picture is neither redrawn nor rescaled.
+    const ChildResult result =
+        run({"-m", "Twin Lakes.tnt", "-o", "out.tga", "-k", "category", "-v", "steamvents", "-c", "blue", "-a", "250"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.find("Overwrite"), std::string::npos);
+
+    Picture after(path("out.tga"));
+    EXPECT_EQ(after.id.lineCount(), 3);
+    EXPECT_GT(after.countInLine(2, blueish), 20);
+    EXPECT_EQ(before.countInLine(2, blueish), 0);
+    EXPECT_GT(after.at(kVent.x, kVent.y).blue, 200);
+    EXPECT_GT(after.at(kRock.x, kRock.y).red, 200);
+    EXPECT_EQ(after.at(5, 44).red, before.at(5, 44).red);
+    EXPECT_EQ(after.at(90, 44).green, before.at(90, 44).green);
+}
+
+TEST_F(ProfileRun, PictureOfAnotherMapIsReplacedOnlyWithConsent) {
+    std::vector<std::string> first = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
+    first.insert(first.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+    ASSERT_EQ(run(first).status, 0);
+    const std::string original = Installation::readFile(path("out.tga"));
+    const std::vector<std::string> other = {"-m", "Other.tnt", "-o", "out.tga", "-k", "metal"};
+    const std::string warning = "Warning: out.tga is not a profile of Other.tnt\n";
+
+    struct Answer {
+        std::string input;
+        bool yesSwitch;
+        bool replaced;
+        bool asked;
+    };
+    for (const Answer &answer : {Answer{"n\n", false, false, true}, Answer{"", false, false, true},
+                                 Answer{"y\n", false, true, true}, Answer{"", true, true, false}}) {
+        SCOPED_TRACE("input [" + answer.input + "], -y " + std::to_string(answer.yesSwitch));
+        Installation::writeFile(path("out.tga"), original);
+        std::vector<std::string> args = other;
+        if (answer.yesSwitch) args.push_back("-y");
+        const ChildResult result = run(args, answer.input);
+        EXPECT_EQ(result.err, warning);
+        EXPECT_EQ(result.out.find("Overwrite") != std::string::npos, answer.asked) << result.out;
+        EXPECT_EQ(result.out.find("Aborted.\n") != std::string::npos, !answer.replaced) << result.out;
+        const std::string now = Installation::readFile(path("out.tga"));
+        if (answer.replaced) {
+            Picture picture(path("out.tga"));
+            EXPECT_TRUE(picture.id.isProfileOf("Other.tnt"));
+            EXPECT_EQ(picture.id.lineCount(), 2);
+        } else {
+            EXPECT_EQ(now, original);
+        }
+    }
+}
+
+TEST_F(ProfileRun, FailuresLeaveTheExistingPictureAlone) {
+    Installation::writeFile(path("out.tga"), "not even a picture, but somebody's file");
+    const ChildResult missing = run({"-m", "Nowhere.tnt", "-o", "out.tga", "-k", "metal"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "Unable to open map file: Nowhere.tnt\n");
+    EXPECT_EQ(Installation::readFile(path("out.tga")), "not even a picture, but somebody's file");
+
+    // One definition file that fails to parse stops the run before the map is read.
+    Installation::writeArchive(m_install.gameDir() + "/zz.ufo", {{"features\\broken.tdf", "[Broken]\n{\n\tmetal=1;\n"}});
+    std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
+    args.insert(args.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+    const ChildResult broken = run(args);
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("features\\broken.tdf: Parse failure\n"), std::string::npos) << broken.err;
+    EXPECT_EQ(broken.out.find("Loading map ..."), std::string::npos);
+    EXPECT_EQ(Installation::readFile(path("out.tga")), "not even a picture, but somebody's file");
+    EXPECT_EQ(m_install.tempFilesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(ProfileRun, TheFourSurveysOfTheFrontEndShareOnePicture) {
+    const std::vector<std::vector<std::string>> surveys = {
+        {"-k", "reclaimable", "-v", "1", "-r", "metal", "-c", "red", "-n", "-b", "20000"},
+        {"-k", "indestructible", "-v", "1", "-r", "metal", "-c", "yellow", "-n"},
+        {"-k", "category", "-v", "steamvents", "-c", "blue", "-n"},
+        {"-k", "reclaimable", "-v", "1", "-r", "energy", "-c", "green", "-n"},
+    };
+    for (const auto &survey : surveys) {
+        std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "Twin Lakes.tga"};
+        args.insert(args.end(), survey.begin(), survey.end());
+        const ChildResult result = run(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        ASSERT_EQ(result.err, "");
+    }
+    Picture picture(path("Twin Lakes.tga"));
+    EXPECT_EQ(picture.id.lineCount(), 0); // -n: no labels at all
+    const Colour rock = picture.at(kRock.x, kRock.y), patch = picture.at(kPatch.x, kPatch.y),
+                 vent = picture.at(kVent.x, kVent.y), tree = picture.at(kTree.x, kTree.y),
+                 bush = picture.at(kBush.x, kBush.y);
+    EXPECT_EQ(rock.red, 255); // beta 20000 saturates
+    EXPECT_EQ(rock.green, 20);
+    EXPECT_GT(patch.red, 200);
+    EXPECT_GT(patch.green, 200);
+    EXPECT_EQ(patch.blue, 20);
+    EXPECT_GT(vent.blue, 200);
+    EXPECT_EQ(vent.red, 20);
+    EXPECT_GT(tree.green, 200);
+    EXPECT_EQ(tree.red, 100);
+    EXPECT_EQ(tree.blue, 100);
+    // A feature that no survey selects, and plain terrain, keep their grey.
+    EXPECT_EQ(bush.red, 100);
+    EXPECT_EQ(bush.green, 100);
+    EXPECT_EQ(bush.blue, 100);
+    EXPECT_EQ(picture.countInLine(0, whiteish), 0);
+}
+
+} // namespace
