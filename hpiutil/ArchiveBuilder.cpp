@@ -87,11 +87,13 @@ BuildNode *ArchiveBuilder::fileNode(std::string_view innerPath)
 
 bool ArchiveBuilder::createDirectory(std::string_view innerDir)
 {
+    std::lock_guard lock(m_mutex);
     return directory(innerDir) != nullptr;
 }
 
 bool ArchiveBuilder::addFile(std::string_view innerPath, std::string sourcePath)
 {
+    std::lock_guard lock(m_mutex);
     BuildNode *node = fileNode(innerPath);
     if (!node)
         return false;
@@ -102,6 +104,7 @@ bool ArchiveBuilder::addFile(std::string_view innerPath, std::string sourcePath)
 
 bool ArchiveBuilder::addMemory(std::string_view innerPath, std::vector<uint8_t> bytes)
 {
+    std::lock_guard lock(m_mutex);
     BuildNode *node = fileNode(innerPath);
     if (!node)
         return false;
@@ -110,8 +113,16 @@ bool ArchiveBuilder::addMemory(std::string_view innerPath, std::vector<uint8_t> 
     return true;
 }
 
+void ArchiveBuilder::setEncryption(uint32_t headerKey, bool encryptChunks)
+{
+    std::lock_guard lock(m_mutex);
+    m_headerKey = headerKey & 255;
+    m_encryptChunks = encryptChunks;
+}
+
 bool ArchiveBuilder::pack(int method)
 {
+    std::lock_guard lock(m_mutex);
     if (method < 0 || method > 2)
         return false;
     ArchiveWriter writer(m_path, uint8_t(method), m_headerKey, m_encryptChunks);

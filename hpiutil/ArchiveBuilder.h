@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,17 +27,14 @@ public:
     bool createDirectory(std::string_view innerDir);
     bool addFile(std::string_view innerPath, std::string sourcePath);
     bool addMemory(std::string_view innerPath, std::vector<uint8_t> bytes);
-    void setEncryption(uint32_t headerKey, bool encryptChunks)
-    {
-        m_headerKey = headerKey & 255;
-        m_encryptChunks = encryptChunks;
-    }
+    void setEncryption(uint32_t headerKey, bool encryptChunks);
     bool pack(int method);
 
 private:
     BuildNode *directory(std::string_view innerDir);
     BuildNode *fileNode(std::string_view innerPath);
 
+    std::mutex m_mutex; // a build handle may be fed from more than one thread
     std::string m_path;
     BuildNode m_root;
     uint32_t m_headerKey = 0;

@@ -16,7 +16,8 @@ ReadOnlyFile::~ReadOnlyFile()
 
 bool ReadOnlyFile::open(const std::string &path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a FIFO given as an archive cannot hang the open; regular files ignore it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};

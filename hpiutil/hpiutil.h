@@ -31,10 +31,14 @@ extern "C" {
 #define HPI_METHOD_ZLIB 2
 
 /* Fills buffer (at most 260 bytes) with the recorded game directory, zero-terminated, without a trailing
- * separator; an empty string when none is recorded. Returns the length of the text. */
+ * separator; an empty string when none is recorded, and when the recorded path does not fit (a cut path
+ * would name another directory). Returns the length of the text. The record is the "Dir" value of the
+ * game's uninstall section in $XDG_CONFIG_HOME/prospectra/registry.ini (~/.config/... without it). */
 HPIUTIL_API int32_t GetTADirectory(char *buffer);
 
-/* Opens an archive for reading; the directory is read and checked once here. 0 on failure. */
+/* Opens an archive (a regular file) for reading; the directory is read and checked once here. 0 when the
+ * file is missing, is not an archive of the game's version, or any offset or count of its directory
+ * lies outside the file or forms a cycle. */
 HPIUTIL_API uint32_t HPIOpen(const char *archivePath);
 /* Releases an archive handle. Non-zero on success, 0 for an unknown handle. */
 HPIUTIL_API int32_t HPIClose(uint32_t hpi);
@@ -46,11 +50,12 @@ HPIUTIL_API int32_t HPIClose(uint32_t hpi);
 HPIUTIL_API int32_t HPIDir(uint32_t hpi, int32_t next, const char *dir, char *name, int32_t *type,
                            int32_t *size);
 
-/* Every file of the archive, depth first, one per call, with its full inner path (backslashes). Same
- * cursor protocol as HPIDir. */
+/* Every file of the archive, depth first in directory order, one per call, with its full inner path
+ * (backslashes, cut to 259 characters); *type is always 0. Same cursor protocol as HPIDir. */
 HPIUTIL_API int32_t HPIGetFiles(uint32_t hpi, int32_t next, char *name, int32_t *type, int32_t *size);
 
-/* The whole file, followed by one zero byte; valid until HPICloseFile. Null when absent or broken. */
+/* The whole file, followed by one zero byte; valid until HPICloseFile. Null when absent, a directory, or
+ * broken (a bad chunk, checksum or size). */
 HPIUTIL_API char *HPIOpenFile(uint32_t hpi, const char *innerPath);
 /* Frees a block from HPIOpenFile. Non-zero on success, 0 for a pointer the library did not hand out. */
 HPIUTIL_API int32_t HPICloseFile(char *data);
@@ -64,16 +69,20 @@ HPIUTIL_API int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const ch
 
 /* Starts a new archive that HPIPackArchive will write to archivePath. callback is reserved (pass 0). */
 HPIUTIL_API uint32_t HPICreate(const char *archivePath, void *callback);
-/* Adds an (empty) directory; parents are created as needed. Non-zero on success. */
+/* Adds an (empty) directory; parents are created as needed. Non-zero on success; 0 where a file has
+ * that name. Names are 1 to 259 bytes and neither "." nor "..". */
 HPIUTIL_API int32_t HPICreateDirectory(uint32_t pack, const char *innerDir);
-/* Adds a file whose bytes are read from sourcePath when the archive is packed. Non-zero on success. */
+/* Adds a file whose bytes are read from sourcePath when the archive is packed (a source that cannot be
+ * read then makes the pack fail). Adding the same inner path again replaces the earlier file. Non-zero on
+ * success. */
 HPIUTIL_API int32_t HPIAddFile(uint32_t pack, const char *innerPath, const char *sourcePath);
 /* Adds a file from memory; the bytes are copied at once. Non-zero on success. */
 HPIUTIL_API int32_t HPIAddFileFromMemory(uint32_t pack, const char *innerPath, const char *data,
                                          int32_t size);
 /* Writes the archive (method 0 stored, 1 LZ77, 2 zlib) to a temporary file beside the target and renames
- * it over the target only when complete, so a failed pack never destroys an existing archive. The build
- * handle is released in every case. Non-zero on success. */
+ * it over the target only when complete, so a failed pack never destroys an existing archive. Directory
+ * entries are written sorted without regard to case; files of methods 1 and 2 are cut into chunks of
+ * 64 KiB. The build handle is released in every case, also for an unknown method. Non-zero on success. */
 HPIUTIL_API int32_t HPIPackArchive(uint32_t pack, int32_t method);
 /* Packs one file: sourcePath becomes the only file of a new zlib archive at destPath, under its bare
  * file name. Non-zero on success. */

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -206,5 +207,19 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ZlibLessThanDeclared", Refused::AtExtraction, unchanged,
                    {2, {0x78, 0x9C, 0xCB, 0x48, 0xCD, 0xC9, 0xC9, 0x07, 0x00, 0x06, 0x2C, 0x02, 0x15}, 6, 6}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST(OpenArchive, OnlyRegularFiles)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder"));
+    for (const char *name : {"fifo", "folder", "missing"})
+        EXPECT_EQ(HPIOpen(dir.file(name).c_str()), 0u) << name << " (a FIFO must not block the open)";
+    EXPECT_EQ(HPIOpen(nullptr), 0u);
+}
 
 } // namespace
