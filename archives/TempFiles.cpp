@@ -1,5 +1,9 @@
 #include "archives/TempFiles.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <set>
@@ -31,6 +35,31 @@ void removeAll() {
     std::abort();
 }
 
+// A run stopped from outside (Ctrl+C, the batch window closed, kill) must not leave its files either.
+// Only unlink is called here, which is safe in a signal handler; the handler then lets the signal end the
+// process as it would have.
+const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void removeOnSignal(int signalNumber) {
+    for (const std::string &path : live())
+        unlink(path.c_str());
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+void installSignalHandlers() {
+    for (int signalNumber : kStopSignals) {
+        struct sigaction current {};
+        // A handler someone else installed (or an ignored signal) stays as it is.
+        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction ours {};
+        ours.sa_handler = removeOnSignal;
+        sigemptyset(&ours.sa_mask);
+        sigaction(signalNumber, &ours, nullptr);
+    }
+}
+
 void installHandlers() {
     static bool installed = false;
     if (installed)
@@ -39,6 +68,7 @@ void installHandlers() {
     live();
     std::atexit(removeAll);
     g_previousTerminate = std::set_terminate(terminateAfterCleanup);
+    installSignalHandlers();
 }
 
 } // namespace

@@ -14,6 +14,10 @@ namespace {
 // Of the .gp3 archives only this one holds definitions the game itself uses; it comes last so it wins.
 const char *const kCataloguePatterns[] = {"*.ufo", "*.hpi", "*.ccx", "*.gpf", "rev31.gp3"};
 
+// The game nests "features" three levels deep; a library that let a directory list itself (or an entry
+// with an empty name) must not make the walk recurse without end.
+constexpr int kMaxDirectoryDepth = 64;
+
 class CatalogueLoader {
 public:
     CatalogueLoader(HPI &hpi, const RunSettings &settings, FeatureFilter &filter, FeatureDatabase &database)
@@ -22,7 +26,7 @@ public:
     void loadArchive(const std::string &nativePath, const std::string &shownPath);
 
 private:
-    void loadDirectory(uint32_t archive, const std::string &dir);
+    void loadDirectory(uint32_t archive, const std::string &dir, int depth);
     void loadFile(uint32_t archive, const std::string &path);
 
     HPI &m_hpi;
@@ -50,12 +54,13 @@ void CatalogueLoader::loadArchive(const std::string &nativePath, const std::stri
     if (archive == 0)
         throw xGeneral(shownPath, "Unable to open HPI Archive");
     Guard closeArchive([&] { m_hpi.HPIClose(archive); });
-    loadDirectory(archive, "features");
+    loadDirectory(archive, "features", 0);
 }
 
-// Depth first: a subdirectory's whole tree is loaded before the next entry. The library refuses archives
-// whose directories form cycles, so the recursion ends.
-void CatalogueLoader::loadDirectory(uint32_t archive, const std::string &dir) {
+// Depth first: a subdirectory's whole tree is loaded before the next entry.
+void CatalogueLoader::loadDirectory(uint32_t archive, const std::string &dir, int depth) {
+    if (depth > kMaxDirectoryDepth)
+        throw xGeneral(dir, "Directory nesting too deep");
     char name[HPI_MAX_NAME] = {};
     int32_t type = 0, size = 0;
     int32_t next = m_hpi.HPIDir(archive, 0, dir.c_str(), name, &type, &size);
@@ -63,7 +68,7 @@ void CatalogueLoader::loadDirectory(uint32_t archive, const std::string &dir) {
         name[HPI_MAX_NAME - 1] = '\0';
         std::string child = dir + "\\" + name;
         if (type != 0) {
-            loadDirectory(archive, child);
+            loadDirectory(archive, child, depth + 1);
         } else {
             if (m_debug)
                 outLine("Loading Features from " + child);

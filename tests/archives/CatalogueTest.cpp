@@ -166,3 +166,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "Loading Features from features\\corpses\\rocks.tdf"}),
     [](const testing::TestParamInfo<FailureCase> &info) { return "case" + std::to_string(info.index); });
+
+TEST(Catalogue, EndlessNestingIsRefused) {
+    Installation install;
+    Installation::writeArchive(install.gameDir() + "/a.hpi", {{"features\\a.tdf", definition("A", 1)}});
+    HPI hpi;
+    // A library that lets every directory hold itself again.
+    hpi.HPIDir = [](uint32_t, int32_t next, const char *, char *name, int32_t *type, int32_t *size) {
+        name[0] = 'd';
+        name[1] = '\0';
+        *type = 1;
+        *size = 0;
+        return next == 0 ? 1 : 0;
+    };
+    FeatureDatabase database;
+    std::string error = load(hpi, database, metalFilter(), false).error;
+    const std::string suffix = ": Directory nesting too deep";
+    ASSERT_GT(error.size(), suffix.size());
+    EXPECT_EQ(error.substr(error.size() - suffix.size()), suffix);
+    EXPECT_EQ(error.rfind("features\\d\\d\\", 0), 0u);
+}

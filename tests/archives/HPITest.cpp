@@ -2,6 +2,7 @@
 // and the temporary extraction files.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -183,7 +184,7 @@ TEST(HPITempFiles, LiveUntilClosedOneNumberPerArchiveOpened) {
     // two is left open: destruction closes it and deletes its file.
 }
 
-TEST(HPITempFiles, GoneAfterDestructionExitAndTermination) {
+TEST(HPITempFiles, GoneAfterDestructionExitTerminationAndStopSignal) {
     Installation install;
     Installation::writeArchive(install.workDir() + "/a.hpi", {{"maps\\one.tnt", "one"}});
     {
@@ -208,5 +209,13 @@ TEST(HPITempFiles, GoneAfterDestructionExitAndTermination) {
         raiseUncaught();
     };
     EXPECT_DEATH(openThenThrow(), "");
+    EXPECT_TRUE(install.tempFilesLeft().empty());
+
+    auto openThenStop = [] {
+        HPI hpi;
+        hpi.open("maps", "one.tnt");
+        raise(SIGTERM);
+    };
+    EXPECT_EXIT(openThenStop(), testing::KilledBySignal(SIGTERM), "");
     EXPECT_TRUE(install.tempFilesLeft().empty());
 }
