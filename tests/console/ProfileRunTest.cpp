@@ -205,6 +205,19 @@ TEST_F(ProfileRun, FailuresLeaveTheExistingPictureAlone) {
     EXPECT_EQ(m_install.tempFilesLeft(), std::vector<std::string>{});
 }
 
+TEST_F(ProfileRun, MapTooWideForAPictureFileIsRefusedBeforeDrawing) {
+    testing_support::MapSpec spec;
+    spec.width = 70000; // the picture file stores width and height in 16 bits
+    spec.height = 2;
+    spec.tileGraphics = {std::string(1024, char(9))};
+    Installation::writeArchive(m_install.gameDir() + "/wide.ufo", {{"maps\\Wide.tnt", testing_support::buildMap(spec)}});
+    const ChildResult result = run({"-m", "Wide.tnt", "-o", "wide.tga", "-k", "metal"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "Wide.tnt: Map of 70000 x 2 cells is too large for a picture (at most 65535 x 65535)\n");
+    EXPECT_EQ(result.out.find("Analysing map"), std::string::npos);
+    EXPECT_FALSE(fs::exists(path("wide.tga")));
+}
+
 TEST_F(ProfileRun, TheFourSurveysOfTheFrontEndShareOnePicture) {
     const std::vector<std::vector<std::string>> surveys = {
         {"-k", "reclaimable", "-v", "1", "-r", "metal", "-c", "red", "-n", "-b", "20000"},
