@@ -1,6 +1,7 @@
 // Loading the feature catalogue from the archives of a small installation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,4 +186,48 @@ TEST(Catalogue, EndlessNestingIsRefused) {
     ASSERT_GT(error.size(), suffix.size());
     EXPECT_EQ(error.substr(error.size() - suffix.size()), suffix);
     EXPECT_EQ(error.rfind("features\\d\\d\\", 0), 0u);
+}
+
+// The community's archives and definition files: two unit downloads with wreck definitions (names in mixed
+// case), and real definition files packed as the last archive.
+TEST(Catalogue, CommunityArchivesAndDefinitions) {
+    const std::string real = PROSPECTRA_REALDATA_DIR;
+    if (!std::filesystem::exists(real + "/archives/ArmSLab.ufo"))
+        GTEST_SKIP() << "community data not present";
+    Installation install;
+    const std::string g = install.gameDir();
+    std::filesystem::create_symlink(real + "/archives/ArmSLab.ufo", g + "/ArmSLab.ufo");
+    std::filesystem::create_symlink(real + "/archives/deployablebridgev6.ufo", g + "/deployablebridgev6.ufo");
+    std::vector<ArchiveFile> definitions;
+    for (const auto &entry : std::filesystem::directory_iterator(real + "/features"))
+        definitions.push_back({"features\\" + entry.path().filename().string(),
+                               Installation::readFile(entry.path().string())});
+    // The later archive overrides the wreck's weight.
+    definitions.push_back({"features\\corpses\\armslab_dead.tdf",
+                           "[ARMSLAB_dead]\r\n\t{\r\n\tmetal=5000;\r\n\treclaimable=1;\r\n\t}\r\n"});
+    Installation::writeArchive(g + "/rev31.gp3", definitions);
+
+    HPI hpi;
+    FeatureDatabase database;
+    FeatureFilter filter;
+    filter.key = "reclaimable";
+    filter.value = "1";
+    filter.report = "metal";
+    Outcome outcome = load(hpi, database, filter, true);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.err.find("parse error"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.out.find("Examining archive " + g + "\\ArmSLab.ufo\n"
+                               "Loading Features from features\\corpses\\ARMSLAB_dead.tdf\n"
+                               "Examining archive " + g + "\\deployablebridgev6.ufo\n"
+                               "Loading Features from features\\Corpses\\DeployableBridge_dead.tdf\n"
+                               "Examining archive " + g + "\\rev31.gp3\n"
+                               "Loading Features from features\\corpses\\armslab_dead.tdf\n"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(outcome.examined, 121);
+    ASSERT_NE(database.find("ARMSLAB_heap"), nullptr);
+    EXPECT_EQ(database.find("ARMSLAB_heap")->weight, 3200);
+    EXPECT_EQ(database.find("ARMSLAB_dead")->weight, 5000);
+    ASSERT_NE(database.find("Rock"), nullptr);
+    EXPECT_EQ(database.find("Rock")->weight, 100);
 }
