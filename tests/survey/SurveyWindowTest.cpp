@@ -1,0 +1,353 @@
+// Whole surveys through the main window, running the real console program on generated installations:
+// the single-map survey, the all-maps survey, stored pictures on selection, cancelling, a batch that
+// cannot start, and the help and about windows.
+#include "Dialogs.h"
+#include "GameDirectory.h"
+#include "PictureBox.h"
+#include "Platform.h"
+#include "ProgramEnd.h"
+#include "SurveyGame.h"
+#include "archives/ResultArchive.h"
+#include "frmCredits.h"
+#include "frmHelp.h"
+#include "frmMain.h"
+#include "survey/BatchProcess.h"
+#include "survey/SurveyBatch.h"
+#include "survey/SurveyCommands.h"
+#include "survey/SurveyFiles.h"
+#include "survey/SurveyMessages.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Shown {
+    QMessageBox::Icon icon;
+    QString title, text;
+};
+
+// What a progress window showed, one entry per change of its upper (or only) bar and labels.
+struct Snapshot {
+    QString work;
+    int bar;
+    QString percent;
+    bool operator==(const Snapshot &) const = default;
+};
+
+// A console program that records its process id, leaves a half-written picture and then hangs.
+const QByteArray HangingConsole = "#!/bin/sh\necho $$ > console.pid\nprintf half > \"$4\"\nexec sleep 60\n";
+
+bool writeFile(const QString &path, const QByteArray &bytes, bool executable = false) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return !executable || file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+QByteArray tgaPicture(int width, int height) {
+    QByteArray header(18, '\0');
+    header[2] = 2;
+    header[12] = char(width);
+    header[14] = char(height);
+    header[16] = 24;
+    return header + QByteArray(width * height * 3, char(0x40));
+}
+
+// A process that is gone, or a zombie nobody has reaped yet, runs no more.
+bool processRuns(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return !text.mid(text.lastIndexOf(')') + 2, 1).startsWith('Z');
+}
+
+}  // namespace
+
+class SurveyWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void singleSurveyEndToEnd_data();
+    void singleSurveyEndToEnd();
+    void leftoversGoBeforeTheBatch_data();
+    void leftoversGoBeforeTheBatch();
+    void allMapsSurvey();
+    void selectionShowsTheStoredPicture();
+    void closingTheProgressWindowCancels_data();
+    void closingTheProgressWindowCancels();
+    void helpWindow();
+    void aboutWindowPlaysItsTuneWhileOpen();
+
+private:
+    frmMain *loadMain(const QStringList &maps);
+    void setKinds(bool reclaimM, bool metal, bool geos, bool reclaimE);
+    // Watches the progress window of that name while a survey runs; act is called on each look.
+    void watch(const QString &windowName, std::function<void(QDialog *)> act = {});
+    QString bin(const QString &name) const { return QDir(ProgramDirectory()).filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<frmMain> m_main;
+    QList<Shown> m_shown;
+    QList<Snapshot> m_seen;
+    QTimer m_watcher;
+};
+
+void SurveyWindowTest::init() {
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    QDir root(m_root->path());
+    QVERIFY(root.mkpath("config") && root.mkpath("bin") && root.mkpath("game"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath("config")));
+    SetProgramDirectory(root.filePath("bin"));
+    QVERIFY(QFile::link(QStringLiteral(PROSPECTRA_BIN_DIR "/prospectra"), bin("prospectra")));
+    m_shown.clear();
+    m_seen.clear();
+    SetSurveyMessageHook([this](QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text) {
+        m_shown.append({icon, title, text});
+    });
+    SetMessageHook([this](QWidget *, const MessageRequest &request) {
+        m_shown.append({QMessageBox::NoIcon, request.title, request.text});
+    });
+    SetProgramEndHook([](int) {});
+}
+
+void SurveyWindowTest::cleanup() {
+    m_watcher.stop();
+    m_watcher.disconnect();
+    m_main.reset();
+    SetSurveyMessageHook({});
+    SetMessageHook({});
+    SetProgramEndHook({});
+    SetClosingSteps({});
+    BatchProcess::SetShell(QStringLiteral("/bin/sh"));
+    m_root.reset();
+}
+
+frmMain *SurveyWindowTest::loadMain(const QStringList &maps) {
+    const QString game = QDir(m_root->path()).filePath("game");
+    if (!BuildSurveyGame(game, maps))
+        qFatal("cannot build the game");
+    SaveGameDirectory(game);
+    m_main = std::make_unique<frmMain>();
+    m_main->Load();
+    return m_main.get();
+}
+
+void SurveyWindowTest::setKinds(bool reclaimM, bool metal, bool geos, bool reclaimE) {
+    m_main->MenuItem("mnuReclaimM")->setChecked(reclaimM);
+    m_main->MenuItem("mnuMetal")->setChecked(metal);
+    m_main->MenuItem("mnuGeos")->setChecked(geos);
+    m_main->MenuItem("mnuReclaimE")->setChecked(reclaimE);
+}
+
+void SurveyWindowTest::watch(const QString &windowName, std::function<void(QDialog *)> act) {
+    m_watcher.disconnect();
+    m_watcher.setInterval(1);
+    connect(&m_watcher, &QTimer::timeout, this, [this, windowName, act] {
+        auto *window = m_main->findChild<QDialog *>(windowName);
+        if (!window || !window->isVisible())
+            return;
+        const Snapshot now{window->findChild<QLabel *>("lblWork")->text(),
+                           window->findChild<QProgressBar *>("Progress")->value(),
+                           window->findChild<QLabel *>("lblPercent")->text()};
+        // Nothing counts until the window shows its first work.
+        if ((m_seen.isEmpty() && !now.work.isEmpty()) || (!m_seen.isEmpty() && !(m_seen.last() == now)))
+            m_seen.append(now);
+        if (act)
+            act(window);
+    });
+    m_watcher.start();
+}
+
+void SurveyWindowTest::singleSurveyEndToEnd_data() {
+    QTest::addColumn<QString>("map");
+    QTest::addColumn<bool>("allKinds");
+    QTest::newRow("all four kinds, a name with a space") << "Big Lake" << true;
+    QTest::newRow("geo vents, a name with a quote and a dollar sign") << "It's $HOME" << false;
+}
+
+void SurveyWindowTest::singleSurveyEndToEnd() {
+    QFETCH(QString, map);
+    QFETCH(bool, allKinds);
+    frmMain *main = loadMain({"Big Lake", "It's $HOME"});
+    main->DirList()->setCurrentItem(main->DirList()->findItems(map, Qt::MatchExactly).value(0));
+    QCOMPARE(main->SelectedMapName(), map);
+    setKinds(allKinds, allKinds, true, allKinds);
+    watch("frmProgress");
+    SurveySelectedMap(*main);
+
+    // Labels and percentages in order, each job's label with the share of jobs done before it.
+    const QStringList labels = allKinds ? QStringList{"Reclaimable Metal", "Metal Patches", "Geo Vents", "Reclaimable Energy", ""}
+                                        : QStringList{"Geo Vents", ""};
+    QVERIFY(!m_seen.isEmpty());
+    QCOMPARE(m_seen.first(), (Snapshot{labels[0], 0, " 0%"}));
+    for (int i = 1; i < m_seen.size(); ++i) {
+        const int job = labels.indexOf(m_seen[i].work);
+        QVERIFY2(job > labels.indexOf(m_seen[i - 1].work), qPrintable(m_seen[i].work));
+        QCOMPARE(m_seen[i].bar, job * 100 / (labels.size() - 1));
+    }
+    QCOMPARE(main->Label2()->text(), map + " geological survey");
+    QCOMPARE(main->Picture().Width, 64);
+    QCOMPARE(main->Picture().Height, 64);
+    QVERIFY(main->Picture1()->isVisibleTo(main));
+    QVERIFY(main->mnuAnalyse()->isEnabled());
+    QCOMPARE(ExtractStoredPicture(map), StoredPicture::Extracted);
+    QCOMPARE(QFileInfo(ViewingCopyPath(map)).size(), 18 + 64 * 64 * 3);
+    for (const char *gone : {"0.fin", "1.fin", "2.fin", "3.fin", "ok.fin"})
+        QVERIFY2(!QFile::exists(bin(gone)), gone);
+    QVERIFY(!QFile::exists(SurveyPicturePath(map)));
+    QCOMPARE(ReadWholeFile(BatchFilePath()), BatchText(map, SurveyJobs(OptionsOf(*main))) + "\n");
+}
+
+// Markers of an interrupted survey go before the new batch is written; the deletion stops at the first
+// missing number. A shell that cannot be started ends the survey with a message.
+void SurveyWindowTest::leftoversGoBeforeTheBatch_data() {
+    QTest::addColumn<QStringList>("leftovers");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("markers 0 to 3 and ok.fin") << QStringList{"0.fin", "1.fin", "2.fin", "3.fin", "ok.fin"}
+                                               << QStringList{};
+    QTest::newRow("marker 1 without marker 0") << QStringList{"1.fin", "ok.fin"} << QStringList{"1.fin"};
+}
+
+void SurveyWindowTest::leftoversGoBeforeTheBatch() {
+    QFETCH(QStringList, leftovers);
+    QFETCH(QStringList, kept);
+    frmMain *main = loadMain({"Lake"});
+    for (const QString &name : leftovers)
+        QVERIFY(writeFile(bin(name), "OK \n"));
+    BatchProcess::SetShell(QDir(m_root->path()).filePath("no-such-shell"));
+    SurveySelectedMap(*main);
+    for (const QString &name : leftovers)
+        QCOMPARE(QFile::exists(bin(name)), kept.contains(name));
+    QVERIFY(QFile::exists(BatchFilePath()));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
+    QVERIFY(main->mnuAnalyse()->isEnabled());
+    QVERIFY(!main->findChild<QDialog *>("frmProgress"));
+}
+
+void SurveyWindowTest::allMapsSurvey() {
+    frmMain *main = loadMain({"Alpha", "Bravo", "Charlie"});
+    setKinds(false, true, true, false);
+    const QString title = main->Label2()->text();
+    watch("frmProgress2");
+    SurveyAllMaps(*main);
+
+    const QList<Snapshot> expected{{"Alpha", 0, " 0%"}, {"Bravo", 33, " 33%"}, {"Charlie", 67, " 66%"}};
+    QCOMPARE(m_seen, expected);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(m_shown[0].title, QString("Wheew!"));
+    QCOMPARE(m_shown[0].text, QString("Geological Survey finished!"));
+    for (const QString map : {"Alpha", "Bravo", "Charlie"}) {
+        QVERIFY(QFile::exists(ResultArchivePath(map)));
+        QVERIFY(!QFile::exists(SurveyPicturePath(map)));
+    }
+    QVERIFY(main->DirList()->isEnabled());
+    QCOMPARE(main->Label2()->text(), title);
+    QVERIFY(!QFile::exists(bin("ok.fin")) && !QFile::exists(bin("0.fin")));
+}
+
+void SurveyWindowTest::selectionShowsTheStoredPicture() {
+    QVERIFY(QDir(ProgramDirectory()).mkpath("Archive"));
+    QVERIFY(writeFile(SurveyPicturePath("Stored"), tgaPicture(5, 3)));
+    Create_Archive("Stored");
+    frmMain *main = loadMain({"Never", "Stored"});
+
+    main->DirList()->setCurrentRow(1);
+    ShowStoredSurvey(*main);
+    QCOMPARE(main->Picture().Width, 5);
+    QCOMPARE(main->Picture().Height, 3);
+    QVERIFY(main->Picture1()->isVisibleTo(main));
+    QCOMPARE(main->Label2()->text(), QString("Stored geological survey"));
+    QVERIFY(!QFile::exists(ViewingCopyPath("Stored")));
+
+    main->DirList()->setCurrentRow(0);
+    ShowStoredSurvey(*main);
+    QVERIFY(!main->Picture1()->isVisibleTo(main));
+    QCOMPARE(main->Label2()->text(), QString("Stored geological survey"));
+}
+
+void SurveyWindowTest::closingTheProgressWindowCancels_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("single map") << "frmProgress";
+    QTest::newRow("all maps") << "frmProgress2";
+}
+
+void SurveyWindowTest::closingTheProgressWindowCancels() {
+    QFETCH(QString, window);
+    frmMain *main = loadMain({"Lake", "Mountain"});
+    QFile::remove(bin("prospectra"));
+    QVERIFY(writeFile(bin("prospectra"), HangingConsole, true));
+    qint64 console = 0;
+    watch(window, [this, &console](QDialog *progress) {
+        bool ok = false;
+        console = ReadWholeFile(bin("console.pid")).trimmed().toLongLong(&ok);
+        if (ok && QFile::exists(SurveyPicturePath("Lake")))
+            progress->reject();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    if (window == "frmProgress")
+        SurveySelectedMap(*main);
+    else
+        SurveyAllMaps(*main);
+    QVERIFY(clock.elapsed() < 30000);
+    QVERIFY(console > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(console), 5000);
+    QVERIFY(!QFile::exists(SurveyPicturePath("Lake")));
+    QVERIFY(!QFile::exists(bin("0.fin")) && !QFile::exists(bin("ok.fin")));
+    QVERIFY(!QFile::exists(ResultArchivePath("Lake")) && !QFile::exists(ResultArchivePath("Mountain")));
+    QVERIFY(main->mnuAnalyse()->isEnabled());
+    QVERIFY(main->DirList()->isEnabled());
+    QVERIFY(m_shown.isEmpty());
+}
+
+void SurveyWindowTest::helpWindow() {
+    QVERIFY(QFileInfo(PROSPECTRA_BIN_DIR "/help.html").size() > 1000);
+    QVERIFY(QFile::copy(PROSPECTRA_BIN_DIR "/help.html", bin("help.html")));
+    frmHelp help(nullptr);
+    QCOMPARE(help.windowTitle(), QString("User guide"));
+    QVERIFY(help.WebBrowser1()->toPlainText().contains("Survey selected map"));
+    help.show();
+    help.findChild<QPushButton *>("Command1")->click();
+    QVERIFY(!help.isVisible());
+    QCOMPARE(help.result(), int(QDialog::Accepted));
+}
+
+void SurveyWindowTest::aboutWindowPlaysItsTuneWhileOpen() {
+    QVERIFY(QFileInfo(QString(PROSPECTRA_BIN_DIR "/") + frmCredits::PictureFileName()).size() > 0);
+    const QString players = QDir(m_root->path()).filePath("players");
+    QVERIFY(QDir().mkpath(players));
+    QVERIFY(writeFile(players + "/timidity", "#!/bin/sh\nexec sleep 60\n", true));
+    QVERIFY(writeFile(bin("Song.mid"), "MThd"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(players));
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        frmCredits about(nullptr);
+        about.show();
+        QVERIFY(about.Tune().IsPlaying());
+        QTest::keyClick(&about, key);
+        QVERIFY(!about.isVisible());
+        QVERIFY(!about.Tune().IsPlaying());
+    }
+    qputenv("PATH", path);
+}
+
+QTEST_MAIN(SurveyWindowTest)
+#include "SurveyWindowTest.moc"
