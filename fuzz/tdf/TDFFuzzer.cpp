@@ -68,6 +68,7 @@ const FeatureFilter filters[] = {
 
 } // namespace
 
+// The first byte picks the filter and the debug setting; the rest is the definition text (seeds alike).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     static const bool ready = setUp();
     (void)ready;
