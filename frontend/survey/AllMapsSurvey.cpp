@@ -92,7 +92,8 @@ void AllMapsSurvey::tick() {
         m_window->StartSub(m_jobs.List(m_nextMarker).toString(), ParsingFeatures);
         m_window->UpdateSub(m_nextMarker, m_jobs.ListCount());
     }
-    if (!done.isEmpty())
+    // The window may have been closed while UpdateSub let events run.
+    if (!done.isEmpty() && !m_cancelled)
         finishMap();
 }
 

@@ -65,7 +65,8 @@ void SingleSurvey::tick() {
         m_window->Start(m_main.Jobs.List(m_nextMarker).toString(), ParsingFeatures);
         m_window->Update(m_nextMarker, m_main.Jobs.ListCount());
     }
-    if (!done.isEmpty())
+    // The window may have been closed while Update let events run.
+    if (!done.isEmpty() && !m_cancelled)
         finish();
 }
 
@@ -82,6 +83,7 @@ void SingleSurvey::finish() {
 }
 
 void SingleSurvey::cancel() {
+    m_cancelled = true;
     m_batch.Stop();
     CleanUpCancelledSurvey(m_map, m_main.Jobs.ListCount());
     m_main.mnuAnalyse()->setEnabled(true);

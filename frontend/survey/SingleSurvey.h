@@ -28,4 +28,5 @@ private:
     BatchProcess m_batch;
     QString m_map;
     qint16 m_nextMarker = 0;
+    bool m_cancelled = false;
 };

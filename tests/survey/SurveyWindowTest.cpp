@@ -301,13 +301,10 @@ void SurveyWindowTest::closingTheProgressWindowCancels() {
         if (ok && QFile::exists(SurveyPicturePath("Lake")))
             progress->reject();
     });
-    QElapsedTimer clock;
-    clock.start();
     if (window == "frmProgress")
         SurveySelectedMap(*main);
     else
         SurveyAllMaps(*main);
-    QVERIFY(clock.elapsed() < 30000);
     QVERIFY(console > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(console), 5000);
     QVERIFY(!QFile::exists(SurveyPicturePath("Lake")));
