@@ -66,7 +66,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     SetClosingSteps([this] { m_archiveScan.GiveBack(); });
 }
 
-frmMain::~frmMain() = default;
+// A window that goes away without its closing steps (only in tests) must not leave them pointing at it.
+frmMain::~frmMain()
+{
+    SetClosingSteps({});
+}
 
 void frmMain::buildControls()
 {
