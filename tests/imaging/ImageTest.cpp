@@ -258,6 +258,13 @@ TEST(Image, GlyphCellsBlendHalfAndCastHalfShadow) {
     };
     for (const Cell &c : cells)
         expectColour(*image.pixel(c.x, c.y), grey(c.expected), std::to_string(c.x) + "," + std::to_string(c.y));
+
+    // The tail of Q in row 7: the lit cell (5, 6) above it casts no shadow onto it, and the tail's own
+    // shadow falls below the glyph's 8 rows.
+    Image q = filled(10, 10, grey(100));
+    q.drawChar('Q', 0, 0, kWhite);
+    expectColour(*q.pixel(6, 7), grey(177.5f), "Q tail");
+    expectColour(*q.pixel(7, 8), grey(50), "Q tail shadow");
 }
 
 TEST(Image, TextGoesInEightPixelCells) {
