@@ -5,7 +5,7 @@
 #include "hpiutil/HandleTable.h"
 #include "hpiutil/Registry.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -40,18 +40,16 @@ int32_t GetTADirectory(char *buffer)
 {
     if (!buffer)
         return 0;
+    buffer[0] = 0;
     return guarded(
         [&] {
             std::string dir = recordedGameDirectory();
             if (dir.size() >= HPI_MAX_NAME)
-                dir.clear(); // a cut path would name another directory
+                return int32_t(0); // a cut path would name another directory
             copyName(buffer, dir);
             return int32_t(dir.size());
         },
-        [&] {
-            buffer[0] = 0;
-            return int32_t(0);
-        }());
+        0);
 }
 
 uint32_t HPIOpen(const char *archivePath)
