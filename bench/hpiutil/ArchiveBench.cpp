@@ -1,6 +1,6 @@
 // Extraction throughput of the archive library against the bare decompressors, on the same data in the
 // same process. Usage: bench_hpiutil [megabytes] (default 110). Prints throughputs (MB/s of decompressed
-// data, best of three rounds) and their ratios; goals: zlib extraction at 0.9 of bare inflate or better,
+// data, best of five rounds) and their ratios; goals: zlib extraction at 0.9 of bare inflate or better,
 // LZ77 decoding at least as fast as inflate of the same data.
 #include "hpiutil/ArchiveFile.h"
 #include "hpiutil/Lz77.h"
@@ -70,41 +70,35 @@ size_t buildArchive(const std::string &path, int method, size_t megabytes)
     return total;
 }
 
-double bestSeconds(const std::function<void()> &run)
+double seconds(const std::function<void()> &run)
 {
-    double best = 1e30;
-    for (int round = 0; round < 3; ++round) {
-        auto start = Clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
+    auto start = Clock::now();
+    run();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double extractAll(const std::string &path, size_t expected)
+std::vector<std::string> listFiles(uint32_t hpi)
 {
-    uint32_t hpi = HPIOpen(path.c_str());
     std::vector<std::string> files;
     char name[HPI_MAX_NAME];
     int32_t type, size;
     for (int32_t next = 0; (next = HPIGetFiles(hpi, next, name, &type, &size)) != 0;)
         files.push_back(name);
-    size_t total = 0;
-    double seconds = bestSeconds([&] {
-        total = 0;
-        for (const std::string &file : files) {
-            char *data = HPIOpenFile(hpi, file.c_str());
-            if (!data) {
-                std::fprintf(stderr, "bench_hpiutil: cannot extract %s\n", file.c_str());
-                std::exit(1);
-            }
-            HPIGet(name, data, 0, 1);
-            HPICloseFile(data);
+    return files;
+}
+
+void extractAll(uint32_t hpi, const std::vector<std::string> &files)
+{
+    char first;
+    for (const std::string &file : files) {
+        char *data = HPIOpenFile(hpi, file.c_str());
+        if (!data) {
+            std::fprintf(stderr, "bench_hpiutil: cannot extract %s\n", file.c_str());
+            std::exit(1);
         }
-    });
-    HPIClose(hpi);
-    (void)total;
-    return double(expected) / seconds;
+        HPIGet(&first, data, 0, 1);
+        HPICloseFile(data);
+    }
 }
 
 using FileChunks = std::vector<hpiutil::ChunkPayload>;
@@ -121,31 +115,49 @@ std::vector<FileChunks> payloads(const std::string &path)
 }
 
 // Each file's chunks one after another into one output buffer, as a bare decoder of whole files would.
-double bareDecode(const std::vector<FileChunks> &files, size_t expected)
+void bareDecode(libdeflate_decompressor *d, const std::vector<FileChunks> &files, std::vector<uint8_t> &out)
 {
-    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
-    std::vector<uint8_t> out(8u << 20);
     bool ok = true;
-    double seconds = bestSeconds([&] {
-        for (const FileChunks &chunks : files) {
-            size_t pos = 0;
-            for (const auto &chunk : chunks) {
-                std::span<uint8_t> target(out.data() + pos, chunk.decompressedSize);
-                if (chunk.method == 2)
-                    ok &= libdeflate_zlib_decompress(d, chunk.payload.data(), chunk.payload.size(), target.data(),
-                                                     target.size(), nullptr) == LIBDEFLATE_SUCCESS;
-                else
-                    ok &= hpiutil::lz77Decode(chunk.payload, target);
-                pos += chunk.decompressedSize;
-            }
+    for (const FileChunks &chunks : files) {
+        size_t pos = 0;
+        for (const auto &chunk : chunks) {
+            std::span<uint8_t> target(out.data() + pos, chunk.decompressedSize);
+            if (chunk.method == 2)
+                ok &= libdeflate_zlib_decompress(d, chunk.payload.data(), chunk.payload.size(), target.data(),
+                                                 target.size(), nullptr) == LIBDEFLATE_SUCCESS;
+            else
+                ok &= hpiutil::lz77Decode(chunk.payload, target);
+            pos += chunk.decompressedSize;
         }
-    });
-    libdeflate_free_decompressor(d);
+    }
     if (!ok) {
         std::fprintf(stderr, "bench_hpiutil: a chunk did not decode\n");
         std::exit(1);
     }
-    return double(expected) / seconds;
+}
+
+struct Throughputs {
+    double extraction;
+    double bare;
+};
+
+// Rounds of library extraction and bare decoding alternate, so that a change in the machine's load
+// touches both; the best round of each counts.
+Throughputs measure(const std::string &path, size_t total)
+{
+    uint32_t hpi = HPIOpen(path.c_str());
+    std::vector<std::string> files = listFiles(hpi);
+    std::vector<FileChunks> chunks = payloads(path);
+    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
+    std::vector<uint8_t> out(8u << 20);
+    double extraction = 1e30, bare = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        extraction = std::min(extraction, seconds([&] { extractAll(hpi, files); }));
+        bare = std::min(bare, seconds([&] { bareDecode(d, chunks, out); }));
+    }
+    libdeflate_free_decompressor(d);
+    HPIClose(hpi);
+    return {double(total) / extraction, double(total) / bare};
 }
 
 } // namespace
@@ -165,10 +177,10 @@ int main(int argc, char **argv)
     std::printf("Content: %.1f MB; zlib archive %.1f MB, LZ77 archive %.1f MB\n", double(total) / mb,
                 double(std::filesystem::file_size(zlibPath)) / mb, double(std::filesystem::file_size(lz77Path)) / mb);
 
-    double zlibExtract = extractAll(zlibPath, total);
-    double inflate = bareDecode(payloads(zlibPath), total);
-    double lz77Extract = extractAll(lz77Path, total);
-    double lz77Decode = bareDecode(payloads(lz77Path), total);
+    Throughputs zlib = measure(zlibPath, total);
+    Throughputs lz77 = measure(lz77Path, total);
+    double zlibExtract = zlib.extraction, inflate = zlib.bare;
+    double lz77Extract = lz77.extraction, lz77Decode = lz77.bare;
     std::printf("zlib extraction (library)     %8.1f MB/s\n", zlibExtract / mb);
     std::printf("bare inflate (libdeflate)     %8.1f MB/s\n", inflate / mb);
     std::printf("LZ77 extraction (library)     %8.1f MB/s\n", lz77Extract / mb);
