@@ -8,7 +8,10 @@
 #include "Platform.h"
 #include "ProgramEnd.h"
 #include "Search_.h"
+#include "survey/SurveyCommands.h"
 #include "frmChangePath.h"
+#include "frmCredits.h"
+#include "frmHelp.h"
 #include "frmNotFound.h"
 
 #include "frontend/pictures/DrawPicture.h"
@@ -348,20 +351,27 @@ void frmMain::DirList_DblClick()
 
 void frmMain::mnuStart_Click()
 {
+    SurveySelectedMap(*this);
 }
 
 void frmMain::mnuALL_Click()
 {
+    SurveyAllMaps(*this);
 }
 
 void frmMain::DirList_Click()
 {
+    ShowStoredSurvey(*this);
 }
 
 void frmMain::mnuGuide_Click()
 {
+    frmHelp window(this);
+    window.exec();
 }
 
 void frmMain::mnuAbout_Click()
 {
+    frmCredits window(this);
+    window.exec();
 }
