@@ -3,22 +3,23 @@
 #include <algorithm>
 #include <cstdint>
 
-void LayOutMain(MainGeometry &g, int width, int height)
+bool LayOutMain(MainGeometry &g, int width, int height)
 {
     if (height - 32 < 0)
-        return;
+        return false;
     g.DirList.setHeight(height - 32);
     if (width - 217 < 0)
-        return;
+        return false;
     g.Picture2.setWidth(width - 217);
     g.VScroll1.moveLeft(width - 22);
     if (height - 97 < 0)
-        return;
+        return false;
     g.Picture2.setHeight(height - 97);
     g.HScroll1.moveTop(height - 70);
     g.HScroll1.setWidth(g.Picture2.width());
     g.VScroll1.setHeight(g.Picture2.height());
     g.Legend.moveTop(height - 46);
+    return true;
 }
 
 ScrollRange ScrollRangeFor(int pictureExtent, int viewportExtent)

@@ -12,8 +12,9 @@ struct MainGeometry {
 };
 
 // Lays the controls out for a client area of width x height. The steps run in a fixed order and the
-// first one that would give a negative size ends the layout, leaving the later places as they were.
-void LayOutMain(MainGeometry &geometry, int width, int height);
+// first one that would give a negative size ends the layout, leaving the later places as they were;
+// false then.
+bool LayOutMain(MainGeometry &geometry, int width, int height);
 
 struct ScrollRange {
     int maximum = 0;

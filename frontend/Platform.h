@@ -2,6 +2,7 @@
 // The few operating-system services of the front-end, in one place.
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 struct DirectoryEntry {
     QString name;

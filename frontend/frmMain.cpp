@@ -79,7 +79,6 @@ void frmMain::buildControls()
 {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
-    m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
     auto *label1 = new QLabel(QStringLiteral("Maps"), m_client);
@@ -129,6 +128,8 @@ void frmMain::buildControls()
 
     m_legend = new LegendFrame(m_client);
     applyGeometry();
+    // Only now: the layout on resize needs every control.
+    m_client->installEventFilter(this);
     setTabOrder(m_dirList, m_vScroll);
     m_dirList->setFocus();
 }
@@ -318,9 +319,10 @@ void frmMain::Form_Resize()
     // A minimised window keeps its layout; restoring it lays it out again.
     if (isMinimized())
         return;
-    LayOutMain(m_geometry, m_client->width(), m_client->height());
+    const bool complete = LayOutMain(m_geometry, m_client->width(), m_client->height());
     applyGeometry();
-    AdjustScrollBars();
+    if (complete)
+        AdjustScrollBars();
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

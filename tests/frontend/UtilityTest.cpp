@@ -281,26 +281,27 @@ void UtilityTest::layout_data()
     QTest::addColumn<QRect>("vScroll");
     QTest::addColumn<QRect>("hScroll");
     QTest::addColumn<QRect>("legend");
+    QTest::addColumn<bool>("complete");
     QTest::newRow("first size") << QSize(726, 606) << QRect(8, 24, 177, 574) << QRect(192, 24, 509, 509)
-                                << QRect(704, 24, 17, 509) << QRect(192, 536, 509, 17) << QRect(192, 560, 441, 41);
+                                << QRect(704, 24, 17, 509) << QRect(192, 536, 509, 17) << QRect(192, 560, 441, 41) << true;
     QTest::newRow("larger") << QSize(1000, 800) << QRect(8, 24, 177, 768) << QRect(192, 24, 783, 703)
-                            << QRect(978, 24, 17, 703) << QRect(192, 730, 783, 17) << QRect(192, 754, 441, 41);
+                            << QRect(978, 24, 17, 703) << QRect(192, 730, 783, 17) << QRect(192, 754, 441, 41) << true;
     QTest::newRow("too narrow: after the list") << QSize(200, 800) << QRect(8, 24, 177, 768)
                                                 << QRect(192, 24, 509, 509) << QRect(704, 24, 17, 508)
-                                                << QRect(192, 536, 510, 17) << QRect(192, 560, 441, 41);
+                                                << QRect(192, 536, 510, 17) << QRect(192, 560, 441, 41) << false;
     QTest::newRow("too low for the view") << QSize(1000, 90) << QRect(8, 24, 177, 58) << QRect(192, 24, 783, 509)
                                           << QRect(978, 24, 17, 508) << QRect(192, 536, 510, 17)
-                                          << QRect(192, 560, 441, 41);
+                                          << QRect(192, 560, 441, 41) << false;
     QTest::newRow("too low for anything") << QSize(1000, 20) << QRect(8, 24, 177, 574) << QRect(192, 24, 509, 509)
                                           << QRect(704, 24, 17, 508) << QRect(192, 536, 510, 17)
-                                          << QRect(192, 560, 441, 41);
+                                          << QRect(192, 560, 441, 41) << false;
 }
 
 void UtilityTest::layout()
 {
     QFETCH(QSize, client);
     MainGeometry geometry;
-    LayOutMain(geometry, client.width(), client.height());
+    QTEST(LayOutMain(geometry, client.width(), client.height()), "complete");
     QTEST(geometry.DirList, "dirList");
     QTEST(geometry.Picture2, "picture2");
     QTEST(geometry.VScroll1, "vScroll");
