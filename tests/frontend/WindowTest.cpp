@@ -259,6 +259,18 @@ void WindowTest::windowAndLayout()
     QCOMPARE(main->centralWidget()->size(), QSize(726, 606));
     QCOMPARE(main->DirList()->count(), 0);
     QCOMPARE(main->Picture1()->geometry(), QRect(280, 240, 109, 101));
+    QStringList menus;
+    for (QAction *top : main->menuBar()->actions()) {
+        QStringList items;
+        for (QAction *item : top->menu()->actions())
+            items << item->objectName() + "=" + item->text();
+        menus << top->menu()->objectName() + "=" + top->text() + ": " + items.join(", ");
+    }
+    QCOMPARE(menus, (QStringList{
+                        "mnuAnalyse=Survey: mnuStart=Survey selected map, mnuALL=Survey ALL maps",
+                        "mnuOptions=Options: mnuMetal=Metal Patches, mnuGeos=Geo Vents, mnuReclaimM=Reclaimable Metal, "
+                        "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, mnuInstall=Change TA install Path",
+                        "mnuHelp=Help: mnuGuide=User Guide, mnuAbout=About"}));
     QCOMPARE(main->MenuItem("mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
     const char *checked[] = {"mnuMetal", "mnuGeos", "mnuReclaimM", "mnuReclaimE"};
     for (const char *name : checked)
