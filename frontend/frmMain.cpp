@@ -349,7 +349,9 @@ void frmMain::DirList_DblClick()
     mnuStart_Click();
 }
 
-// The surveys, the stored pictures and the help windows are hooked in here.
+// The surveys, the stored pictures and the help windows are hooked in here: mnuStart_Click surveys the
+// selected map (also on a double click), mnuALL_Click every map, DirList_Click shows the stored picture of
+// the selected map or hides Picture1, mnuGuide_Click and mnuAbout_Click open the help windows.
 
 void frmMain::mnuStart_Click()
 {
