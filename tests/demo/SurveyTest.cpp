@@ -156,6 +156,17 @@ TEST(DemoSurvey, FourSurveysMarkExactlyWhatTheDefinitionsSay)
     const auto map = std::find_if(installation.maps.begin(), installation.maps.end(),
                                   [](const auto &m) { return m.plan.name == "Frost Bite" && !m.shadowed; });
     ASSERT_NE(map, installation.maps.end());
+    // The map must show what the archive order decides: a feature that the patch archive redefines and one
+    // that the ignored archive would turn into a marker.
+    const tagen::FeatureCatalogue catalogue;
+    for (const std::string archive : {"rev31.gp3", "extras.gp3"}) {
+        bool onMap = false;
+        for (const auto &file : catalogue.files())
+            for (const auto &def : file.definitions)
+                onMap = onMap || (file.archive == archive && std::count(map->features.names.begin(),
+                                                                         map->features.names.end(), def.name) > 0);
+        ASSERT_TRUE(onMap) << "no feature of " << archive << " on the map; pick another seed";
+    }
 
     const auto config = folder.path() / "config";
     std::filesystem::create_directories(config / "prospectra");
