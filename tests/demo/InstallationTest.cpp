@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -148,6 +149,29 @@ TEST(DemoInstallation, DefinitionsAreWrittenInTheGamesHandStyle)
     EXPECT_GT(lf, 0);
     EXPECT_GT(comments, 0);
     EXPECT_GT(missingSemicolon, 0);
+}
+
+TEST(DemoInstallation, FullDemoPlansEightToTwelveMapsOfTheGamesSizes)
+{
+    const auto maps = tagen::demoMaps(false);
+    EXPECT_GE(maps.size(), 8u);
+    EXPECT_LE(maps.size(), 12u);
+    std::set<std::string> names, containers;
+    int spaced = 0, smallest = 1 << 30, largest = 0;
+    for (const auto &m : maps) {
+        EXPECT_TRUE(names.insert(m.name).second) << m.name;
+        EXPECT_EQ(m.width % 2, 0);
+        EXPECT_EQ(m.height % 2, 0);
+        spaced += m.name.find(' ') != std::string::npos;
+        smallest = std::min({smallest, m.width, m.height});
+        largest = std::max({largest, m.width, m.height});
+        containers.insert(m.container);
+    }
+    EXPECT_GE(spaced, 2);
+    EXPECT_EQ(smallest, 64);
+    EXPECT_EQ(largest, 1024);
+    for (const char *c : {"TAMEChpi2000b.hpi", "Tamechpi2000.hpi", "maps", "mappack1.ufo", "ccdata.ccx", "worlds.gpf"})
+        EXPECT_TRUE(containers.count(c)) << c;
 }
 
 TEST(DemoInstallation, RefusesAFolderThatIsNotEmpty)
