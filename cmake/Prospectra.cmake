@@ -37,6 +37,7 @@ function(prospectra_fuzzer name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+  add_dependencies(fuzzers ${name})
   set(corpus ${CMAKE_BINARY_DIR}/corpus/${name})
   add_test(NAME ${name}
     COMMAND sh -c "rm -rf '${corpus}' && mkdir -p '${corpus}' && cp -r '${F_SEEDS}'/. '${corpus}'/ && exec '$<TARGET_FILE:${name}>' -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 '${corpus}'")
