@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -106,22 +107,48 @@ TEST(DemoInstallation, EveryMapReadsBackAsGenerated)
     EXPECT_EQ(shadowed, 1); // the archived edition of the map that also lies loose
 }
 
-TEST(DemoInstallation, ArchivesOfEveryKindOpenAndOnlyTheBaseArchiveIsEncrypted)
+// The archive's bytes with the outer encryption taken off (the operation is its own inverse).
+std::vector<uint8_t> plainBytes(std::vector<uint8_t> bytes)
+{
+    const uint32_t b = bytes.size() >= 20 ? bytes[12] : 0;
+    const uint8_t key = uint8_t((b << 2) | (b >> 6));
+    if (b != 0)
+        for (size_t p = 20; p < bytes.size(); ++p)
+            bytes[p] ^= uint8_t(key ^ (p & 255));
+    return bytes;
+}
+
+// The compression method of the first chunk, or -1 when the archive holds no chunk.
+int firstChunkMethod(const std::vector<uint8_t> &bytes)
+{
+    const std::string marker = "SQSH";
+    const auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+    return at == bytes.end() || bytes.end() - at < 6 ? -1 : int(at[5]);
+}
+
+TEST(DemoInstallation, ArchivesOfEveryKindOpenWithTheirCompressionAndEncryption)
 {
     TempFolder folder;
     const auto game = folder.path() / "game";
     generate(game, 1);
-    for (const char *name : {"totala1.hpi", "totala2.hpi", "totala4.hpi", "mappack1.ufo", "Tropical Maps.ufo",
-                             "ccdata.ccx", "worlds.gpf", "rev31.gp3", "extras.gp3", "TAMEChpi2000b.hpi",
-                             "Tamechpi2000.hpi"}) {
-        SCOPED_TRACE(name);
-        const uint32_t hpi = HPIOpen((game / name).c_str());
+    struct Case {
+        const char *name;
+        bool encrypted;
+        int method; // of the first chunk; -1 for stored files, which have no chunks
+    };
+    for (const Case &c : {Case{"totala1.hpi", true, 1}, Case{"totala2.hpi", false, 2}, Case{"totala4.hpi", false, -1},
+                          Case{"mappack1.ufo", false, 2}, Case{"Tropical Maps.ufo", false, 2},
+                          Case{"ccdata.ccx", false, 2}, Case{"worlds.gpf", false, 2}, Case{"rev31.gp3", false, 2},
+                          Case{"extras.gp3", false, 2}, Case{"TAMEChpi2000b.hpi", false, 2},
+                          Case{"Tamechpi2000.hpi", false, 2}}) {
+        SCOPED_TRACE(c.name);
+        const uint32_t hpi = HPIOpen((game / c.name).c_str());
         ASSERT_NE(hpi, 0u);
         HPIClose(hpi);
-        const auto bytes = readBytes(game / name);
+        const auto bytes = readBytes(game / c.name);
         ASSERT_GE(bytes.size(), 20u);
-        const bool encrypted = bytes[12] | bytes[13] | bytes[14] | bytes[15];
-        EXPECT_EQ(encrypted, std::string(name) == "totala1.hpi");
+        EXPECT_EQ(bool(bytes[12] | bytes[13] | bytes[14] | bytes[15]), c.encrypted);
+        EXPECT_EQ(firstChunkMethod(plainBytes(bytes)), c.method);
     }
 }
 
