@@ -92,6 +92,7 @@ private slots:
     void closingTheProgressWindowCancels();
     void helpWindow();
     void aboutWindowPlaysItsTuneWhileOpen();
+    void helpMenuOpensItsWindows();
 
 private:
     frmMain *loadMain(const QStringList &maps);
@@ -189,7 +190,7 @@ void SurveyWindowTest::singleSurveyEndToEnd() {
     QCOMPARE(main->SelectedMapName(), map);
     setKinds(allKinds, allKinds, true, allKinds);
     watch("frmProgress");
-    SurveySelectedMap(*main);
+    main->MenuItem("mnuStart")->trigger();
 
     // Labels and percentages in order, each job's label with the share of jobs done before it.
     const QStringList labels = allKinds ? QStringList{"Reclaimable Metal", "Metal Patches", "Geo Vents", "Reclaimable Energy", ""}
@@ -231,7 +232,7 @@ void SurveyWindowTest::leftoversGoBeforeTheBatch() {
     for (const QString &name : leftovers)
         QVERIFY(writeFile(bin(name), "OK \n"));
     BatchProcess::SetShell(QDir(m_root->path()).filePath("no-such-shell"));
-    SurveySelectedMap(*main);
+    main->MenuItem("mnuStart")->trigger();
     for (const QString &name : leftovers)
         QCOMPARE(QFile::exists(bin(name)), kept.contains(name));
     QVERIFY(QFile::exists(BatchFilePath()));
@@ -246,7 +247,7 @@ void SurveyWindowTest::allMapsSurvey() {
     setKinds(false, true, true, false);
     const QString title = main->Label2()->text();
     watch("frmProgress2");
-    SurveyAllMaps(*main);
+    main->MenuItem("mnuALL")->trigger();
 
     const QList<Snapshot> expected{{"Alpha", 0, " 0%"}, {"Bravo", 33, " 33%"}, {"Charlie", 67, " 66%"}};
     QCOMPARE(m_seen, expected);
@@ -270,7 +271,6 @@ void SurveyWindowTest::selectionShowsTheStoredPicture() {
     frmMain *main = loadMain({"Never", "Stored"});
 
     main->DirList()->setCurrentRow(1);
-    ShowStoredSurvey(*main);
     QCOMPARE(main->Picture().Width, 5);
     QCOMPARE(main->Picture().Height, 3);
     QVERIFY(main->Picture1()->isVisibleTo(main));
@@ -278,7 +278,6 @@ void SurveyWindowTest::selectionShowsTheStoredPicture() {
     QVERIFY(!QFile::exists(ViewingCopyPath("Stored")));
 
     main->DirList()->setCurrentRow(0);
-    ShowStoredSurvey(*main);
     QVERIFY(!main->Picture1()->isVisibleTo(main));
     QCOMPARE(main->Label2()->text(), QString("Stored geological survey"));
 }
@@ -301,10 +300,7 @@ void SurveyWindowTest::closingTheProgressWindowCancels() {
         if (ok && QFile::exists(SurveyPicturePath("Lake")))
             progress->reject();
     });
-    if (window == "frmProgress")
-        SurveySelectedMap(*main);
-    else
-        SurveyAllMaps(*main);
+    main->MenuItem(window == "frmProgress" ? "mnuStart" : "mnuALL")->trigger();
     QVERIFY(console > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(console), 5000);
     QVERIFY(!QFile::exists(SurveyPicturePath("Lake")));
@@ -344,6 +340,22 @@ void SurveyWindowTest::aboutWindowPlaysItsTuneWhileOpen() {
         QVERIFY(!about.Tune().IsPlaying());
     }
     qputenv("PATH", path);
+}
+
+// The Help menu opens both windows modally over the main window; each closes with its OK button.
+void SurveyWindowTest::helpMenuOpensItsWindows() {
+    frmMain *main = loadMain({"Lake"});
+    for (const QString name : {"frmHelp", "frmCredits"}) {
+        QString opened;
+        QTimer::singleShot(0, this, [&] {
+            auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            opened = window ? window->objectName() : QString();
+            if (window)
+                window->findChild<QPushButton *>("Command1")->click();
+        });
+        main->MenuItem(name == "frmHelp" ? "mnuGuide" : "mnuAbout")->trigger();
+        QCOMPARE(opened, name);
+    }
 }
 
 QTEST_MAIN(SurveyWindowTest)
