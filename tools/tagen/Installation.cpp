@@ -48,7 +48,7 @@ void writeFile(const std::filesystem::path &path, const std::vector<uint8_t> &by
 
 class Builder {
 public:
-    Builder(const InstallOptions &options) : m_options(options), m_random(options.seed) {}
+    explicit Builder(const InstallOptions &options) : m_options(options), m_random(options.seed) {}
 
     Installation run()
     {

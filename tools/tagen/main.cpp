@@ -1,6 +1,7 @@
 // tagen: writes a demo game installation (archives, feature definitions, maps) into a folder.
 #include "Installation.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
