@@ -76,11 +76,11 @@ void frmCredits::addCredit(const QString &role, const QString &name, const QPoin
     nameLabel->setWordWrap(true);
     nameLabel->setFixedWidth(width() - at.x() - 8);
     nameLabel->adjustSize();
-    // The name goes under its role, or beside it on the bottom line where there is no room below.
+    // The name goes under its role, or above it on the bottom line, where the OK button leaves no room.
     if (at.y() > 300) {
-        nameLabel->setFixedWidth(width() - at.x() - roleLabel->width() - 14);
-        nameLabel->move(at.x() + roleLabel->width() + 6, at.y());
-    }
-    else
+        nameLabel->setFixedWidth(300);
+        nameLabel->adjustSize();
+        nameLabel->move(at.x(), at.y() - nameLabel->height() - 2);
+    } else
         nameLabel->move(at.x(), at.y() + roleLabel->height() + 2);
 }
