@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -16,15 +17,16 @@ std::vector<uint8_t> sampleBytes(size_t size, unsigned seed)
 {
     std::mt19937 random(seed);
     std::vector<uint8_t> bytes(size);
-    const char *words[] = {"metal ", "energy ", "Rock1 ", "tree\r\n", "\0\0\0\0", "feature "};
+    using namespace std::string_view_literals;
+    const std::string_view words[] = {"metal "sv, "energy "sv, "Rock1 "sv, "tree\r\n"sv, "\0\0\0\0\0\0"sv, "feature "sv};
     size_t i = 0;
     while (i < size) {
         if (random() % 4 == 0) {
             bytes[i++] = uint8_t(random());
             continue;
         }
-        const char *word = words[random() % 6];
-        for (size_t k = 0; k < 6 && i < size; ++k)
+        std::string_view word = words[random() % std::size(words)];
+        for (size_t k = 0; k < word.size() && i < size; ++k)
             bytes[i++] = uint8_t(word[k]);
     }
     return bytes;
@@ -58,7 +60,7 @@ TEST_P(RoundTrip, FilesReadBackIdentical)
         std::string inner = "DATA\\Sub" + std::to_string(i % 2) + "\\FILE" + std::to_string(i) + ".BIN";
         char *data = HPIOpenFile(hpi, inner.c_str());
         ASSERT_NE(data, nullptr) << inner;
-        EXPECT_EQ(0, std::memcmp(data, contents[i].data(), contents[i].size())) << inner;
+        EXPECT_TRUE(std::equal(contents[i].begin(), contents[i].end(), reinterpret_cast<uint8_t *>(data))) << inner;
         EXPECT_EQ(data[contents[i].size()], 0);
         EXPECT_EQ(HPICloseFile(data), 1);
     }
