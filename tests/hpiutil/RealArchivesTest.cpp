@@ -1,4 +1,5 @@
 // Community archives made by other tools: every file extracts, with the known totals.
+#include "tests/common/RealData.h"
 #include "hpiutil/hpiutil.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ class RealArchive : public testing::TestWithParam<Known> {};
 
 TEST_P(RealArchive, EveryFileExtracts)
 {
+    SKIP_WITHOUT_REALDATA();
     std::string path = std::string(PROSPECTRA_REALDATA_DIR) + "/archives/" + GetParam().archive;
     uint32_t hpi = HPIOpen(path.c_str());
     ASSERT_NE(hpi, 0u) << path;

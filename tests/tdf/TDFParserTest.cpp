@@ -1,3 +1,4 @@
+#include "tests/common/RealData.h"
 #include "tdf/TDFParser.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,7 @@ std::string readFile(const std::filesystem::path &path) {
 
 // Definitions written by the game's community parse, and every section with a number in "footprintx" is kept.
 TEST(TDFParser, CommunityDefinitionFiles) {
+    SKIP_WITHOUT_REALDATA();
     const std::filesystem::path dir = std::filesystem::path(PROSPECTRA_REALDATA_DIR) / "features";
     int files = 0;
     for (const auto &entry : std::filesystem::directory_iterator(dir)) {
