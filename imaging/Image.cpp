@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/Font8x8.h"
+#include "imaging/LargeBlocks.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ void blendPixel(Colour &d, const Colour &s, const Colour &keep, const Colour &ad
 // over it (the system hands out zero pages for large blocks). Colour is an aggregate of floats, so such
 // memory holds valid Colours.
 template <typename T> T *allocateZeroed(int64_t count) {
-    void *p = std::calloc(size_t(count > 0 ? count : 1), sizeof(T));
-    if (!p)
-        throw std::bad_alloc();
-    return static_cast<T *>(p);
+    return static_cast<T *>(platform::allocateZeroed(size_t(count > 0 ? count : 1) * sizeof(T)));
 }
 
 // The low 8 bits of v truncated toward zero. Values no integer can hold (never produced by the pictures'
@@ -46,7 +44,7 @@ uint8_t lowByte(float v) {
 
 } // namespace
 
-void Image::Free::operator()(void *p) const { std::free(p); }
+void Image::Free::operator()(void *p) const { platform::releaseZeroed(p); }
 
 struct Image::Placement {
     int64_t x = 0, y = 0;   // destination of the first covered pixel

@@ -2,6 +2,7 @@
 // and the definitions out of their archive and writing a picture file of the map's size.
 //
 //   bench_profile_run [width] [features]     (defaults: 1024 cells square, 20000 placed features)
+//   BENCH_VERBOSE=1 prints every progress line as it arrives; BENCH_KEEP=1 keeps the installation.
 //
 // The console program runs as a child process; its progress lines mark the phase boundaries, and each is
 // time-stamped as it arrives (the program flushes every line at once).

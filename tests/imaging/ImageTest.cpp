@@ -58,6 +58,23 @@ TEST(Image, ResizeGivesBlackPictureWithoutValuePlane) {
         expectColour(*image.pixel(i, 0), kBlack, "pixel " + std::to_string(i));
 }
 
+// Map-sized pictures come from another allocator than small ones: black too, and black again after reuse.
+TEST(Image, MapSizedPicturesStartBlackEveryTime) {
+    Image picture;
+    for (int round = 0; round < 2; ++round) {
+        picture.resize(1024, 700);
+        for (int64_t i = 0; i < picture.size(); i += 4099) {
+            const Colour *c = picture.pixel(int32_t(i), 0);
+            ASSERT_EQ(c->blue + c->green + c->red, 0.0f) << i;
+        }
+        picture.setValue(1023, 699, 5.0f);
+        picture.fill(rgb(1, 2, 3));
+        picture.valuesToGrey(255);
+        EXPECT_EQ(picture.pixel(1023, 699)->red, 255.0f);
+        EXPECT_EQ(picture.pixel(0, 0)->red, 0.0f);
+    }
+}
+
 TEST(Image, PlacementCutsSourceAtTheEdges) {
     struct Case {
         const char *name;

@@ -1,0 +1,55 @@
+#include "imaging/LargeBlocks.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+
+// Every block starts with this header, so that release knows how the block was obtained. 64 bytes keep
+// the caller's memory aligned for any type.
+struct alignas(64) BlockHeader {
+    std::size_t mappedBytes; // 0: from calloc
+};
+
+} // namespace
+
+void *allocateZeroed(std::size_t bytes) {
+    if (bytes > SIZE_MAX - sizeof(BlockHeader) - kLargePage)
+        throw std::bad_alloc();
+    const std::size_t total = sizeof(BlockHeader) + (bytes ? bytes : 1);
+    BlockHeader *header = nullptr;
+    if (total >= kLargePage) {
+        // Fresh anonymous pages are zero already: no pass over them here.
+        const std::size_t mapped = (total + kLargePage - 1) / kLargePage * kLargePage;
+        void *block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(block, mapped, MADV_HUGEPAGE); // only advice: where large pages are off, nothing changes
+        header = static_cast<BlockHeader *>(block);
+        header->mappedBytes = mapped;
+    } else {
+        header = static_cast<BlockHeader *>(std::calloc(1, total));
+        if (!header)
+            throw std::bad_alloc();
+    }
+    return header + 1;
+}
+
+void releaseZeroed(void *block) {
+    if (!block)
+        return;
+    BlockHeader *header = static_cast<BlockHeader *>(block) - 1;
+    if (header->mappedBytes)
+        munmap(header, header->mappedBytes);
+    else
+        std::free(header);
+}
+
+} // namespace platform
