@@ -23,3 +23,7 @@ QVector<DirectoryEntry> DirectoryEntries(const QString &directory);
 // Gives the file that is named `from` (without regard to case, as on the original platform) the name
 // `to`. Fails when there is no such file or when a file named `to` (in any case) exists already.
 bool RenameWithoutReplacing(const QString &directory, const QString &from, const QString &to);
+
+// Turns the signals that ask a program to end (interrupt, terminate, hang-up) into a call of `onSignal`
+// from the event loop, where the closing steps may safely run. Call once, after the application exists.
+void WatchTerminationSignals(void (*onSignal)(int signal));

@@ -1,3 +1,4 @@
+#include "Platform.h"
 #include "ProgramEnd.h"
 #include "frmMain.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char *argv[])
     // The program ends only through its closing steps (the main window's close, or Cancel while the
     // game directory is unknown), never because its last visible window went away.
     app.setQuitOnLastWindowClosed(false);
+    // Ended from outside (Ctrl+C, a logout, kill): the outside archives still get their names back.
+    WatchTerminationSignals([](int signal) { EndProgram(128 + signal); });
     frmMain window;
     window.Load();
     const int status = app.exec();

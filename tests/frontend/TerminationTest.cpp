@@ -1,0 +1,66 @@
+// The front-end ended from outside (kill, logout, Ctrl+C) still gives the outside archives their names back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "hpiutil/hpiutil.h"
+#include "tests/common/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeMapArchive(const fs::path &path) {
+    const uint32_t pack = HPICreate(path.c_str(), nullptr);
+    ASSERT_NE(pack, 0u);
+    const std::string bytes(64, '\0');
+    ASSERT_NE(HPIAddFileFromMemory(pack, "maps\\Tamec.tnt", bytes.data(), int32_t(bytes.size())), 0);
+    ASSERT_NE(HPIPackArchive(pack, HPI_METHOD_ZLIB), 0);
+}
+
+bool waitFor(const fs::path &path) {
+    for (int i = 0; i < 200 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(path);
+}
+
+} // namespace
+
+TEST(Termination, SignalsRunTheClosingSteps) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        const fs::path game = dir.path() / "game";
+        fs::create_directories(game);
+        fs::create_directories(dir.path() / "config" / "prospectra");
+        std::ofstream(dir.path() / "config" / "prospectra" / "registry.ini")
+            << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]\n"
+            << "Dir=" << game.string() << "\n";
+        writeMapArchive(game / "TAMEChpi2000b.hpi");
+        writeMapArchive(game / "Tamechpi2000.hpi");
+
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            const std::string program = std::string(PROSPECTRA_BIN_DIR) + "/visual-prospectra";
+            execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        ASSERT_TRUE(waitFor(game / "Tamechpi2000.tmp")) << "the outside archives were never hidden";
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_TRUE(fs::exists(game / "TAMEChpi2000b.hpi"));
+        EXPECT_TRUE(fs::exists(game / "Tamechpi2000.hpi"));
+        EXPECT_FALSE(fs::exists(game / "Tamechpi2000.tmp"));
+    }
+}
