@@ -32,18 +32,18 @@ namespace {
 
 const QString ScrollTag = QStringLiteral("SCROLL");
 
-struct MenuItemSpec {
+struct MenuItemDefinition {
     const char *name;
     const char *caption;
     bool checkable;
     bool checked;
 };
 
-const MenuItemSpec surveyItems[] = {
+const MenuItemDefinition surveyItems[] = {
     {"mnuStart", "Survey selected map", false, false},
     {"mnuALL", "Survey ALL maps", false, false},
 };
-const MenuItemSpec optionItems[] = {
+const MenuItemDefinition optionItems[] = {
     {"mnuMetal", "Metal Patches", true, true},
     {"mnuGeos", "Geo Vents", true, true},
     {"mnuReclaimM", "Reclaimable Metal", true, true},
@@ -51,7 +51,7 @@ const MenuItemSpec optionItems[] = {
     {"mnuUrban", "Urban Map Mode", true, false},
     {"mnuInstall", "Change TA install Path", false, false},
 };
-const MenuItemSpec helpItems[] = {
+const MenuItemDefinition helpItems[] = {
     {"mnuGuide", "User Guide", false, false},
     {"mnuAbout", "About", false, false},
 };
@@ -137,11 +137,11 @@ void frmMain::buildControls()
 void frmMain::buildMenus()
 {
     auto addItems = [this](QMenu *menu, const auto &items) {
-        for (const MenuItemSpec &spec : items) {
-            QAction *action = menu->addAction(QString::fromLatin1(spec.caption));
-            action->setObjectName(QString::fromLatin1(spec.name));
-            action->setCheckable(spec.checkable);
-            action->setChecked(spec.checked);
+        for (const MenuItemDefinition &item : items) {
+            QAction *action = menu->addAction(QString::fromLatin1(item.caption));
+            action->setObjectName(QString::fromLatin1(item.name));
+            action->setCheckable(item.checkable);
+            action->setChecked(item.checked);
         }
     };
     m_mnuAnalyse = menuBar()->addMenu(QStringLiteral("Survey"));

@@ -25,16 +25,16 @@ using testing_support::PlacedFeature;
 
 // A map whose left quarter is tile 0 (all palette index 40) and the rest tile 1 (all 200).
 std::string buildMap(const std::vector<std::string> &names, const std::vector<PlacedFeature> &features) {
-    testing_support::MapSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.featureNames = names;
-    spec.features = features;
-    spec.tileGraphics = {std::string(1024, char(40)), std::string(1024, char(200))};
-    spec.tileAt = [](int32_t tx, int32_t, const testing_support::MapSpec &) -> uint16_t {
+    testing_support::MapPlan plan;
+    plan.width = kWidth;
+    plan.height = kHeight;
+    plan.featureNames = names;
+    plan.features = features;
+    plan.tileGraphics = {std::string(1024, char(40)), std::string(1024, char(200))};
+    plan.tileAt = [](int32_t tx, int32_t, const testing_support::MapPlan &) -> uint16_t {
         return tx < kWidth / 4 ? 0 : 1;
     };
-    return testing_support::buildMap(spec);
+    return testing_support::buildMap(plan);
 }
 
 const char *kDefinitions = "[Rock1]\r\n{\r\n\treclaimable=1;\r\n\tmetal=12;\r\n}\r\n"
@@ -206,11 +206,11 @@ TEST_F(ProfileRun, FailuresLeaveTheExistingPictureAlone) {
 }
 
 TEST_F(ProfileRun, MapTooWideForAPictureFileIsRefusedBeforeDrawing) {
-    testing_support::MapSpec spec;
-    spec.width = 70000; // the picture file stores width and height in 16 bits
-    spec.height = 2;
-    spec.tileGraphics = {std::string(1024, char(9))};
-    Installation::writeArchive(m_install.gameDir() + "/wide.ufo", {{"maps\\Wide.tnt", testing_support::buildMap(spec)}});
+    testing_support::MapPlan plan;
+    plan.width = 70000; // the picture file stores width and height in 16 bits
+    plan.height = 2;
+    plan.tileGraphics = {std::string(1024, char(9))};
+    Installation::writeArchive(m_install.gameDir() + "/wide.ufo", {{"maps\\Wide.tnt", testing_support::buildMap(plan)}});
     const ChildResult result = run({"-m", "Wide.tnt", "-o", "wide.tga", "-k", "metal"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "Wide.tnt: Map of 70000 x 2 cells is too large for a picture (at most 65535 x 65535)\n");

@@ -41,11 +41,11 @@ inline void patch32(std::vector<uint8_t> &bytes, size_t offset, uint32_t value)
         bytes[offset + size_t(i)] = uint8_t(value >> (8 * i));
 }
 
-inline std::vector<uint8_t> handMadeArchive(const ChunkSpec &spec = {})
+inline std::vector<uint8_t> handMadeArchive(const ChunkSpec &chunk = {})
 {
     using namespace handmade;
-    std::vector<uint8_t> stored = spec.payload;
-    if (spec.innerEncryption)
+    std::vector<uint8_t> stored = chunk.payload;
+    if (chunk.innerEncryption)
         for (size_t i = 0; i < stored.size(); ++i)
             stored[i] = uint8_t((stored[i] ^ (i & 255)) + (i & 255));
     uint32_t sum = 0;
@@ -56,7 +56,7 @@ inline std::vector<uint8_t> handMadeArchive(const ChunkSpec &spec = {})
     put32(a, 0x49504148);            // "HAPI"
     put32(a, 0x00010000);            // version
     put32(a, uint32_t(kChunkTable)); // directory ends where the file data starts
-    put32(a, spec.headerKey);
+    put32(a, chunk.headerKey);
     put32(a, 20);                    // directory block start
     put32(a, 1);                     // 20: root record: one entry
     put32(a, uint32_t(kRootEntry));  //     at 28
@@ -71,17 +71,17 @@ inline std::vector<uint8_t> handMadeArchive(const ChunkSpec &spec = {})
     a.push_back(0);                  //     a file
     a.insert(a.end(), {'f', '.', 't', 'x', 't', 0}); // 56: name
     put32(a, uint32_t(kChunkTable)); // 62: file record: data at 71
-    put32(a, spec.fileSize);         //     size once decompressed
-    a.push_back(spec.method == 0 ? 1 : spec.method); // chunked
+    put32(a, chunk.fileSize);         //     size once decompressed
+    a.push_back(chunk.method == 0 ? 1 : chunk.method); // chunked
     put32(a, uint32_t(19 + stored.size())); // 71: chunk table: one chunk
-    a.insert(a.end(), {'S', 'Q', 'S', 'H', 2, spec.method, uint8_t(spec.innerEncryption ? 1 : 0)}); // 75
+    a.insert(a.end(), {'S', 'Q', 'S', 'H', 2, chunk.method, uint8_t(chunk.innerEncryption ? 1 : 0)}); // 75
     put32(a, uint32_t(stored.size()));
-    put32(a, spec.decompressedSize);
+    put32(a, chunk.decompressedSize);
     put32(a, sum);
     a.insert(a.end(), stored.begin(), stored.end()); // 94: payload
 
-    if (spec.headerKey != 0) {
-        uint8_t k = uint8_t((spec.headerKey << 2) | (spec.headerKey >> 6));
+    if (chunk.headerKey != 0) {
+        uint8_t k = uint8_t((chunk.headerKey << 2) | (chunk.headerKey >> 6));
         for (size_t p = 20; p < a.size(); ++p)
             a[p] ^= uint8_t(k ^ (p & 255));
     }

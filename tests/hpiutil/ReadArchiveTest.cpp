@@ -27,7 +27,7 @@ std::string contentOf(uint32_t hpi, const char *inner)
 
 struct ReadCase {
     const char *what;
-    ChunkSpec spec;
+    ChunkSpec chunk;
     std::string expected;
 };
 
@@ -36,7 +36,7 @@ class ReadsHandMade : public testing::TestWithParam<ReadCase> {};
 TEST_P(ReadsHandMade, FileContent)
 {
     TempDir dir;
-    writeBytes(dir.file("a.hpi"), handMadeArchive(GetParam().spec));
+    writeBytes(dir.file("a.hpi"), handMadeArchive(GetParam().chunk));
     uint32_t hpi = HPIOpen(dir.file("a.hpi").c_str());
     ASSERT_NE(hpi, 0u);
     EXPECT_EQ(contentOf(hpi, "D\\F.TXT"), GetParam().expected);
@@ -45,19 +45,19 @@ TEST_P(ReadsHandMade, FileContent)
 
 ChunkSpec lz77(std::vector<uint8_t> payload, uint32_t size)
 {
-    ChunkSpec spec;
-    spec.method = 1;
-    spec.payload = std::move(payload);
-    spec.decompressedSize = spec.fileSize = size;
-    return spec;
+    ChunkSpec chunk;
+    chunk.method = 1;
+    chunk.payload = std::move(payload);
+    chunk.decompressedSize = chunk.fileSize = size;
+    return chunk;
 }
 
 ChunkSpec encrypted(uint8_t key, bool inner)
 {
-    ChunkSpec spec;
-    spec.headerKey = key;
-    spec.innerEncryption = inner;
-    return spec;
+    ChunkSpec chunk;
+    chunk.headerKey = key;
+    chunk.innerEncryption = inner;
+    return chunk;
 }
 
 // Tag 0x1C: literal, literal, match, match, end. "ab", then a match at window position 1 (the 'a') of
@@ -129,7 +129,7 @@ struct DamageCase {
     const char *name;
     Refused refused;
     std::function<void(std::vector<uint8_t> &)> damage;
-    ChunkSpec spec = {};
+    ChunkSpec chunk = {};
 };
 
 class RefusesDamaged : public testing::TestWithParam<DamageCase> {};
@@ -137,7 +137,7 @@ class RefusesDamaged : public testing::TestWithParam<DamageCase> {};
 TEST_P(RefusesDamaged, NoCrashAndNoFile)
 {
     TempDir dir;
-    std::vector<uint8_t> bytes = handMadeArchive(GetParam().spec);
+    std::vector<uint8_t> bytes = handMadeArchive(GetParam().chunk);
     GetParam().damage(bytes);
     writeBytes(dir.file("a.hpi"), bytes);
     uint32_t hpi = HPIOpen(dir.file("a.hpi").c_str());

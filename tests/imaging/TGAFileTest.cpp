@@ -80,7 +80,7 @@ TEST_F(TGAFileTest, WritesThreeByTwoLayout) {
     picture.write(path("out.tga"));
 
     const Bytes expected = {
-        0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, // id length, colour map, type 2, map spec, origin
+        0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, // id length, colour map, type 2, colour map fields, origin
         3, 0, 2, 0, 24, 0,                  // width 3, height 2, depth 24, descriptor
         1, 2, 3, 11, 12, 13, 21, 22, 23,    // bottom row first, each pixel blue, green, red
         0x00, 0x80, 0xFF, 254, 2, 2, 0, 0, 0,
