@@ -2,17 +2,17 @@
 // lies where the definitions put one, in its colour and strength, and nothing else is coloured.
 #include "DemoSupport.h"
 #include "Installation.h"
+#include "tests/common/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <optional>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -105,21 +105,12 @@ std::vector<std::array<double, 3>> expectedMarkers(const tagen::Installation &in
 // Runs a program in workDir with the registry file of config; its output is appended to workDir/log.txt.
 int run(const std::vector<std::string> &args, const std::filesystem::path &workDir, const std::filesystem::path &config)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(workDir.c_str()) != 0 || !freopen("log.txt", "a", stdout) || dup2(fileno(stdout), 2) < 0)
-            _exit(127);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        std::vector<char *> argv;
-        for (const auto &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+    testing_support::ChildOptions options;
+    options.workingDirectory = workDir.string();
+    options.environment = {"XDG_CONFIG_HOME=" + config.string()};
+    const testing_support::ChildResult result = testing_support::runChild(args, options);
+    std::ofstream(workDir / "log.txt", std::ios::app | std::ios::binary) << result.out << result.err;
+    return result.status;
 }
 
 // The picture as rows of (red, green, blue), top row first.

@@ -1,4 +1,4 @@
-// A unique temporary folder per test, removed with everything in it.
+// Temporary folders and whole-file reads and writes for the archive library's tests.
 #ifndef TESTS_HPIUTIL_TEMPDIR_H
 #define TESTS_HPIUTIL_TEMPDIR_H
 
@@ -10,28 +10,7 @@
 #include <string>
 #include <vector>
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hpiutil-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-
-    std::string file(const std::string &name) const { return (m_path / name).string(); }
-    const std::filesystem::path &path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+#include "tests/common/TempDir.h"
 
 inline std::vector<uint8_t> readBytes(const std::string &path)
 {
