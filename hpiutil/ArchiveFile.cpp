@@ -14,6 +14,8 @@ namespace {
 // Paths longer than the callers' 260-byte buffers cannot be asked for, so deeper trees are refused.
 constexpr int kMaxDepth = 128;
 
+constexpr size_t kWindowSize = size_t(256) << 10;
+
 char lowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
@@ -152,9 +154,31 @@ bool ArchiveFile::readAt(uint64_t offset, uint8_t *buffer, size_t count) const
         std::memcpy(buffer, m_block.data() + (offset - m_blockStart), count);
         return true;
     }
-    if (!m_file.readAt(offset, buffer, count))
+    if (!readThroughWindow(offset, buffer, count))
         return false;
     outerCrypt(m_key, offset, buffer, count);
+    return true;
+}
+
+bool ArchiveFile::readThroughWindow(uint64_t offset, uint8_t *buffer, size_t count) const
+{
+    if (count > kWindowSize)
+        return m_file.readAt(offset, buffer, count);
+    std::lock_guard lock(m_windowMutex);
+    bool inWindow = offset >= m_windowStart && offset - m_windowStart <= m_windowLength &&
+                    count <= m_windowLength - (offset - m_windowStart);
+    if (!inWindow) {
+        if (offset > m_file.size() || count > m_file.size() - offset)
+            return false;
+        m_window.resize(kWindowSize);
+        m_windowLength = 0;
+        size_t length = size_t(std::min<uint64_t>(kWindowSize, m_file.size() - offset));
+        if (!m_file.readAt(offset, m_window.data(), length))
+            return false;
+        m_windowStart = offset;
+        m_windowLength = length;
+    }
+    std::memcpy(buffer, m_window.data() + (offset - m_windowStart), count);
     return true;
 }
 

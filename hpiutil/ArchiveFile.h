@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,14 +57,23 @@ private:
     friend class DirectoryParser;
     friend class ChunkDecoder;
 
-    // Reads with the outer encryption removed; the directory block is served from memory.
+    // Reads with the outer encryption removed; the directory block is served from memory, small reads
+    // through a window of the file.
     bool readAt(uint64_t offset, uint8_t *buffer, size_t count) const;
+    bool readThroughWindow(uint64_t offset, uint8_t *buffer, size_t count) const;
     void listFiles(const ArchiveEntry &dir, const std::string &prefix);
 
     ReadOnlyFile m_file;
     uint8_t m_key = 0;
     uint64_t m_blockStart = 0;
     std::vector<uint8_t> m_block;
+    // Files are mostly small and stored one after the other, so one read of the file serves the chunk
+    // tables and chunks of many: a system call per chunk would cost more than inflating it. Extractions
+    // from several threads share the window under the mutex.
+    mutable std::mutex m_windowMutex;
+    mutable std::vector<uint8_t> m_window;
+    mutable uint64_t m_windowStart = 0;
+    mutable size_t m_windowLength = 0;
     ArchiveEntry m_root;
     std::vector<ListedFile> m_files;
 };

@@ -71,6 +71,34 @@ double bestSeconds(const std::function<void()> &work) {
     return best;
 }
 
+// Every definition file taken out of the archives as the loader walks them, without parsing: the share of
+// loading that is the library's.
+size_t readAllFiles(const std::string &gameDir) {
+    size_t bytes = 0;
+    for (int a = 0; a < kArchives; ++a) {
+        std::string path = gameDir + "/archive" + std::to_string(a) + ".hpi";
+        uint32_t archive = HPIOpen(path.c_str());
+        std::function<void(const std::string &)> walk = [&](const std::string &dir) {
+            char name[HPI_MAX_NAME] = {};
+            int32_t type = 0, size = 0;
+            for (int32_t next = HPIDir(archive, 0, dir.c_str(), name, &type, &size); next != 0;
+                 next = HPIDir(archive, next, dir.c_str(), name, &type, &size)) {
+                std::string child = dir + "\\" + name;
+                if (type != 0) {
+                    walk(child);
+                    continue;
+                }
+                char *file = HPIOpenFile(archive, child.c_str());
+                bytes += size_t(size);
+                HPICloseFile(file);
+            }
+        };
+        walk("features");
+        HPIClose(archive);
+    }
+    return bytes;
+}
+
 void writeRegistry(const std::string &top, const std::string &gameDir) {
     fs::create_directories(top + "/config/prospectra");
     std::ofstream(top + "/config/prospectra/registry.ini")
@@ -103,6 +131,9 @@ int main() {
         examined = filter.examined;
     });
 
+    size_t extracted = 0;
+    double reading = bestSeconds([&] { extracted = readAllFiles(gameDir); });
+
     std::vector<Chunk> chunks;
     for (int a = 0; a < kArchives; ++a)
         for (Chunk &chunk : readZlibChunks(gameDir + "/archive" + std::to_string(a) + ".hpi"))
@@ -125,6 +156,8 @@ int main() {
     std::printf("definition text: %zu bytes in %d files, %d archives; %d definitions examined\n", textBytes,
                 kArchives * kFilesPerArchive, kArchives, examined);
     std::printf("bare inflate:      %zu chunks, %zu bytes, %.1f ms\n", chunks.size(), inflated, bare * 1e3);
+    std::printf("archive reading:   %zu bytes, %.1f ms (%.2f of bare inflate)\n", extracted, reading * 1e3,
+                reading / bare);
     std::printf("catalogue loading: %.1f ms\n", loading * 1e3);
     std::printf("ratio loading / bare inflate: %.2f (goal: at most 1.5)\n", loading / bare);
     return inflated == textBytes ? 0 : 1;

@@ -56,7 +56,12 @@ TEST_P(RoundTrip, FilesReadBackIdentical)
 
     uint32_t hpi = HPIOpen(dir.file("out.hpi").c_str());
     ASSERT_NE(hpi, 0u);
-    for (size_t i = 0; i < std::size(sizes); ++i) {
+    // Forwards, then backwards: reads served from what the library kept of the archive, and reads before it.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        order.push_back(i);
+    order.insert(order.end(), order.rbegin(), order.rend());
+    for (size_t i : order) {
         std::string inner = "DATA\\Sub" + std::to_string(i % 2) + "\\FILE" + std::to_string(i) + ".BIN";
         char *data = HPIOpenFile(hpi, inner.c_str());
         ASSERT_NE(data, nullptr) << inner;
