@@ -2,8 +2,10 @@
 // The features that matched the filter, one entry per name, with the weight of their markers.
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 struct FeatureRecord {
     std::string name; // as written between the brackets of the section header
@@ -13,14 +15,19 @@ struct FeatureRecord {
 class FeatureDatabase {
 public:
     // The entry of `name`; a new one (empty name, weight 0) when absent, the existing one unchanged otherwise.
-    FeatureRecord &insert(const std::string &name);
+    FeatureRecord &insert(std::string_view name);
     // The entry of exactly this name (case and length count), or null.
-    const FeatureRecord *find(const std::string &name) const;
+    const FeatureRecord *find(std::string_view name) const;
     std::size_t size() const { return m_entries.size(); }
 
 private:
-    // std::string compares bytes as unsigned values, the shorter of two prefixes first.
-    std::map<std::string, FeatureRecord, std::less<>> m_entries;
+    // Only exact lookups and the size are asked for, so entries need no order; the catalogue inserts tens
+    // of thousands of names, the profiling pass looks one up per feature cell.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, FeatureRecord, Hash, std::equal_to<>> m_entries;
 };
 
 // The console program's one database, alive from program start to program end.

@@ -113,6 +113,12 @@ double readNumber(std::string_view text) {
 
 TDFLexer::TDFLexer(std::istream *input, bool debug) : m_input(input ? input : &std::cin), m_debug(debug) {}
 
+TDFLexer::TDFLexer(std::string_view text, bool debug)
+    : m_input(nullptr), m_debug(debug), m_bytes(text.data()), m_inMemory(true) {
+    m_end = std::min(text.size(), text.find('\0'));
+    m_atEnd = true;
+}
+
 TDFLexer::~TDFLexer() = default;
 
 void TDFLexer::setFatalErrorsThrow(bool enable) { fatalErrorsThrow = enable; }
@@ -136,6 +142,7 @@ void TDFLexer::fatalError(const char *message) {
 void TDFLexer::createBuffer() {
     try {
         m_buffer.reset(new char[bufferSize]);
+        m_bytes = m_buffer.get();
     } catch (const std::bad_alloc &) {
         fatalError("out of dynamic memory in YY_TDFLexer_CREATE_BUFFER()");
     }
@@ -208,7 +215,7 @@ template <class Reader> std::size_t TDFLexer::matchSection(const Reader &read) {
 }
 
 int TDFLexer::token(int code, std::size_t length) {
-    m_token = std::string_view(m_buffer.get() + m_pos, length);
+    m_token = std::string_view(m_bytes + m_pos, length);
     m_pos += length;
     return code;
 }
@@ -296,6 +303,8 @@ int TDFLexer::nextToken(TDFValue &value) {
 }
 
 int TDFLexer::nextToken() {
+    if (m_inMemory)
+        return nextTokenInMemory();
     if (!m_buffer)
         createBuffer();
     for (;;) {
@@ -307,6 +316,27 @@ int TDFLexer::nextToken() {
         } else {
             m_code = scanOne([this](std::size_t i) { return peek(i); });
         }
+        if (m_code != scanAgain)
+            return m_code;
+    }
+}
+
+// The whole text is at hand, so every rule reads straight from it. A stream's buffer could hold only
+// bufferSize bytes from the start of a match; a rule that reads that far overflows here too.
+int TDFLexer::nextTokenInMemory() {
+    const char *const bytes = m_bytes;
+    for (;;) {
+        while (m_pos < m_end && is(static_cast<unsigned char>(bytes[m_pos]), Skipped))
+            ++m_pos;
+        const std::size_t at = m_pos;
+        const std::size_t inReach = std::min(m_end - at, bufferSize);
+        m_code = scanOne([this, bytes, at, inReach](std::size_t i) {
+            if (i < inReach) [[likely]]
+                return static_cast<int>(static_cast<unsigned char>(bytes[at + i]));
+            if (i >= bufferSize)
+                fatalError("fatal error - scanner input buffer overflow");
+            return -1;
+        });
         if (m_code != scanAgain)
             return m_code;
     }

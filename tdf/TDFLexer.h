@@ -50,6 +50,9 @@ public:
 
     // Reads `input` (standard input when null); `debug` prints a warning for every supplied ";".
     explicit TDFLexer(std::istream *input = nullptr, bool debug = false);
+    // Scans a text held whole in memory, up to its first zero byte, straight from its bytes: the same tokens
+    // and the same overflow as a stream over it, without the buffer. The bytes must outlive the lexer.
+    explicit TDFLexer(std::string_view text, bool debug = false);
     virtual ~TDFLexer();
     TDFLexer(const TDFLexer &) = delete;
     TDFLexer &operator=(const TDFLexer &) = delete;
@@ -82,6 +85,7 @@ private:
     static constexpr int scanAgain = -2;
 
     void createBuffer();
+    int nextTokenInMemory();
     int peek(std::size_t offset);
     bool refill();
     bool lineInBuffer();
@@ -95,6 +99,8 @@ private:
     int32_t m_line = 1;
     bool m_assignmentOpen = false;
     std::unique_ptr<char[]> m_buffer;
+    const char *m_bytes = nullptr; // the buffer, or the whole text in memory
+    bool m_inMemory = false;
     std::size_t m_pos = 0;      // start of the next match in the buffer
     std::size_t m_end = 0;      // end of the valid bytes in the buffer
     std::uint64_t m_base = 0;   // position in the text of buffer byte 0

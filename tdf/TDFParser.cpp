@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
-#include <streambuf>
 
 #include "console/xGeneral.h"
 
@@ -21,15 +20,6 @@ int32_t truncateWeight(double x) {
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(x);
 }
-
-// A read-only stream over bytes that stay owned by the caller.
-class ByteBuffer : public std::streambuf {
-public:
-    explicit ByteBuffer(std::string_view bytes) {
-        char *begin = const_cast<char *>(bytes.data()); // never written: no put area, no putback
-        setg(begin, begin, begin + bytes.size());
-    }
-};
 
 } // namespace
 
@@ -152,15 +142,22 @@ int TDFParser::parse(FeatureDatabase &database, FeatureFilter &filter) {
     }
 }
 
-void parseFeatureFile(std::istream &input, FeatureDatabase &database, FeatureFilter &filter, bool debug) {
-    TDFLexer lexer(&input, debug);
+namespace {
+
+void parseWith(TDFLexer &lexer, FeatureDatabase &database, FeatureFilter &filter) {
     TDFParser parser(lexer);
     if (parser.parse(database, filter) != 0)
         throw xGeneral(std::string());
 }
 
+} // namespace
+
+void parseFeatureFile(std::istream &input, FeatureDatabase &database, FeatureFilter &filter, bool debug) {
+    TDFLexer lexer(&input, debug);
+    parseWith(lexer, database, filter);
+}
+
 void parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter, bool debug) {
-    ByteBuffer buffer(bytes.substr(0, bytes.find('\0')));
-    std::istream input(&buffer);
-    parseFeatureFile(input, database, filter, debug);
+    TDFLexer lexer(bytes, debug);
+    parseWith(lexer, database, filter);
 }

@@ -17,6 +17,7 @@
 #include "archives/HPI.h"
 #include "console/Catalogue.h"
 #include "hpiutil/hpiutil.h"
+#include "tdf/TDFParser.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,7 @@ namespace {
 constexpr int kArchives = 20;
 constexpr int kFilesPerArchive = 250;
 constexpr int kSectionsPerFile = 6;
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
 
 std::string section(std::mt19937 &random, int number) {
     auto pick = [&](int limit) { return std::to_string(random() % limit); };
@@ -38,8 +39,8 @@ std::string section(std::mt19937 &random, int number) {
            pick(2) + ";\r\n\tfeaturedead=" + name + "_dead;\r\n\t}\r\n";
 }
 
-// Returns the bytes of definition text written.
-size_t generate(const std::string &gameDir) {
+// Returns the bytes of definition text written; keeps each file's text in `texts`.
+size_t generate(const std::string &gameDir, std::vector<std::string> &texts) {
     std::mt19937 random(31);
     size_t total = 0;
     int number = 0;
@@ -53,6 +54,7 @@ size_t generate(const std::string &gameDir) {
             std::string inner = "features\\world" + std::to_string(f % 5) + "\\file" + std::to_string(f) + ".tdf";
             HPIAddFileFromMemory(pack, inner.c_str(), text.data(), int32_t(text.size()));
             total += text.size();
+            texts.push_back(std::move(text));
         }
         if (!HPIPackArchive(pack, HPI_METHOD_ZLIB))
             throw std::runtime_error("packing failed: " + path);
@@ -116,7 +118,8 @@ int main() {
     std::string gameDir = top + "/game";
     fs::create_directories(gameDir);
     writeRegistry(top, gameDir);
-    size_t textBytes = generate(gameDir);
+    std::vector<std::string> texts;
+    size_t textBytes = generate(gameDir, texts);
 
     HPI hpi;
     int32_t examined = 0;
@@ -129,6 +132,16 @@ int main() {
         FeatureDatabase database;
         loadFeatureCatalogue(hpi, settings, filter, database);
         examined = filter.examined;
+    });
+
+    double parsing = bestSeconds([&] {
+        FeatureFilter filter;
+        filter.key = "reclaimable";
+        filter.value = "1";
+        filter.report = "metal";
+        FeatureDatabase database;
+        for (const std::string &text : texts)
+            parseFeatureFile(std::string_view(text), database, filter, false);
     });
 
     size_t extracted = 0;
@@ -158,6 +171,7 @@ int main() {
     std::printf("bare inflate:      %zu chunks, %zu bytes, %.1f ms\n", chunks.size(), inflated, bare * 1e3);
     std::printf("archive reading:   %zu bytes, %.1f ms (%.2f of bare inflate)\n", extracted, reading * 1e3,
                 reading / bare);
+    std::printf("parsing alone:     %.1f ms (%.2f of bare inflate)\n", parsing * 1e3, parsing / bare);
     std::printf("catalogue loading: %.1f ms\n", loading * 1e3);
     std::printf("ratio loading / bare inflate: %.2f (goal: at most 1.5)\n", loading / bare);
     return inflated == textBytes ? 0 : 1;

@@ -1,5 +1,6 @@
 // Definition files come from any archive: scanning and parsing them must never crash or leak, and the
-// scanner must find the same tokens whether a line sits whole in its buffer or arrives a few bytes at a time.
+// scanner must find the same tokens whether a line sits whole in its buffer, arrives a few bytes at a time,
+// or is read straight from memory.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -52,11 +53,16 @@ std::string tokens(TDFLexer &lexer) {
     return out;
 }
 
+// The same tokens from a stream read in blocks, one read a few bytes at a time, and the text in memory
+// (which ends at its first zero byte).
 void compareScans(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
     std::istringstream whole{std::string(text)}, trickled{std::string(text)};
     TDFLexer lexer(&whole);
     TrickleLexer trickle(&trickled);
-    if (tokens(lexer) != tokens(trickle))
+    TDFLexer inMemory(text);
+    const std::string expected = tokens(lexer);
+    if (tokens(trickle) != expected || tokens(inMemory) != expected)
         std::abort();
 }
 

@@ -39,11 +39,16 @@ protected:
     }
 };
 
-Scan scan(const std::string &text, bool debug = false, bool trickle = false) {
+// How the lexer gets the text: a stream read in blocks, a stream read a few bytes at a time, or the whole
+// text in memory.
+enum class Source { Blocks, Trickle, Memory };
+
+Scan scan(const std::string &text, bool debug = false, Source source = Source::Blocks) {
     std::istringstream input(text);
     TrickleLexer trickled(&input, debug);
     TDFLexer whole(&input, debug);
-    TDFLexer &lexer = trickle ? trickled : whole;
+    TDFLexer inMemory(std::string_view(text), debug);
+    TDFLexer &lexer = source == Source::Trickle ? trickled : source == Source::Memory ? inMemory : whole;
     Scan result;
     TDFValue value;
     for (int code = lexer.nextToken(value); code != TDFEnd; code = lexer.nextToken(value)) {
@@ -72,7 +77,10 @@ TEST_P(LexerTable, TokensAndLines) {
     const Scan result = scan(c.text);
     EXPECT_EQ(result.tokens, c.tokens) << "input: " << c.text;
     EXPECT_EQ(result.finalLine, c.finalLine) << "input: " << c.text;
-    EXPECT_EQ(scan(c.text, false, true).tokens, c.tokens) << "input read in pieces: " << c.text;
+    EXPECT_EQ(scan(c.text, false, Source::Trickle).tokens, c.tokens) << "input read in pieces: " << c.text;
+    const Scan inMemory = scan(c.text, false, Source::Memory);
+    EXPECT_EQ(inMemory.tokens, c.tokens) << "input in memory: " << c.text;
+    EXPECT_EQ(inMemory.finalLine, c.finalLine) << "input in memory: " << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LexerTable, testing::Values(
@@ -129,7 +137,8 @@ TEST(TDFLexer, TokensSpanBufferRefills) {
     const std::string text = std::string(TDFLexer::bufferSize - 5, ' ') + "description=Big Rock;\n" +
                              std::string(TDFLexer::bufferSize - 30, '\n') + "[Rock 1] " + longWord + ";2.5";
     const Scan result = scan(text);
-    EXPECT_TRUE(result.tokens == scan(text, false, true).tokens);
+    EXPECT_TRUE(result.tokens == scan(text, false, Source::Trickle).tokens);
+    EXPECT_TRUE(result.tokens == scan(text, false, Source::Memory).tokens);
     EXPECT_TRUE(result.tokens == "W(description) = T(Big Rock) ; S(Rock 1)@16356 W(" + longWord + ")@16356 ;@16356 N(2.5)@16356");
     EXPECT_EQ(result.finalLine, 16356);
 }
@@ -139,15 +148,23 @@ struct FatalErrorsThrow {
     ~FatalErrorsThrow() { TDFLexer::setFatalErrorsThrow(false); }
 };
 
-TEST(TDFLexer, TokenLongerThanBufferOverflows) {
+class TokenLength : public testing::TestWithParam<Source> {};
+
+TEST_P(TokenLength, LongerThanBufferOverflows) {
+    const Source source = GetParam();
     const std::string text = "x=" + std::string(TDFLexer::bufferSize + 10, 'w') + ";";
-    EXPECT_EXIT(scan(text), testing::ExitedWithCode(1), "^fatal error - scanner input buffer overflow\n$");
+    EXPECT_EXIT(scan(text, false, source), testing::ExitedWithCode(1), "^fatal error - scanner input buffer overflow\n$");
 
     FatalErrorsThrow throwing;
-    EXPECT_THROW(scan("//" + std::string(TDFLexer::bufferSize, 'c')), TDFLexerFatal);
-    // close to the limit is still fine
-    EXPECT_EQ(scan(std::string(TDFLexer::bufferSize - 10, 'w')).tokens.size(), TDFLexer::bufferSize - 10 + 3);
+    EXPECT_THROW(scan("//" + std::string(TDFLexer::bufferSize, 'c'), false, source), TDFLexerFatal);
+    EXPECT_THROW(scan("[" + std::string(TDFLexer::bufferSize, ']'), false, source), TDFLexerFatal);
+    // close to the limit is still fine, also when the text ends right after it
+    EXPECT_EQ(scan(std::string(TDFLexer::bufferSize - 10, 'w'), false, source).tokens.size(),
+              TDFLexer::bufferSize - 10 + 3);
+    EXPECT_EQ(scan(std::string(TDFLexer::bufferSize - 1, 'w') + "\n", false, source).finalLine, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySource, TokenLength, testing::Values(Source::Blocks, Source::Trickle, Source::Memory));
 
 // A stream whose source breaks after the first block, as a failing disk would.
 class BrokenSource : public std::streambuf {

@@ -32,11 +32,17 @@ std::string listEntries(const FeatureDatabase &database, const std::vector<std::
     return out;
 }
 
-Outcome parse(const std::string &text, FeatureFilter filter, FeatureDatabase &database) {
+// The text in memory, as the catalogue hands it over, or as a stream read in blocks.
+Outcome parse(const std::string &text, FeatureFilter filter, FeatureDatabase &database, bool asStream = false) {
     Outcome outcome;
     testing::internal::CaptureStderr();
     try {
-        parseFeatureFile(std::string_view(text), database, filter, false);
+        if (asStream) {
+            std::istringstream input(text);
+            parseFeatureFile(input, database, filter, false);
+        } else {
+            parseFeatureFile(std::string_view(text), database, filter, false);
+        }
     } catch (const xGeneral &e) {
         outcome.failed = true;
         EXPECT_STREQ(e.what(), "");
@@ -69,6 +75,12 @@ TEST_P(ParserTable, ExaminedEntriesAndErrors) {
     EXPECT_EQ(listEntries(database, names), c.entries) << c.text;
     EXPECT_EQ(outcome.error, c.error) << c.text;
     EXPECT_EQ(outcome.failed, *c.error != '\0') << c.text;
+
+    FeatureDatabase streamed;
+    const Outcome fromStream = parse(c.text, c.filter, streamed, true);
+    EXPECT_EQ(fromStream.examined, c.examined) << c.text;
+    EXPECT_EQ(listEntries(streamed, names), c.entries) << c.text;
+    EXPECT_EQ(fromStream.error, c.error) << c.text;
 }
 
 const FeatureFilter metalAny{"metal", "", "", 0};
