@@ -4,6 +4,7 @@
 #include "hpiutil/HpiLayout.h"
 #include "hpiutil.h"
 
+#include <atomic>
 #include <cstring>
 #include <unordered_set>
 
@@ -14,7 +15,7 @@ namespace {
 // Paths longer than the callers' 260-byte buffers cannot be asked for, so deeper trees are refused.
 constexpr int kMaxDepth = 128;
 
-constexpr size_t kWindowSize = size_t(256) << 10;
+constexpr size_t kWindowSize = size_t(128) << 10;
 
 char lowerAscii(char c)
 {
@@ -114,7 +115,9 @@ private:
 
 std::unique_ptr<ArchiveFile> ArchiveFile::open(const std::string &path)
 {
+    static std::atomic<uint64_t> lastSerial{0};
     auto archive = std::unique_ptr<ArchiveFile>(new ArchiveFile());
+    archive->m_serial = ++lastSerial;
     if (!archive->m_file.open(path))
         return nullptr;
     uint8_t header[kHeaderSize];
@@ -164,21 +167,28 @@ bool ArchiveFile::readThroughWindow(uint64_t offset, uint8_t *buffer, size_t cou
 {
     if (count > kWindowSize)
         return m_file.readAt(offset, buffer, count);
-    std::lock_guard lock(m_windowMutex);
-    bool inWindow = offset >= m_windowStart && offset - m_windowStart <= m_windowLength &&
-                    count <= m_windowLength - (offset - m_windowStart);
+    struct Window {
+        uint64_t archive = 0;
+        uint64_t start = 0;
+        size_t length = 0;
+        std::vector<uint8_t> bytes;
+    };
+    thread_local Window window;
+    bool inWindow = window.archive == m_serial && offset >= window.start && offset - window.start <= window.length &&
+                    count <= window.length - (offset - window.start);
     if (!inWindow) {
         if (offset > m_file.size() || count > m_file.size() - offset)
             return false;
-        m_window.resize(kWindowSize);
-        m_windowLength = 0;
+        window.bytes.resize(kWindowSize);
+        window.archive = 0;
         size_t length = size_t(std::min<uint64_t>(kWindowSize, m_file.size() - offset));
-        if (!m_file.readAt(offset, m_window.data(), length))
+        if (!m_file.readAt(offset, window.bytes.data(), length))
             return false;
-        m_windowStart = offset;
-        m_windowLength = length;
+        window.archive = m_serial;
+        window.start = offset;
+        window.length = length;
     }
-    std::memcpy(buffer, m_window.data() + (offset - m_windowStart), count);
+    std::memcpy(buffer, window.bytes.data() + (offset - window.start), count);
     return true;
 }
 

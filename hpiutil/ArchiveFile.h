@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,12 +67,9 @@ private:
     uint64_t m_blockStart = 0;
     std::vector<uint8_t> m_block;
     // Files are mostly small and stored one after the other, so one read of the file serves the chunk
-    // tables and chunks of many: a system call per chunk would cost more than inflating it. Extractions
-    // from several threads share the window under the mutex.
-    mutable std::mutex m_windowMutex;
-    mutable std::vector<uint8_t> m_window;
-    mutable uint64_t m_windowStart = 0;
-    mutable size_t m_windowLength = 0;
+    // tables and chunks of many: a system call per chunk would cost more than inflating it. Each thread
+    // has a window of its own, which names its archive by this number (addresses are used again).
+    uint64_t m_serial = 0;
     ArchiveEntry m_root;
     std::vector<ListedFile> m_files;
 };

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
 
 namespace hpiutil {
 
@@ -34,11 +36,20 @@ public:
 private:
     uint32_t nextHandle();
 
-    std::mutex m_mutex;
+    // Blocks are handed out and closed once per extracted file, possibly on several threads at once: they
+    // are spread over shards with a lock each, and archives are looked up under a shared lock.
+    struct BlockShard {
+        std::mutex mutex;
+        std::unordered_map<char *, size_t> blocks;
+    };
+    static constexpr size_t kBlockShards = 16;
+    BlockShard &shardOf(char *block);
+
+    std::shared_mutex m_mutex;
     uint32_t m_last = 0;
     std::map<uint32_t, std::shared_ptr<ArchiveFile>> m_archives;
     std::map<uint32_t, std::shared_ptr<ArchiveBuilder>> m_builders;
-    std::map<char *, size_t> m_blocks;
+    BlockShard m_blockShards[kBlockShards];
 };
 
 } // namespace hpiutil

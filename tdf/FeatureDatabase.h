@@ -2,10 +2,9 @@
 // The features that matched the filter, one entry per name, with the weight of their markers.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 struct FeatureRecord {
     std::string name; // as written between the brackets of the section header
@@ -15,19 +14,26 @@ struct FeatureRecord {
 class FeatureDatabase {
 public:
     // The entry of `name`; a new one (empty name, weight 0) when absent, the existing one unchanged otherwise.
+    // The reference holds until the next insert.
     FeatureRecord &insert(std::string_view name);
     // The entry of exactly this name (case and length count), or null.
     const FeatureRecord *find(std::string_view name) const;
-    std::size_t size() const { return m_entries.size(); }
+    std::size_t size() const { return m_records.size(); }
 
 private:
-    // Only exact lookups and the size are asked for, so entries need no order; the catalogue inserts tens
-    // of thousands of names, the profiling pass looks one up per feature cell.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    // Only exact lookups and the size are asked for, so entries need no order. The catalogue enters tens of
+    // thousands of definitions and the profiling pass looks one name up per feature cell: an open-addressing
+    // table of record numbers with part of each name's hash, beside the records, touches little memory.
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t record = 0; // the record's index plus one; 0 for an empty slot
     };
-    std::unordered_map<std::string, FeatureRecord, Hash, std::equal_to<>> m_entries;
+    std::size_t slotOf(std::string_view name, uint32_t hash) const;
+    void grow();
+
+    std::vector<std::string> m_keys; // the key of each record, which the caller may not have named yet
+    std::vector<FeatureRecord> m_records;
+    std::vector<Slot> m_slots; // a power of two in size, at most half full
 };
 
 // The console program's one database, alive from program start to program end.

@@ -131,7 +131,9 @@ long TDFLexer::readInput(char *buffer, std::size_t maximum) {
     return static_cast<long>(count);
 }
 
-void TDFLexer::fatalError(const char *message) {
+void TDFLexer::fatalError(const char *message) { endWithFatalError(message); }
+
+void TDFLexer::endWithFatalError(const char *message) {
     if (fatalErrorsThrow)
         throw TDFLexerFatal(message);
     std::cerr << message << '\n' << std::flush;
@@ -284,8 +286,6 @@ template <class Reader> int TDFLexer::scanOne(const Reader &read) {
         consider(text, TDFText);
     }
     token(code, std::max<std::size_t>(best, 1));
-    if (code == TDFNumber)
-        m_number = readNumber(m_token);
     return code;
 }
 
@@ -293,10 +293,12 @@ std::string_view TDFLexer::text() const {
     return m_code == TDFSection ? m_token.substr(1, m_token.size() - 2) : m_token;
 }
 
+double TDFLexer::number() const { return m_code == TDFNumber ? readNumber(m_token) : 0.0; }
+
 int TDFLexer::nextToken(TDFValue &value) {
     const int code = nextToken();
     if (code == TDFNumber)
-        value.number = m_number;
+        value.number = number();
     else if (code == TDFWord || code == TDFText || code == TDFSection)
         value.text.assign(text());
     return code;
@@ -326,8 +328,14 @@ int TDFLexer::nextToken() {
 int TDFLexer::nextTokenInMemory() {
     const char *const bytes = m_bytes;
     for (;;) {
-        while (m_pos < m_end && is(static_cast<unsigned char>(bytes[m_pos]), Skipped))
-            ++m_pos;
+        // Blanks and the newlines that supply nothing are most of what lies between tokens.
+        for (; m_pos < m_end; ++m_pos) {
+            const unsigned char c = static_cast<unsigned char>(bytes[m_pos]);
+            if (c == '\n' && !m_assignmentOpen)
+                ++m_line;
+            else if (!is(c, Skipped))
+                break;
+        }
         const std::size_t at = m_pos;
         const std::size_t inReach = std::min(m_end - at, bufferSize);
         m_code = scanOne([this, bytes, at, inReach](std::size_t i) {

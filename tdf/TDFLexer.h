@@ -68,12 +68,14 @@ public:
     std::string_view tokenText() const { return m_token; }
     // The last token's text as a value: a SECTION's without its brackets. Valid until the next call.
     std::string_view text() const;
-    // The last NUMBER's value.
-    double number() const { return m_number; }
+    // The last NUMBER's value, worked out when asked for: most numbers are never looked at.
+    double number() const;
 
     // By default a fatal error prints its message and ends the process with status 1. The fuzzer and the
     // tests switch this process-wide to throwing TDFLexerFatal so that they can carry on.
     static void setFatalErrorsThrow(bool enable);
+    // What a fatal error does by default: the message on standard error and exit status 1, or the throw.
+    [[noreturn]] static void endWithFatalError(const char *message);
 
 protected:
     // Input hook: up to `maximum` bytes; 0 at the end of the stream, -1 when the stream failed hard.
@@ -110,5 +112,4 @@ private:
     bool m_atEnd = false;
     std::string_view m_token;
     int m_code = TDFEnd;
-    double m_number = 0.0;
 };

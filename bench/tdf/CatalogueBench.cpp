@@ -3,6 +3,7 @@
 // times the bare inflate time. Each figure is the best of a few rounds.
 #include <libdeflate.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -62,15 +63,30 @@ size_t generate(const std::string &gameDir, std::vector<std::string> &texts) {
     return total;
 }
 
-double bestSeconds(const std::function<void()> &work) {
-    double best = 1e30;
+long pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The best time of a few rounds, and the page faults of the last round: on a virtual machine each fault
+// can cost as much as inflating a few kilobytes.
+struct Timing {
+    double seconds = 1e30;
+    long faults = 0;
+};
+
+Timing best(const std::function<void()> &work) {
+    Timing timing;
     for (int round = 0; round < kRounds; ++round) {
+        long faults = pageFaults();
         auto start = std::chrono::steady_clock::now();
         work();
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        timing.seconds = std::min(timing.seconds, took.count());
+        timing.faults = pageFaults() - faults;
     }
-    return best;
+    return timing;
 }
 
 // Every definition file taken out of the archives as the loader walks them, without parsing: the share of
@@ -123,7 +139,7 @@ int main() {
 
     HPI hpi;
     int32_t examined = 0;
-    double loading = bestSeconds([&] {
+    Timing loading = best([&] {
         RunSettings settings;
         FeatureFilter filter;
         filter.key = "reclaimable";
@@ -134,7 +150,7 @@ int main() {
         examined = filter.examined;
     });
 
-    double parsing = bestSeconds([&] {
+    Timing parsing = best([&] {
         FeatureFilter filter;
         filter.key = "reclaimable";
         filter.value = "1";
@@ -145,7 +161,7 @@ int main() {
     });
 
     size_t extracted = 0;
-    double reading = bestSeconds([&] { extracted = readAllFiles(gameDir); });
+    Timing reading = best([&] { extracted = readAllFiles(gameDir); });
 
     std::vector<Chunk> chunks;
     for (int a = 0; a < kArchives; ++a)
@@ -154,7 +170,7 @@ int main() {
     libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
     std::vector<uint8_t> out(65536);
     size_t inflated = 0;
-    double bare = bestSeconds([&] {
+    Timing bare = best([&] {
         inflated = 0;
         for (const Chunk &chunk : chunks) {
             size_t actual = 0;
@@ -168,11 +184,13 @@ int main() {
 
     std::printf("definition text: %zu bytes in %d files, %d archives; %d definitions examined\n", textBytes,
                 kArchives * kFilesPerArchive, kArchives, examined);
-    std::printf("bare inflate:      %zu chunks, %zu bytes, %.1f ms\n", chunks.size(), inflated, bare * 1e3);
-    std::printf("archive reading:   %zu bytes, %.1f ms (%.2f of bare inflate)\n", extracted, reading * 1e3,
-                reading / bare);
-    std::printf("parsing alone:     %.1f ms (%.2f of bare inflate)\n", parsing * 1e3, parsing / bare);
-    std::printf("catalogue loading: %.1f ms\n", loading * 1e3);
-    std::printf("ratio loading / bare inflate: %.2f (goal: at most 1.5)\n", loading / bare);
+    auto ms = [](const Timing &t) { return t.seconds * 1e3; };
+    std::printf("bare inflate:      %zu chunks, %zu bytes, %.1f ms\n", chunks.size(), inflated, ms(bare));
+    std::printf("archive reading:   %zu bytes, %.1f ms (%.2f of bare inflate), %ld page faults\n", extracted,
+                ms(reading), reading.seconds / bare.seconds, reading.faults);
+    std::printf("parsing alone:     %.1f ms (%.2f of bare inflate), %ld page faults\n", ms(parsing),
+                parsing.seconds / bare.seconds, parsing.faults);
+    std::printf("catalogue loading: %.1f ms, %ld page faults\n", ms(loading), loading.faults);
+    std::printf("ratio loading / bare inflate: %.2f (goal: at most 1.5)\n", loading.seconds / bare.seconds);
     return inflated == textBytes ? 0 : 1;
 }

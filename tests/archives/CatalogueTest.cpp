@@ -1,6 +1,7 @@
 // Loading the feature catalogue from the archives of a small installation.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "archives/HPI.h"
 #include "console/Catalogue.h"
 #include "console/xGeneral.h"
+#include "tdf/TDFLexer.h"
 
 namespace {
 
@@ -230,4 +232,108 @@ TEST(Catalogue, CommunityArchivesAndDefinitions) {
     EXPECT_EQ(database.find("ARMSLAB_dead")->weight, 5000);
     ASSERT_NE(database.find("Rock"), nullptr);
     EXPECT_EQ(database.find("Rock")->weight, 100);
+}
+
+namespace {
+
+// Files "features\fNNN.tdf" of one archive, listed in number order.
+std::vector<ArchiveFile> numberedFiles(int count, const std::function<std::string(int)> &content) {
+    std::vector<ArchiveFile> files;
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "features\\f%03d.tdf", i);
+        files.push_back({name, content(i)});
+    }
+    return files;
+}
+
+// Every file defines one of a few shared names and one of its own, so the order of entering shows.
+std::string sharedAndOwn(int i) { return definition("S" + std::to_string(i % 7), i) + definition("U" + std::to_string(i), i); }
+
+} // namespace
+
+// Without debug, files are read on several threads where the machine has them; what is entered, and in
+// which order, is that of reading them one after the other with debug on.
+TEST(Catalogue, ManyFilesAreEnteredInListedOrder) {
+    Installation install;
+    const std::string g = install.gameDir();
+    Installation::writeArchive(g + "/a.hpi", numberedFiles(300, sharedAndOwn));
+    Installation::writeArchive(g + "/b.hpi", numberedFiles(40, [](int i) { return definition("S" + std::to_string(i % 7), 1000 + i); }));
+
+    HPI hpi;
+    for (bool debug : {false, true}) {
+        FeatureDatabase database;
+        Outcome outcome = load(hpi, database, metalFilter(), debug);
+        EXPECT_EQ(outcome.error, "");
+        EXPECT_EQ(outcome.examined, 640);
+        EXPECT_EQ(database.size(), 307u);
+        for (int k = 0; k < 7; ++k) {
+            const int last = 1000 + (39 - (39 - k) % 7); // the last of b.hpi's files with this name
+            ASSERT_NE(database.find("S" + std::to_string(k)), nullptr);
+            EXPECT_EQ(database.find("S" + std::to_string(k))->weight, last) << "S" << k << " debug " << debug;
+        }
+        EXPECT_EQ(database.find("U299")->weight, 299);
+    }
+}
+
+namespace {
+
+decltype(&::HPIOpenFile) libraryOpenFile = nullptr;
+
+char *failOnFile120(uint32_t archive, const char *path) {
+    return std::string(path).find("f120") != std::string::npos ? nullptr : libraryOpenFile(archive, path);
+}
+
+} // namespace
+
+// An error in the middle of many files ends the load there, with that file's message only: files read
+// ahead on other threads, even broken ones, leave no trace.
+TEST(Catalogue, ErrorAmongManyFilesIsTheFirstInOrder) {
+    Installation install;
+    const std::string g = install.gameDir();
+    Installation::writeArchive(g + "/a.hpi", numberedFiles(300, [](int i) {
+        if (i == 120)
+            return definition("P", 1) + "[Q] { a=b }";
+        if (i == 150 || i == 299)
+            return std::string("[X] {");
+        return sharedAndOwn(i);
+    }));
+    HPI hpi;
+    {
+        FeatureDatabase database;
+        Outcome outcome = load(hpi, database, metalFilter(), false);
+        EXPECT_EQ(outcome.error, "features\\f120.tdf: Parse failure");
+        EXPECT_EQ(outcome.err, "5: parse error at token '}'\n");
+        EXPECT_EQ(outcome.examined, 242);
+        EXPECT_NE(database.find("U119"), nullptr);
+        EXPECT_NE(database.find("P"), nullptr);
+        EXPECT_EQ(database.find("U121"), nullptr);
+        EXPECT_EQ(database.find("S0")->weight, 119);
+    }
+    libraryOpenFile = hpi.HPIOpenFile;
+    hpi.HPIOpenFile = failOnFile120;
+    FeatureDatabase database;
+    Outcome outcome = load(hpi, database, metalFilter(), false);
+    EXPECT_EQ(outcome.error, "features\\f120.tdf: Unable to load file from HPI archive");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.examined, 240);
+}
+
+TEST(Catalogue, OverlongTokenAmongManyFilesEndsTheProcess) {
+    Installation install;
+    Installation::writeArchive(install.gameDir() + "/a.hpi", numberedFiles(300, [](int i) {
+        if (i == 120)
+            return "//" + std::string(TDFLexer::bufferSize, 'c');
+        if (i == 150)
+            return std::string("[X] {");
+        return sharedAndOwn(i);
+    }));
+    HPI hpi;
+    EXPECT_EXIT(
+        {
+            FeatureFilter filter = metalFilter();
+            FeatureDatabase database;
+            loadFeatureCatalogue(hpi, RunSettings{}, filter, database);
+        },
+        testing::ExitedWithCode(1), "^fatal error - scanner input buffer overflow\n$");
 }
