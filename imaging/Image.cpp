@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "imaging/Font8x8.h"
-#include "imaging/LargeBlocks.h"
+#include "archives/LargeBlocks.h"
 
 namespace {
 

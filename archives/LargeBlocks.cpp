@@ -1,4 +1,4 @@
-#include "imaging/LargeBlocks.h"
+#include "archives/LargeBlocks.h"
 
 #include <sys/mman.h>
 
@@ -10,7 +10,18 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
+constexpr std::size_t kLargePage = largePageSize;
+
+std::size_t roundToLargePages(std::size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
+
+// Fresh anonymous pages are zero already: no pass over them here.
+void *mapLargePages(std::size_t mapped) {
+    void *block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    madvise(block, mapped, MADV_HUGEPAGE); // only advice: where large pages are off, nothing changes
+    return block;
+}
 
 // Every block starts with this header, so that release knows how the block was obtained. 64 bytes keep
 // the caller's memory aligned for any type.
@@ -26,13 +37,8 @@ void *allocateZeroed(std::size_t bytes) {
     const std::size_t total = sizeof(BlockHeader) + (bytes ? bytes : 1);
     BlockHeader *header = nullptr;
     if (total >= kLargePage) {
-        // Fresh anonymous pages are zero already: no pass over them here.
-        const std::size_t mapped = (total + kLargePage - 1) / kLargePage * kLargePage;
-        void *block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED)
-            throw std::bad_alloc();
-        madvise(block, mapped, MADV_HUGEPAGE); // only advice: where large pages are off, nothing changes
-        header = static_cast<BlockHeader *>(block);
+        const std::size_t mapped = roundToLargePages(total);
+        header = static_cast<BlockHeader *>(mapLargePages(mapped));
         header->mappedBytes = mapped;
     } else {
         header = static_cast<BlockHeader *>(std::calloc(1, total));
@@ -50,6 +56,17 @@ void releaseZeroed(void *block) {
         munmap(header, header->mappedBytes);
     else
         std::free(header);
+}
+
+void *allocateLargePages(std::size_t bytes) {
+    if (bytes == 0 || bytes > SIZE_MAX - kLargePage)
+        throw std::bad_alloc();
+    return mapLargePages(roundToLargePages(bytes));
+}
+
+void releaseLargePages(void *block, std::size_t bytes) {
+    if (block)
+        munmap(block, roundToLargePages(bytes));
 }
 
 } // namespace platform
