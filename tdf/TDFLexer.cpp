@@ -326,11 +326,11 @@ int TDFLexer::nextToken() {
 // The whole text is at hand, so every rule reads straight from it. A stream's buffer could hold only
 // bufferSize bytes from the start of a match; a rule that reads that far overflows here too.
 int TDFLexer::nextTokenInMemory() {
-    const char *const bytes = m_bytes;
+    const auto *const bytes = reinterpret_cast<const unsigned char *>(m_bytes);
     for (;;) {
         // Blanks and the newlines that supply nothing are most of what lies between tokens.
         for (; m_pos < m_end; ++m_pos) {
-            const unsigned char c = static_cast<unsigned char>(bytes[m_pos]);
+            const unsigned char c = bytes[m_pos];
             if (c == '\n' && !m_assignmentOpen)
                 ++m_line;
             else if (!is(c, Skipped))
@@ -338,9 +338,11 @@ int TDFLexer::nextTokenInMemory() {
         }
         const std::size_t at = m_pos;
         const std::size_t inReach = std::min(m_end - at, bufferSize);
+        if (const int code = quickToken(bytes + at, inReach); code != scanAgain)
+            return m_code = code;
         m_code = scanOne([this, bytes, at, inReach](std::size_t i) {
             if (i < inReach) [[likely]]
-                return static_cast<int>(static_cast<unsigned char>(bytes[at + i]));
+                return static_cast<int>(bytes[at + i]);
             if (i >= bufferSize)
                 fatalError("fatal error - scanner input buffer overflow");
             return -1;
@@ -348,4 +350,39 @@ int TDFLexer::nextTokenInMemory() {
         if (m_code != scanAgain)
             return m_code;
     }
+}
+
+// The tokens that make up most of a definition, decided from the first bytes after them: "=", ";", a name
+// of letters, and a whole number. scanAgain leaves every other case, and any run that reaches the end of
+// what is in reach, to the rules themselves; what is decided here is what they would decide.
+int TDFLexer::quickToken(const unsigned char *at, std::size_t inReach) {
+    if (inReach == 0)
+        return scanAgain;
+    const unsigned char first = at[0];
+    switch (first) {
+    case '=':
+        m_assignmentOpen = true;
+        return token('=', 1);
+    case ';':
+        m_assignmentOpen = false;
+        return token(';', 1);
+    default:
+        break;
+    }
+    const std::uint8_t firstClass = classes[first];
+    if (!(firstClass & WordByte))
+        return scanAgain;
+    std::size_t i = 1;
+    while (i < inReach && (classes[at[i]] & WordByte))
+        ++i;
+    // A byte that could carry a TEXT on, or a point that could make a longer NUMBER, needs the rules.
+    if (i == inReach || (classes[at[i]] & TextByte) || at[i] == '.')
+        return scanAgain;
+    if (!(firstClass & Digit))
+        return token(TDFWord, i); // as long as the TEXT it also is: the WORD rule comes first
+    for (std::size_t d = 1; d < i; ++d) {
+        if (!(classes[at[d]] & Digit))
+            return token(TDFWord, i); // longer than the NUMBER of its leading digits
+    }
+    return token(TDFNumber, i); // digits alone: the NUMBER rule comes first
 }

@@ -88,6 +88,7 @@ private:
 
     void createBuffer();
     int nextTokenInMemory();
+    int quickToken(const unsigned char *at, std::size_t inReach);
     int peek(std::size_t offset);
     bool refill();
     bool lineInBuffer();
