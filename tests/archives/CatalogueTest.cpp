@@ -247,6 +247,12 @@ std::vector<ArchiveFile> numberedFiles(int count, const std::function<std::strin
     return files;
 }
 
+// Archives are closed once their files are entered, also when an error ends the load.
+std::size_t openDescriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator()));
+}
+
 // Every file defines one of a few shared names and one of its own, so the order of entering shows.
 std::string sharedAndOwn(int i) { return definition("S" + std::to_string(i % 7), i) + definition("U" + std::to_string(i), i); }
 
@@ -261,9 +267,11 @@ TEST(Catalogue, ManyFilesAreEnteredInListedOrder) {
     Installation::writeArchive(g + "/b.hpi", numberedFiles(40, [](int i) { return definition("S" + std::to_string(i % 7), 1000 + i); }));
 
     HPI hpi;
+    const std::size_t descriptors = openDescriptors();
     for (bool debug : {false, true}) {
         FeatureDatabase database;
         Outcome outcome = load(hpi, database, metalFilter(), debug);
+        EXPECT_EQ(openDescriptors(), descriptors);
         EXPECT_EQ(outcome.error, "");
         EXPECT_EQ(outcome.examined, 640);
         EXPECT_EQ(database.size(), 307u);
@@ -298,10 +306,13 @@ TEST(Catalogue, ErrorAmongManyFilesIsTheFirstInOrder) {
             return std::string("[X] {");
         return sharedAndOwn(i);
     }));
+    Installation::writeFile(g + "/b.hpi", "HAPI, but broken"); // a later archive's error comes later
     HPI hpi;
+    const std::size_t descriptors = openDescriptors();
     {
         FeatureDatabase database;
         Outcome outcome = load(hpi, database, metalFilter(), false);
+        EXPECT_EQ(openDescriptors(), descriptors);
         EXPECT_EQ(outcome.error, "features\\f120.tdf: Parse failure");
         EXPECT_EQ(outcome.err, "5: parse error at token '}'\n");
         EXPECT_EQ(outcome.examined, 242);
