@@ -21,6 +21,12 @@ int32_t truncateWeight(double x) {
     return static_cast<int32_t>(x);
 }
 
+// Every field's name is compared with the filter's two names, and names of equal length mostly differ in
+// their first byte: that byte is compared before a call to compare the rest.
+bool sameText(std::string_view text, const std::string &wanted) {
+    return text.size() == wanted.size() && (text.empty() || (text[0] == wanted[0] && text == wanted));
+}
+
 } // namespace
 
 int TDFParser::nextToken() {
@@ -53,14 +59,14 @@ void TDFParser::header() {
 
 void TDFParser::fieldName() {
     const std::string_view name = m_lexer.text();
-    m_nameIsKey = name == m_filter->key;
-    m_nameIsReport = name == m_filter->report;
+    m_nameIsKey = sameText(name, m_filter->key);
+    m_nameIsReport = sameText(name, m_filter->report);
 }
 
 void TDFParser::fieldValue(int token) {
     m_valueKind = token;
     if (token == TDFWord)
-        m_wordIsValue = m_lexer.text() == m_filter->value;
+        m_wordIsValue = sameText(m_lexer.text(), m_filter->value);
     else if (token == TDFNumber && (m_nameIsKey || m_nameIsReport))
         m_number = m_lexer.number();
 }

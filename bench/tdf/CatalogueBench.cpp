@@ -1,6 +1,6 @@
 // Catalogue loading of a generated installation (5,000 definition files, about 10 MB of text, in 20
 // archives) against bare inflate of the same files' chunks, in one run. Goal: loading takes at most 1.5
-// times the bare inflate time. Each figure is the best of a few rounds.
+// times the bare inflate time. Each figure is the best of several rounds.
 #include <libdeflate.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -27,7 +27,7 @@ namespace {
 constexpr int kArchives = 20;
 constexpr int kFilesPerArchive = 250;
 constexpr int kSectionsPerFile = 6;
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 
 std::string section(std::mt19937 &random, int number) {
     auto pick = [&](int limit) { return std::to_string(random() % limit); };
@@ -69,24 +69,20 @@ long pageFaults() {
     return usage.ru_minflt + usage.ru_majflt;
 }
 
-// The best time of a few rounds, and the page faults of the last round: on a virtual machine each fault
-// can cost as much as inflating a few kilobytes.
+// The best time of the rounds, and the page faults of the last round: on a virtual machine each fault can
+// cost as much as inflating a few kilobytes.
 struct Timing {
     double seconds = 1e30;
     long faults = 0;
 };
 
-Timing best(const std::function<void()> &work) {
-    Timing timing;
-    for (int round = 0; round < kRounds; ++round) {
-        long faults = pageFaults();
-        auto start = std::chrono::steady_clock::now();
-        work();
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        timing.seconds = std::min(timing.seconds, took.count());
-        timing.faults = pageFaults() - faults;
-    }
-    return timing;
+void measure(Timing &timing, const std::function<void()> &work) {
+    long faults = pageFaults();
+    auto start = std::chrono::steady_clock::now();
+    work();
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    timing.seconds = std::min(timing.seconds, took.count());
+    timing.faults = pageFaults() - faults;
 }
 
 // Every definition file taken out of the archives as the loader walks them, without parsing: the share of
@@ -137,48 +133,51 @@ int main() {
     std::vector<std::string> texts;
     size_t textBytes = generate(gameDir, texts);
 
-    HPI hpi;
-    int32_t examined = 0;
-    Timing loading = best([&] {
-        RunSettings settings;
-        FeatureFilter filter;
-        filter.key = "reclaimable";
-        filter.value = "1";
-        filter.report = "metal";
-        FeatureDatabase database;
-        loadFeatureCatalogue(hpi, settings, filter, database);
-        examined = filter.examined;
-    });
-
-    Timing parsing = best([&] {
-        FeatureFilter filter;
-        filter.key = "reclaimable";
-        filter.value = "1";
-        filter.report = "metal";
-        FeatureDatabase database;
-        for (const std::string &text : texts)
-            parseFeatureFile(std::string_view(text), database, filter, false);
-    });
-
-    size_t extracted = 0;
-    Timing reading = best([&] { extracted = readAllFiles(gameDir); });
-
     std::vector<Chunk> chunks;
     for (int a = 0; a < kArchives; ++a)
         for (Chunk &chunk : readZlibChunks(gameDir + "/archive" + std::to_string(a) + ".hpi"))
             chunks.push_back(std::move(chunk));
     libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
     std::vector<uint8_t> out(65536);
-    size_t inflated = 0;
-    Timing bare = best([&] {
-        inflated = 0;
-        for (const Chunk &chunk : chunks) {
-            size_t actual = 0;
-            libdeflate_zlib_decompress(inflater, chunk.payload.data(), chunk.payload.size(), out.data(),
-                                       chunk.inflatedSize, &actual);
-            inflated += actual;
-        }
-    });
+
+    HPI hpi;
+    int32_t examined = 0;
+    size_t extracted = 0, inflated = 0;
+    auto reclaimableMetal = [] {
+        FeatureFilter filter;
+        filter.key = "reclaimable";
+        filter.value = "1";
+        filter.report = "metal";
+        return filter;
+    };
+    // The measurements take turns round by round, so that a busy spell of a shared machine falls on all of
+    // them alike.
+    Timing loading, parsing, reading, bare;
+    for (int round = 0; round < kRounds; ++round) {
+        measure(loading, [&] {
+            RunSettings settings;
+            FeatureFilter filter = reclaimableMetal();
+            FeatureDatabase database;
+            loadFeatureCatalogue(hpi, settings, filter, database);
+            examined = filter.examined;
+        });
+        measure(parsing, [&] {
+            FeatureFilter filter = reclaimableMetal();
+            FeatureDatabase database;
+            for (const std::string &text : texts)
+                parseFeatureFile(std::string_view(text), database, filter, false);
+        });
+        measure(reading, [&] { extracted = readAllFiles(gameDir); });
+        measure(bare, [&] {
+            inflated = 0;
+            for (const Chunk &chunk : chunks) {
+                size_t actual = 0;
+                libdeflate_zlib_decompress(inflater, chunk.payload.data(), chunk.payload.size(), out.data(),
+                                           chunk.inflatedSize, &actual);
+                inflated += actual;
+            }
+        });
+    }
     libdeflate_free_decompressor(inflater);
     fs::remove_all(top);
 
