@@ -81,13 +81,22 @@ void TDFParser::closeField() {
         if (reportEmpty || m_nameIsReport)
             m_current.weight = 1;
     } else if (m_valueKind == TDFNumber) {
-        if (m_nameIsKey && (anyValue || m_number == m_filterNumber))
+        if (m_nameIsKey && (anyValue || m_number == filterNumber()))
             m_matched = true;
         if (reportEmpty)
             m_current.weight = 1;
         if (m_nameIsReport)
             m_current.weight = truncateWeight(m_number);
     }
+}
+
+// The filter's value read as a number, once a file: most files never compare a number with it.
+double TDFParser::filterNumber() {
+    if (!m_filterNumberRead) {
+        m_filterNumber = std::atof(m_filter->value.c_str());
+        m_filterNumberRead = true;
+    }
+    return m_filterNumber;
 }
 
 void TDFParser::closeSection() {
@@ -158,7 +167,7 @@ int TDFParser::parse(std::vector<FeatureRecord> &entered, FeatureFilter &filter)
 
 int TDFParser::parseTokens(FeatureFilter &filter) {
     m_filter = &filter;
-    m_filterNumber = std::atof(filter.value.c_str());
+    m_filterNumberRead = false;
     State state = State::File;
     for (;;) {
         const int token = nextToken();

@@ -52,7 +52,9 @@ private:
     FeatureDatabase *m_database = nullptr;
     std::vector<FeatureRecord> *m_entered = nullptr;
     FeatureFilter *m_filter = nullptr;
+    double filterNumber();
     double m_filterNumber = 0.0; // the filter's value read as a number, for NUMBER fields
+    bool m_filterNumberRead = false;
 
     FeatureRecord m_current;
     bool m_matched = false;
