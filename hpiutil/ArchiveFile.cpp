@@ -4,6 +4,7 @@
 #include "hpiutil/HpiLayout.h"
 #include "hpiutil.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <unordered_set>
@@ -34,6 +35,40 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
+namespace {
+
+size_t hashIgnoringCase(std::string_view name)
+{
+    size_t hash = 14695981039346656037ull; // FNV-1a
+    for (char c : name)
+        hash = (hash ^ uint8_t(lowerAscii(c))) * 1099511628211ull;
+    return hash;
+}
+
+// Small directories are searched in order.
+constexpr size_t kIndexedChildren = 16;
+
+// Children go in in directory order, so of names equal without regard to case the first in order sits
+// first on their common probe path: a lookup finds what a search in order finds.
+void indexChildren(ArchiveEntry &dir)
+{
+    const std::vector<ArchiveEntry> &children = dir.children;
+    if (children.size() < kIndexedChildren)
+        return;
+    size_t slots = 1;
+    while (slots < children.size() * 2)
+        slots *= 2;
+    dir.index.assign(slots, 0);
+    for (size_t i = 0; i < children.size(); ++i) {
+        size_t slot = hashIgnoringCase(children[i].name) & (slots - 1);
+        while (dir.index[slot] != 0)
+            slot = (slot + 1) & (slots - 1);
+        dir.index[slot] = uint32_t(i + 1);
+    }
+}
+
+} // namespace
+
 // Walks the directory records from the root, checking every offset and count against the file size;
 // a directory record met twice (a cycle, or a shared subtree) makes the archive invalid.
 class DirectoryParser {
@@ -61,6 +96,7 @@ public:
         for (uint32_t i = 0; i < count; ++i)
             if (!parseEntry(entries.data() + size_t(i) * kEntrySize, depth, dir.children[i]))
                 return false;
+        indexChildren(dir);
         return true;
     }
 
@@ -218,11 +254,23 @@ const ArchiveEntry *ArchiveFile::find(std::string_view innerPath) const
         if (!current->isDirectory)
             return nullptr;
         const ArchiveEntry *next = nullptr;
-        for (const ArchiveEntry &child : current->children)
-            if (sameNameIgnoringCase(child.name, component)) {
-                next = &child;
-                break;
-            }
+        const std::vector<ArchiveEntry> &children = current->children;
+        const size_t count = children.size();
+        const std::vector<uint32_t> &index = current->index;
+        if (!index.empty()) {
+            const size_t mask = index.size() - 1;
+            for (size_t slot = hashIgnoringCase(component) & mask; index[slot] != 0; slot = (slot + 1) & mask)
+                if (sameNameIgnoringCase(children[index[slot] - 1].name, component)) {
+                    next = &children[index[slot] - 1];
+                    break;
+                }
+        } else {
+            for (size_t i = 0; i < count; ++i)
+                if (sameNameIgnoringCase(children[i].name, component)) {
+                    next = &children[i];
+                    break;
+                }
+        }
         if (!next)
             return nullptr;
         current = next;

@@ -20,6 +20,9 @@ struct ArchiveEntry {
     uint32_t dataOffset = 0; // where a file's data (or chunk table) starts
     uint8_t compression = 0;
     std::vector<ArchiveEntry> children;
+    // Child numbers plus one by a hash of their names without regard to case, open addressing, for large
+    // directories; empty for small ones.
+    std::vector<uint32_t> index;
 };
 
 // One chunk of a file as the benchmark compares it with the bare decompressors: method and payload with

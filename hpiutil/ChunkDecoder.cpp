@@ -104,19 +104,29 @@ public:
         : m_archive(archive), m_file(file), m_count((uint64_t(file.size) + kChunkSize - 1) / kChunkSize)
     {
     }
+    ChunkDecoder(const ChunkDecoder &) = delete;
+    ChunkDecoder &operator=(const ChunkDecoder &) = delete;
 
     // Reads the chunk table and checks that the chunks could produce the file's size, before the caller
     // allocates that size.
     bool readTable()
     {
-        std::vector<uint8_t> table(m_count * 4);
-        if (!m_archive.readAt(m_file.dataOffset, table.data(), table.size()))
+        // Most files have a chunk or two: their table and lengths need no allocation.
+        uint8_t inlineTable[4 * kInlineChunks];
+        std::vector<uint8_t> largeTable;
+        uint8_t *table = inlineTable;
+        if (m_count > kInlineChunks) {
+            largeTable.resize(m_count * 4);
+            m_largeLengths.resize(m_count);
+            table = largeTable.data();
+            m_lengths = m_largeLengths.data();
+        }
+        if (!m_archive.readAt(m_file.dataOffset, table, m_count * 4))
             return false;
-        uint64_t position = m_file.dataOffset + table.size();
+        uint64_t position = m_file.dataOffset + m_count * 4;
         uint64_t capacity = 0;
-        m_lengths.resize(m_count);
         for (size_t i = 0; i < m_count; ++i) {
-            uint32_t length = ByteReader::load32(table.data() + 4 * i);
+            uint32_t length = ByteReader::load32(table + 4 * i);
             if (length < kChunkHeaderSize || position + length > m_archive.m_file.size())
                 return false;
             m_lengths[i] = length;
@@ -154,7 +164,8 @@ private:
             return false;
         uint8_t *chunk = chunks.data();
         uint32_t written = 0;
-        for (uint32_t length : m_lengths) {
+        for (size_t i = 0; i < m_count; ++i) {
+            uint32_t length = m_lengths[i];
             ChunkHeader header;
             if (!parseChunkHeader(chunk, header) || header.payloadSize != length - kChunkHeaderSize ||
                 header.decompressedSize > m_file.size - written ||
@@ -171,10 +182,14 @@ private:
         return written == m_file.size;
     }
 
+    static constexpr size_t kInlineChunks = 8;
+
     const ArchiveFile &m_archive;
     const ArchiveEntry &m_file;
     size_t m_count;
-    std::vector<uint32_t> m_lengths;
+    uint32_t m_inlineLengths[kInlineChunks] = {};
+    std::vector<uint32_t> m_largeLengths;
+    uint32_t *m_lengths = m_inlineLengths;
     size_t m_chunkBytes = 0;
 };
 

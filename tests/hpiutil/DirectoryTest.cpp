@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -149,3 +151,53 @@ TEST_F(Walk, ExtractFileReplacesDestination)
 }
 
 } // namespace
+
+namespace {
+
+std::string fileText(uint32_t hpi, const std::string &inner)
+{
+    char *data = HPIOpenFile(hpi, inner.c_str());
+    if (!data)
+        return "<none>";
+    std::string text(data);
+    HPICloseFile(data);
+    return text;
+}
+
+} // namespace
+
+// Large directories are looked up by a hash of their names; the answers are those of a search in order:
+// any case finds a file, a missing name finds nothing, and of two names that differ in case only (which
+// only a crafted archive holds) the first in order wins.
+TEST(LargeDirectory, LookupsMatchASearchInOrder)
+{
+    TempDir dir;
+    const std::string path = dir.file("big.hpi");
+    uint32_t pack = HPICreate(path.c_str(), nullptr);
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "d\\f" + std::to_string(100 + i) + ".txt", text = "text" + std::to_string(i);
+        ASSERT_EQ(HPIAddFileFromMemory(pack, name.c_str(), text.data(), int32_t(text.size())), 1);
+    }
+    ASSERT_EQ(HPIPackArchive(pack, HPI_METHOD_STORED), 1);
+
+    uint32_t hpi = HPIOpen(path.c_str());
+    ASSERT_NE(hpi, 0u);
+    for (int i = 39; i >= 0; --i)
+        EXPECT_EQ(fileText(hpi, (i % 2 ? "D\\F" : "d\\f") + std::to_string(100 + i) + ".TXT"), "text" + std::to_string(i));
+    EXPECT_EQ(fileText(hpi, "d\\f140.txt"), "<none>");
+    EXPECT_EQ(fileText(hpi, "d\\f10.txt"), "<none>");
+    HPIClose(hpi);
+
+    // The first file's name becomes the second's in other case.
+    std::vector<uint8_t> bytes = readBytes(path);
+    const std::string from = "f100.txt", to = "F101.TXT";
+    auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(to.begin(), to.end(), at);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    hpi = HPIOpen(path.c_str());
+    ASSERT_NE(hpi, 0u);
+    EXPECT_EQ(fileText(hpi, "d\\f101.txt"), "text0");
+    EXPECT_EQ(fileText(hpi, "d\\f102.txt"), "text2");
+    HPIClose(hpi);
+}
