@@ -8,16 +8,18 @@
 namespace {
 
 constexpr std::size_t kLargePage = platform::largePageSize;
+// A game's catalogue holds a few thousand definitions: they stay in ordinary pages, which a large page
+// would outweigh. Beyond them the table takes a large page at once instead of growing through sizes that
+// would each be faulted in page by page, and further entries fill large pages.
 constexpr std::size_t kFirstSlots = 64;
-// Beyond a few thousand entries the table takes a large page at once instead of growing through sizes
-// that would each be faulted in page by page.
-constexpr std::size_t kSmallSlotsLimit = 4096;
+constexpr std::size_t kSmallSlotsLimit = 8192;
+constexpr std::size_t kFirstChunkEntries = kSmallSlotsLimit / 2;
 
 uint32_t hashOf(std::string_view name) { return static_cast<uint32_t>(std::hash<std::string_view>()(name)); }
 
 } // namespace
 
-// Entries fill large pages, one chunk after another.
+// Entries after the first chunk fill large pages, one chunk after another.
 constexpr std::size_t FeatureDatabase::chunkEntries() { return kLargePage / sizeof(Entry); }
 
 // Small tables come from the heap, large ones in large pages.
@@ -37,13 +39,20 @@ void FeatureDatabase::releaseSlots(Slot *slots, std::size_t count) {
 FeatureDatabase::~FeatureDatabase() {
     for (std::size_t i = 0; i < m_size; ++i)
         entry(i).~Entry();
-    for (Entry *chunk : m_chunks)
-        platform::releaseLargePages(chunk, kLargePage);
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        if (i == 0)
+            platform::releaseZeroed(m_chunks[i]);
+        else
+            platform::releaseLargePages(m_chunks[i], kLargePage);
+    }
     releaseSlots(m_slots, m_slotCount);
 }
 
 FeatureDatabase::Entry &FeatureDatabase::entry(std::size_t number) const {
-    return m_chunks[number / chunkEntries()][number % chunkEntries()];
+    if (number < kFirstChunkEntries)
+        return m_chunks[0][number];
+    number -= kFirstChunkEntries;
+    return m_chunks[1 + number / chunkEntries()][number % chunkEntries()];
 }
 
 // The slot that holds `name`, or the empty slot where it belongs. The table is never full.
@@ -83,9 +92,11 @@ FeatureRecord &FeatureDatabase::insert(std::string_view name) {
     Slot &slot = m_slots[slotOf(name, hash)];
     if (slot.entry != 0)
         return entry(slot.entry - 1).record;
-    if (m_size == m_chunks.size() * chunkEntries()) {
+    if (m_chunks.empty() || m_size == kFirstChunkEntries + (m_chunks.size() - 1) * chunkEntries()) {
         m_chunks.reserve(m_chunks.size() + 1);
-        m_chunks.push_back(static_cast<Entry *>(platform::allocateLargePages(kLargePage)));
+        void *chunk = m_chunks.empty() ? platform::allocateZeroed(kFirstChunkEntries * sizeof(Entry))
+                                       : platform::allocateLargePages(kLargePage);
+        m_chunks.push_back(static_cast<Entry *>(chunk));
     }
     Entry *made = new (&entry(m_size)) Entry{std::string(name), FeatureRecord{}};
     ++m_size;
