@@ -115,7 +115,8 @@ TDFLexer::TDFLexer(std::istream *input, bool debug) : m_input(input ? input : &s
 
 TDFLexer::TDFLexer(std::string_view text, bool debug)
     : m_input(nullptr), m_debug(debug), m_bytes(text.data()), m_inMemory(true) {
-    m_end = std::min(text.size(), text.find('\0'));
+    // The text ends at its first zero byte, which the scan meets as the end: no pass of its own.
+    m_end = text.size();
     m_atEnd = true;
 }
 
@@ -289,10 +290,6 @@ template <class Reader> int TDFLexer::scanOne(const Reader &read) {
     return code;
 }
 
-std::string_view TDFLexer::text() const {
-    return m_code == TDFSection ? m_token.substr(1, m_token.size() - 2) : m_token;
-}
-
 double TDFLexer::number() const { return m_code == TDFNumber ? readNumber(m_token) : 0.0; }
 
 int TDFLexer::nextToken(TDFValue &value) {
@@ -342,18 +339,20 @@ int TDFLexer::nextTokenInMemory() {
             return m_code = code;
         m_code = scanOne([this, bytes, at, inReach](std::size_t i) {
             if (i < inReach) [[likely]]
-                return static_cast<int>(bytes[at + i]);
+                return bytes[at + i] != 0 ? static_cast<int>(bytes[at + i]) : -1;
             if (i >= bufferSize)
                 fatalError("fatal error - scanner input buffer overflow");
             return -1;
         });
+        if (m_code == TDFEnd)
+            m_end = m_pos; // a zero byte ends the text for every later call too
         if (m_code != scanAgain)
             return m_code;
     }
 }
 
 // The tokens that make up most of a definition, decided from the first bytes after them: "=", ";", a name
-// of letters, and a whole number. scanAgain leaves every other case, and any run that reaches the end of
+// of letters, and a number without a sign. scanAgain leaves every other case, and any run that reaches the end of
 // what is in reach, to the rules themselves; what is decided here is what they would decide.
 int TDFLexer::quickToken(const unsigned char *at, std::size_t inReach) {
     if (inReach == 0)
@@ -375,8 +374,8 @@ int TDFLexer::quickToken(const unsigned char *at, std::size_t inReach) {
     std::size_t i = 1;
     while (i < inReach && (classes[at[i]] & WordByte))
         ++i;
-    // A byte that could carry a TEXT on, or a point that could make a longer NUMBER, needs the rules.
-    if (i == inReach || (classes[at[i]] & TextByte) || at[i] == '.')
+    // A byte that could carry a TEXT on needs the rules, and so does a run that reaches what is in reach.
+    if (i == inReach || (classes[at[i]] & TextByte))
         return scanAgain;
     if (!(firstClass & Digit))
         return token(TDFWord, i); // as long as the TEXT it also is: the WORD rule comes first
@@ -384,5 +383,14 @@ int TDFLexer::quickToken(const unsigned char *at, std::size_t inReach) {
         if (!(classes[at[d]] & Digit))
             return token(TDFWord, i); // longer than the NUMBER of its leading digits
     }
-    return token(TDFNumber, i); // digits alone: the NUMBER rule comes first
+    // Digits alone: the NUMBER rule comes first, and a point with digits behind it makes it longer.
+    if (at[i] == '.' && i + 1 < inReach && (classes[at[i + 1]] & Digit)) {
+        std::size_t end = i + 2;
+        while (end < inReach && (classes[at[end]] & Digit))
+            ++end;
+        if (end == inReach)
+            return scanAgain;
+        return token(TDFNumber, end);
+    }
+    return token(TDFNumber, i);
 }

@@ -67,7 +67,7 @@ public:
     // The bytes of the token last returned, valid until the next call.
     std::string_view tokenText() const { return m_token; }
     // The last token's text as a value: a SECTION's without its brackets. Valid until the next call.
-    std::string_view text() const;
+    std::string_view text() const { return m_code == TDFSection ? m_token.substr(1, m_token.size() - 2) : m_token; }
     // The last NUMBER's value, worked out when asked for: most numbers are never looked at.
     double number() const;
 

@@ -23,7 +23,7 @@ int32_t truncateWeight(double x) {
 
 // Every field's name is compared with the filter's two names, and names of equal length mostly differ in
 // their first byte: that byte is compared before a call to compare the rest.
-bool sameText(std::string_view text, const std::string &wanted) {
+[[gnu::always_inline]] inline bool sameText(std::string_view text, const std::string &wanted) {
     return text.size() == wanted.size() && (text.empty() || (text[0] == wanted[0] && text == wanted));
 }
 

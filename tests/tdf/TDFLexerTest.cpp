@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, LexerTable, testing::Values(
     LexCase{"1.", "N(1) .", 1},
     LexCase{"+.5 -7;12 ", "N(0.5) N(-7) ; N(12)", 1},
     LexCase{"12abc;9_", "W(12abc) ; W(9_)", 1},
+    LexCase{"metal=35.9;x=1.2.3;12ab.5 7.x", "W(metal) = N(35.9) ; W(x) = N(1.2) N(0.3) ; W(12ab) N(0.5) N(7) . W(x)", 1},
     LexCase{"+. - .x", "+ . - . W(x)", 1},
     // TEXT: inner blanks, apostrophes, plus and minus; trailing blanks and a tab end it; no dot
     LexCase{"description=Big Rock;", "W(description) = T(Big Rock) ;", 1},
