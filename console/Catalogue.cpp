@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -64,12 +65,16 @@ public:
     FileQueue(const FileQueue &) = delete;
     FileQueue &operator=(const FileQueue &) = delete;
 
+    // As many as the system gives, up to `count`: the loading thread reads whatever no worker takes.
     void startWorkers(unsigned count) {
-        for (unsigned i = 0; i < count; ++i)
-            m_workers.emplace_back([this] {
-                while (FileJob *job = take(true))
-                    read(*job);
-            });
+        try {
+            for (unsigned i = 0; i < count; ++i)
+                m_workers.emplace_back([this] {
+                    while (FileJob *job = take(true))
+                        read(*job);
+                });
+        } catch (const std::system_error &) {
+        }
     }
 
     // At most `capacity` files are listed and not yet entered: their records are used again.
