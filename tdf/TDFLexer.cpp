@@ -223,6 +223,12 @@ int TDFLexer::token(int code, std::size_t length) {
     return code;
 }
 
+// Rules 1 and 2: "=" opens an assignment, ";" closes it.
+int TDFLexer::assignmentSign(int c) {
+    m_assignmentOpen = c == '=';
+    return token(c, 1);
+}
+
 // Counts the line; true when a forgotten ";" is to be supplied.
 bool TDFLexer::endOfLine(std::size_t length) {
     token(';', length);
@@ -243,11 +249,8 @@ template <class Reader> int TDFLexer::scanOne(const Reader &read) {
         m_token = {};
         return TDFEnd;
     case '=':
-        m_assignmentOpen = true;
-        return token('=', 1);
     case ';':
-        m_assignmentOpen = false;
-        return token(';', 1);
+        return assignmentSign(c);
     case '\n':
         return endOfLine(1) ? ';' : scanAgain;
     case '/':
@@ -358,16 +361,8 @@ int TDFLexer::quickToken(const unsigned char *at, std::size_t inReach) {
     if (inReach == 0)
         return scanAgain;
     const unsigned char first = at[0];
-    switch (first) {
-    case '=':
-        m_assignmentOpen = true;
-        return token('=', 1);
-    case ';':
-        m_assignmentOpen = false;
-        return token(';', 1);
-    default:
-        break;
-    }
+    if (first == '=' || first == ';')
+        return assignmentSign(first);
     const std::uint8_t firstClass = classes[first];
     if (!(firstClass & WordByte))
         return scanAgain;

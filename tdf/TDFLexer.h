@@ -95,6 +95,7 @@ private:
     template <class Reader> int scanOne(const Reader &read);
     template <class Reader> std::size_t matchSection(const Reader &read);
     int token(int code, std::size_t length);
+    int assignmentSign(int c);
     bool endOfLine(std::size_t length);
 
     std::istream *m_input;

@@ -13,6 +13,7 @@
 
 #include "console/xGeneral.h"
 #include "tdf/TDFParser.h"
+#include "tests/common/TrickleLexer.h"
 
 namespace {
 
@@ -28,16 +29,6 @@ bool setUp() {
     TDFLexer::setFatalErrorsThrow(true); // an overlong token ends the input, not the fuzzer
     return true;
 }
-
-class TrickleLexer : public TDFLexer {
-public:
-    using TDFLexer::TDFLexer;
-
-protected:
-    long readInput(char *buffer, std::size_t maximum) override {
-        return TDFLexer::readInput(buffer, std::min<std::size_t>(maximum, 3));
-    }
-};
 
 std::string tokens(TDFLexer &lexer) {
     std::string out;

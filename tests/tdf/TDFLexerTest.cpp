@@ -1,4 +1,5 @@
 #include "tdf/TDFLexer.h"
+#include "tests/common/TrickleLexer.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,6 @@ std::string describe(int code, const TDFValue &value) {
 struct Scan {
     std::string tokens;
     int32_t finalLine = 0;
-};
-
-// Reads a few bytes at a time, so that lines never sit whole in the buffer.
-class TrickleLexer : public TDFLexer {
-public:
-    using TDFLexer::TDFLexer;
-
-protected:
-    long readInput(char *buffer, std::size_t maximum) override {
-        return TDFLexer::readInput(buffer, std::min<std::size_t>(maximum, 3));
-    }
 };
 
 // How the lexer gets the text: a stream read in blocks, a stream read a few bytes at a time, or the whole
