@@ -16,17 +16,17 @@
 
 namespace {
 
-enum class State { Switch, Key, Value, Report, Map, Output, Path, Colour, Alpha, Beta, MarkerSize };
+enum class State { Switch, Key, Value, Report, Map, Output, Path, Colour, Alpha, Beta, MarkerSize, Totals };
 
 struct Option {
-    std::string_view shortForm;
+    std::string_view shortForm; // empty for an option with a long form only
     std::string_view longForm;
     State next;     // the state that takes the option's argument; Switch for options without one
     char action;    // what an option without argument does: d, y, n, h
 };
 
 // Matched in this order; "-?" is a second short form of help.
-constexpr std::array<Option, 15> kOptions{{
+constexpr std::array<Option, 16> kOptions{{
     {"-k", "--key", State::Key, 0},
     {"-v", "--value", State::Value, 0},
     {"-r", "--report", State::Report, 0},
@@ -42,6 +42,7 @@ constexpr std::array<Option, 15> kOptions{{
     {"-s", "--markersize", State::MarkerSize, 0},
     {"-h", "--help", State::Switch, 'h'},
     {"-?", "--help", State::Switch, 'h'},
+    {"", "--totals", State::Totals, 0},
 }};
 
 struct NamedColour {
@@ -109,7 +110,8 @@ ParseOutcome parseArguments(int argc, char **argv) {
         case State::Switch: {
             const Option *found = nullptr;
             for (const Option &option : kOptions) {
-                if (argument == option.shortForm || argument == option.longForm) {
+                const bool shortMatch = !option.shortForm.empty() && argument == option.shortForm;
+                if (shortMatch || argument == option.longForm) {
                     found = &option;
                     break;
                 }
@@ -155,6 +157,11 @@ ParseOutcome parseArguments(int argc, char **argv) {
         case State::Output:
             settings.outputName = argument;
             outputGiven = true;
+            state = State::Switch;
+            ++i;
+            break;
+        case State::Totals:
+            settings.totalsFile = std::string(argument);
             state = State::Switch;
             ++i;
             break;

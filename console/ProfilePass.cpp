@@ -5,6 +5,7 @@
 #include "console/Catalogue.h"
 #include "console/ConsoleOutput.h"
 #include "console/Settings.h"
+#include "console/Totals.h"
 #include "console/xGeneral.h"
 #include "imaging/TGAFile.h"
 #include "maps/TNTFile.h"
@@ -115,6 +116,10 @@ bool runProfilingPass(ProcessObjects &process) {
 
     outLine("Writing .TGA image file ...");
     picture.embedData(id.data(), ProfileId::kSize);
-    picture.write(settings.outputName);
+    if (picture.write(settings.outputName) && settings.totalsFile) {
+        const std::string line =
+            totalsLine(settings, filter, process.database.size(), countMatchingCells(map, process.database));
+        appendTotalsLine(*settings.totalsFile, line);
+    }
     return true;
 }

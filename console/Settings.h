@@ -1,6 +1,7 @@
 #pragma once
 // The run settings and the feature filter: process-wide values written only by the command-line parser.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct RunSettings {
     bool showText = true;
     bool debug = false;
     bool yes = false;
+    std::optional<std::string> totalsFile; // --totals: where the run's totals line is appended
 };
 
 // The process-wide instances, alive from program start to program end.

@@ -96,7 +96,7 @@ bool TGAFile::read(const std::string &name) {
     return true;
 }
 
-void TGAFile::write(const std::string &name) {
+bool TGAFile::write(const std::string &name) {
     if (width() > kLargestSide || height() > kLargestSide)
         throw xGeneral(name, "Picture too large for a TGA file (at most 65535 x 65535 pixels)");
     putLe16(&m_header[kWidth], uint32_t(width()));
@@ -104,7 +104,7 @@ void TGAFile::write(const std::string &name) {
     m_header[kPixelDepth] = kDepth24;
     if (!mayOverwrite(name)) {
         *m_console << "Aborted." << std::endl;
-        return;
+        return false;
     }
     // A file that exists but may not be written is refused, as opening it for writing would be.
     if (File existing = openFile(name, "rb"); existing && !openFile(name, "r+b"))
@@ -130,6 +130,7 @@ void TGAFile::write(const std::string &name) {
         std::filesystem::remove(tempName, ignored);
         throw;
     }
+    return true;
 }
 
 bool TGAFile::writeAll(std::FILE *file) const {

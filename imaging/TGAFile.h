@@ -21,10 +21,11 @@ public:
 
     // False, silently, when the file cannot be opened; xGeneral (origin: the file name) on a bad file.
     bool read(const std::string &name);
-    // Writes after the overwrite check; prints "Aborted." and returns when the user declines. The picture
+    // Writes after the overwrite check; prints "Aborted." and returns false when the user declines. The picture
     // goes to a temporary file beside the target that replaces the target only once complete, so a failed
     // write never destroys the picture that was there.
-    void write(const std::string &name);
+    // True once the picture is written.
+    bool write(const std::string &name);
     // Yes without asking for overwriteAll, an allowed name, or a file that cannot be opened; otherwise the
     // question. Input that ends before a valid answer means no.
     bool mayOverwrite(const std::string &name);

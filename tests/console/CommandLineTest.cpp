@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,13 @@ const std::vector<Case> kCases = {
     {{"-h", "-x"}, 0, "", "", 0},
     {{"-?"}, 0, "", "", 0},
     {{"-m", "x", "--help", "-s", "0"}, 0, "", "", 0},
+    // --totals has a long form only; an empty argument is no short form of it.
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--totals", "t.json"}, kAccepted, "", "", 0},
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--totals"}, kAccepted, "", "", 0},
+    {{"-t", "t.json"}, 1, "", "Unknown switch: -t\n" + kSeeHelp, 0},
+    {{"--Totals", "t.json"}, 1, "", "Unknown switch: --Totals\n" + kSeeHelp, 0},
+    {{""}, 1, "", "Unknown switch: \n" + kSeeHelp, 0},
+    {{"--totals", "-x", ""}, 1, "", "Unknown switch: \n" + kSeeHelp, 0},
 };
 
 std::string describe(const std::vector<std::string> &args) {
@@ -139,7 +147,7 @@ TEST(CommandLine, ShippedHelpFileNamesEveryOption) {
     std::ifstream in(std::string(PROSPECTRA_BIN_DIR) + "/Prospectra.txt");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char *option : {"--key", "--value", "--report", "--map", "--output", "--path", "--debug", "--yes",
-                               "--notext", "--colour", "--alpha", "--beta", "--markersize", "--help", "magenta"})
+                               "--notext", "--colour", "--alpha", "--beta", "--markersize", "--help", "magenta", "--totals"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
@@ -195,6 +203,31 @@ TEST(CommandLine, SettingsTaken) {
         EXPECT_EQ(s.showText, c.showText);
         EXPECT_EQ(s.debug, c.debug);
         EXPECT_EQ(s.yes, c.yes);
+    }
+}
+
+TEST(CommandLine, TotalsFileTaken) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> totals;
+    };
+    const std::vector<Case> cases = {
+        {{"-m", "x", "-o", "y", "-k", "k"}, std::nullopt},
+        {{"-m", "x", "-o", "y", "-k", "k", "--totals", "Lava Run.json"}, "Lava Run.json"},
+        {{"--totals", "-k", "-m", "x", "-o", "y", "-v", "1"}, "-k"}, // taken as it stands
+        {{"--totals", "a", "-m", "x", "--totals", "b", "-o", "y", "-k", "k"}, "b"},
+        {{"-m", "x", "-o", "y", "-k", "k", "--totals", ""}, ""},
+        {{"-m", "x", "-o", "y", "-k", "k", "--totals"}, std::nullopt}, // left without its argument
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(describe(c.args));
+        resetRunSettings();
+        std::vector<std::string> storage{"prospectra"};
+        storage.insert(storage.end(), c.args.begin(), c.args.end());
+        std::vector<char *> argv;
+        for (std::string &s : storage) argv.push_back(s.data());
+        ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data()), 1);
+        EXPECT_EQ(runSettings().totalsFile, c.totals);
     }
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The totals line of --totals: what a run found, as one JSON object on one line, appended to a file that
+// several runs may share.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/Settings.h"
+#include "maps/TNTFile.h"
+#include "tdf/FeatureDatabase.h"
+
+struct CellTotals {
+    int64_t cells = 0; // map cells that hold a matching feature, whatever its weight
+    int64_t total = 0; // the sum of those cells' weights, the weights the markers are drawn with
+};
+
+// A pass of its own over the map's feature names, so that the drawing loop stays as it is.
+CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database);
+
+// A JSON string for 8-bit text. Well-formed UTF-8 is kept; every other byte from 128 up is taken as the
+// Latin-1 character of that code (the game's own texts are 8-bit Windows text), written \u00XX. Quotes,
+// backslashes and control characters are escaped.
+std::string jsonString(std::string_view bytes);
+
+// {"map":…,"key":…,"value":…,"report":…,"definitions":N,"cells":N,"total":N} and a newline.
+std::string totalsLine(const RunSettings &settings, const FeatureFilter &filter, size_t definitions,
+                       const CellTotals &totals);
+
+// Appends the line with one write in append mode, so that lines of runs sharing the file never
+// interleave; the file is created when missing. Raises xGeneral (origin: the file name) on failure.
+void appendTotalsLine(const std::string &fileName, const std::string &line);

@@ -1,0 +1,245 @@
+// The totals line of the console program: one JSON line appended per written picture, its counts checked
+// against the map's cells counted by hand, runs sharing one file, runs that write nothing, and the run
+// without the option byte for byte as it always was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/Totals.h"
+#include "tests/archives/Installation.h"
+#include "tests/common/ChildProcess.h"
+#include "tests/common/MapBuilder.h"
+
+namespace fs = std::filesystem;
+using testing_support::ChildResult;
+using testing_support::PlacedFeature;
+
+namespace {
+
+// Weights as the definition parser gives them: Rock1 12 (the whole part of 12.7), Rock2 -3, Tree1 0 for
+// metal (it has energy only), Odd 1 (a word where the number should be), Patch 3, Vent 1 (no report).
+const char *kDefinitions = "[Rock1]\n{\n\treclaimable=1;\n\tmetal=12.7;\n}\n"
+                           "[Rock2]\n{\n\treclaimable=1;\n\tmetal=-3.5;\n}\n"
+                           "[Tree1]\n{\n\treclaimable=1;\n\tenergy=30;\n}\n"
+                           "[Odd]\n{\n\treclaimable=1;\n\tmetal=lots;\n}\n"
+                           "[Patch]\n{\n\tindestructible=1;\n\tmetal=3;\n}\n"
+                           "[Vent]\n{\n\tcategory=steamvents;\n\tgeothermal=1;\n}\n"
+                           "[Bush]\n{\n\tdescription=Just a bush;\n}\n";
+
+enum Feature : uint16_t { Rock1, Rock2, Tree1, Odd, Patch, Vent, Bush };
+
+// Three Rock1, one Rock2, two Tree1, one Odd, four Patch, two Vent, one Bush.
+const std::vector<PlacedFeature> kPlaced = {
+    {5, 20, Rock1}, {20, 25, Rock1}, {50, 10, Rock1}, {40, 28, Rock2}, {10, 12, Tree1}, {30, 14, Tree1},
+    {35, 22, Odd},  {8, 28, Patch},  {16, 28, Patch}, {24, 28, Patch}, {58, 28, Patch}, {45, 20, Vent},
+    {60, 5, Vent},  {2, 2, Bush},
+};
+
+std::string buildRidge() {
+    testing_support::MapPlan plan;
+    plan.width = 64;
+    plan.height = 32;
+    plan.featureNames = {"Rock1", "Rock2", "Tree1", "Odd", "Patch", "Vent", "Bush"};
+    plan.features = kPlaced;
+    plan.tileGraphics = {std::string(1024, char(60)), std::string(1024, char(180))};
+    plan.tileAt = [](int32_t tx, int32_t ty, const testing_support::MapPlan &) -> uint16_t {
+        return (tx + ty) % 3 == 0 ? 0 : 1;
+    };
+    return testing_support::buildMap(plan);
+}
+
+const std::string kBanner = "Prospectra v1.1.1 by the Prospectra developers\n"
+                            "Surveys Total Annihilation maps for metal, energy and steam vents\n";
+
+class Totals : public testing::Test {
+protected:
+    void SetUp() override {
+        Installation::writeArchive(m_install.gameDir() + "/totala1.hpi",
+                                   {{"features\\all worlds\\ridge.tdf", kDefinitions},
+                                    {"maps\\Ridge.tnt", buildRidge()}});
+    }
+
+    ChildResult run(std::vector<std::string> args, const std::string &input = "") {
+        args.insert(args.begin(), std::string(PROSPECTRA_BIN_DIR) + "/prospectra");
+        testing_support::ChildOptions options;
+        options.workingDirectory = m_install.workDir();
+        options.input = input;
+        return testing_support::runChild(args, options);
+    }
+
+    std::string path(const std::string &name) const { return m_install.workDir() + "/" + name; }
+
+    Installation m_install;
+};
+
+const std::vector<std::string> kReclaimMetal = {"-k", "reclaimable", "-v", "1", "-r", "metal", "-c", "red"};
+
+std::vector<std::string> ridgeRun(const std::string &output, std::vector<std::string> filter,
+                                  std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"-m", "Ridge.tnt", "-o", output};
+    args.insert(args.end(), filter.begin(), filter.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::vector<std::string> linesOf(const std::string &text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at) + "<no line end>");
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The line each survey appends, with cells and total counted from kPlaced by hand.
+TEST_F(Totals, EachRunAppendsItsFilterAndTheCellsCountedByHand) {
+    struct Case {
+        std::vector<std::string> filter;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        // 3 Rock1 x 12 + 1 Rock2 x -3 + 2 Tree1 x 0 + 1 Odd x 1: 7 cells, total 34.
+        {kReclaimMetal, R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"metal","definitions":4,"cells":7,"total":34})"},
+        // Trees weigh their energy (2 x 30); rocks and Odd have no energy field and weigh 0.
+        {{"-k", "reclaimable", "-v", "1", "-r", "energy", "-c", "green", "-n"},
+         R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"energy","definitions":4,"cells":7,"total":60})"},
+        {{"-k", "indestructible", "-v", "1", "-r", "metal", "-c", "yellow", "-n"},
+         R"({"map":"Ridge.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":4,"total":12})"},
+        // Without a report every matching cell weighs 1.
+        {{"-k", "category", "-v", "steamvents", "-c", "blue", "-n"},
+         R"({"map":"Ridge.tnt","key":"category","value":"steamvents","report":"","definitions":1,"cells":2,"total":2})"},
+        // An empty value matches any metal field: Rock1, Rock2, Odd and Patch, 3 + 1 + 1 + 4 cells.
+        {{"-k", "metal"}, R"({"map":"Ridge.tnt","key":"metal","value":"","report":"","definitions":4,"cells":9,"total":9})"},
+        {{"-k", "nothing", "-v", "here"},
+         R"({"map":"Ridge.tnt","key":"nothing","value":"here","report":"","definitions":0,"cells":0,"total":0})"},
+        // The settings as given, escaped: a quote, a backslash, a tab, a control byte, UTF-8 kept, a
+        // Windows-1252 byte taken as Latin-1.
+        {{"-k", "say \"hi\"\\", "-v", "a\tb\x01", "-r", "f\xC3\xBCr caf\xE9"},
+         R"({"map":"Ridge.tnt","key":"say \"hi\"\\","value":"a\tb\u0001","report":"f)" "\xC3\xBC" R"(r caf\u00e9","definitions":0,"cells":0,"total":0})"},
+    };
+    std::vector<std::string> expected;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const ChildResult result = run(ridgeRun("ridge.tga", c.filter, {"--totals", "totals.json"}));
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        expected.push_back(c.line);
+        EXPECT_EQ(linesOf(Installation::readFile(path("totals.json"))), expected);
+    }
+}
+
+TEST_F(Totals, RunsSharingOneFileEachAppendOneWholeLine) {
+    Installation::writeFile(path("shared.json"), "{\"earlier\":true}\n");
+    // Eight runs at once, each with a picture of its own and one totals file for all.
+    std::string script;
+    for (int n = 0; n < 8; ++n)
+        script += "\"$0\" -m Ridge.tnt -o p" + std::to_string(n) + ".tga -k metal -v '' -r run" +
+                  std::to_string(n) + " -n --totals shared.json >/dev/null 2>&1 &\n";
+    script += "wait\n";
+    testing_support::ChildOptions options;
+    options.workingDirectory = m_install.workDir();
+    const ChildResult shell = testing_support::runChild(
+        {"/bin/sh", "-c", script, std::string(PROSPECTRA_BIN_DIR) + "/prospectra"}, options);
+    ASSERT_EQ(shell.status, 0) << shell.err;
+
+    std::vector<std::string> lines = linesOf(Installation::readFile(path("shared.json")));
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "{\"earlier\":true}");
+    lines.erase(lines.begin());
+    std::sort(lines.begin(), lines.end());
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(lines[size_t(n)], R"({"map":"Ridge.tnt","key":"metal","value":"","report":"run)" + std::to_string(n) +
+                                        R"(","definitions":4,"cells":9,"total":0})");
+}
+
+TEST_F(Totals, NoLineWhenThePictureIsNotWritten) {
+    Installation::writeFile(path("mine.tga"), "somebody's file, not a picture");
+    ASSERT_EQ(run(ridgeRun("other.tga", {"-k", "metal"})).status, 0);
+    Installation::writeArchive(m_install.gameDir() + "/other.ufo", {{"maps\\Flat.tnt", buildRidge()}});
+    ASSERT_EQ(run({"-m", "Flat.tnt", "-o", "flat.tga", "-k", "metal"}).status, 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string why; // in standard output or standard error
+    };
+    const std::vector<Case> cases = {
+        {{"-m", "Nowhere.tnt", "-o", "n.tga", "-k", "metal"}, "", "Unable to open map file: Nowhere.tnt"},
+        {{"-m", "Ridge.tnt", "-o", "flat.tga", "-k", "metal"}, "n\n", "Aborted."},
+        {{"-m", "Ridge.tnt", "-o", "flat.tga", "-k", "metal"}, "", "Aborted."},
+        {{"-m", "Ridge.tnt", "-o", "mine.tga", "-k", "metal"}, "", "mine.tga: "},
+        {{"-m", "Ridge.tnt", "-o", "r.tga", "-k", "metal", "-s", "0"}, "", "Bad marker size: 0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--totals", "never.json"});
+        const ChildResult result = run(args, c.input);
+        EXPECT_NE((result.out + result.err).find(c.why), std::string::npos) << result.out << result.err;
+        EXPECT_FALSE(fs::exists(path("never.json")));
+    }
+    // A definition file that fails to parse ends the run before the map is read.
+    Installation::writeArchive(m_install.gameDir() + "/zz.ufo", {{"features\\broken.tdf", "[Broken]\n{\n\tmetal=1;\n"}});
+    const ChildResult broken = run(ridgeRun("r.tga", {"-k", "metal"}, {"--totals", "never.json"}));
+    EXPECT_NE(broken.err.find("Parse failure"), std::string::npos) << broken.err;
+    EXPECT_FALSE(fs::exists(path("never.json")));
+}
+
+TEST_F(Totals, TotalsFileThatCannotBeWrittenEndsTheRunAfterThePicture) {
+    const ChildResult result = run(ridgeRun("ridge.tga", {"-k", "metal"}, {"--totals", "no/such/folder/t.json"}));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "no/such/folder/t.json: Unable to open file for writing\n");
+    EXPECT_TRUE(fs::exists(path("ridge.tga")));
+}
+
+// The stored picture was written by the program before the option existed.
+TEST_F(Totals, WithoutTheOptionTheRunIsByteIdenticalToTheStoredOne) {
+    const std::string expectedPicture =
+        Installation::readFile(std::string(PROSPECTRA_SOURCE_DIR) + "/tests/console/expected/ridge-reclaimable-metal.tga");
+    ASSERT_FALSE(expectedPicture.empty());
+    const std::string expectedOut = kBanner + "Loading features ...\n\tTotal features examined: 7\n"
+                                              "\tFeatures with reclaimable=1: 4\nLoading map ...\nAnalysing map ...\n"
+                                              "Processing images ...\nWriting .TGA image file ...\n";
+    for (bool withTotals : {false, true}) {
+        SCOPED_TRACE(withTotals ? "with --totals" : "without --totals");
+        fs::remove(path("ridge.tga"));
+        const ChildResult result =
+            run(ridgeRun("ridge.tga", kReclaimMetal, withTotals ? std::vector<std::string>{"--totals", "t.json"}
+                                                                 : std::vector<std::string>{}));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, expectedOut);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(Installation::readFile(path("ridge.tga")) == expectedPicture);
+        EXPECT_EQ(fs::exists(path("t.json")), withTotals);
+    }
+}
+
+TEST(TotalsJson, StringsAreEscapedAndNeverInvalid) {
+    struct Case {
+        std::string bytes, json;
+    };
+    const std::vector<Case> cases = {
+        {"", R"("")"},
+        {"Lava Run.tnt", R"("Lava Run.tnt")"},
+        {"\"\\/", R"("\"\\/")"},
+        {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+        {std::string("\0\x1f\x7f", 3), "\"\\u0000\\u001f\x7f\""},
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80", "\"\xE2\x82\xAC \xF0\x9F\x98\x80\""}, // kept: well-formed UTF-8
+        {"\xE9t\xE9", R"("\u00e9t\u00e9")"},                       // Windows-1252 bytes
+        {"\xC0\x80", R"("\u00c0\u0080")"},                         // overlong zero
+        {"\xED\xA0\x80", R"("\u00ed\u00a0\u0080")"},             // a surrogate
+        {"\xF4\x90\x80\x80", R"("\u00f4\u0090\u0080\u0080")"}, // beyond U+10FFFF
+        {"\xE2\x82", R"("\u00e2\u0082")"},                         // cut short at the end
+        {"\xE2\x82x", R"("\u00e2\u0082x")"},                       // cut short before a plain byte
+    };
+    for (const Case &c : cases) EXPECT_EQ(jsonString(c.bytes), c.json) << c.json;
+}
+
+} // namespace
