@@ -35,7 +35,8 @@ QString ShellQuote(const QString &word) {
 QString JobLines(const QString &mapName, const SurveyJob &job, int n) {
     const QString map = ShellQuote(mapName);
     // The marker number keeps the sign position of the classic number conversion: two spaces after ">".
-    return QStringLiteral("prospectra -m ") + map + QStringLiteral(".tnt -o ") + map + job.Arguments + LineEnd +
+    return QStringLiteral("prospectra -m ") + map + QStringLiteral(".tnt -o ") + map + job.Arguments +
+           QStringLiteral(" --totals ") + map + QStringLiteral(".json") + LineEnd +
            QStringLiteral("echo ") + job.Tag + QStringLiteral(" > ") + SignedText(qint16(n)) +
            QStringLiteral(".fin") + LineEnd;
 }

@@ -26,7 +26,8 @@ QList<SurveyJob> SurveyJobs(const SurveyOptions &options);
 // A word for the POSIX shell: single quotes, with ' written as '\'' so that nothing in it is special.
 QString ShellQuote(const QString &word);
 
-// The two lines of job n for map M: the console run and its marker.
+// The two lines of job n for map M: the console run, which also appends its totals to M.json, and its
+// marker.
 QString JobLines(const QString &mapName, const SurveyJob &job, int n);
 
 // The batch text: every job's lines, an empty line and "echo OK > ok.fin", lines ending in LF; the last

@@ -16,7 +16,7 @@ SurveyOptions allFour(bool urban) {
 }
 
 QString line(const QString &map, const QString &arguments) {
-    return "prospectra -m " + map + ".tnt -o " + map + arguments + "\n";
+    return "prospectra -m " + map + ".tnt -o " + map + arguments + " --totals " + map + ".json\n";
 }
 
 }  // namespace
@@ -31,6 +31,8 @@ private slots:
     void urbanModeOnlyTouchesReclaimableMetal();
     void quotedNamesReachTheProgramUnchanged_data();
     void quotedNamesReachTheProgramUnchanged();
+    void jobLineArgumentsReachTheProgram_data();
+    void jobLineArgumentsReachTheProgram();
     void progressFigures_data();
     void progressFigures();
     void markerFiles();
@@ -100,6 +102,26 @@ void SurveyBatchTest::quotedNamesReachTheProgramUnchanged() {
     shell.start("/bin/sh", {"-c", "printf '[%s]' " + ShellQuote(name) + ".tnt"});
     QVERIFY(shell.waitForFinished());
     QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), "[" + name + ".tnt]");
+    QVERIFY(!QFile::exists(dir.filePath("pwned")));
+}
+
+// A whole job line, run by the shell with a stand-in for the console program: every map-derived argument,
+// the totals file's included, arrives as one word.
+void SurveyBatchTest::jobLineArgumentsReachTheProgram_data() {
+    quotedNamesReachTheProgramUnchanged_data();
+}
+
+void SurveyBatchTest::jobLineArgumentsReachTheProgram() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const SurveyJob geos = SurveyJobs(SurveyOptions{false, false, true, false, false}).first();
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start("/bin/sh", {"-c", "prospectra() { printf '[%s]' \"$@\"; }\n" + JobLines(name, geos, 0)});
+    QVERIFY(shell.waitForFinished());
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()),
+             "[-m][" + name + ".tnt][-o][" + name + ".tga][-k][category][-v][steamvents][-c][blue][-n][--totals][" +
+                 name + ".json]");
     QVERIFY(!QFile::exists(dir.filePath("pwned")));
 }
 
