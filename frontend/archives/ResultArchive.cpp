@@ -1,6 +1,7 @@
 #include "archives/ResultArchive.h"
 
 #include "Platform.h"
+#include "archives/ArchivedFile.h"
 #include "survey/SurveyFiles.h"
 
 #include "hpiutil/hpiutil.h"
@@ -8,6 +9,9 @@
 #include <QFile>
 
 namespace {
+
+// Far above the four lines of one survey; a file beyond it is no totals file of ours.
+constexpr int32_t kMaxTotalsSize = 1 << 20;
 
 QByteArray nativePath(const QString &path) {
     return QFile::encodeName(path);
@@ -27,6 +31,10 @@ QString ViewingCopyPath(const QString &mapName) {
     return JoinPath(ResultFolder(), mapName + QStringLiteral(".tga"));
 }
 
+QString SurveyTotalsPath(const QString &mapName) {
+    return JoinPath(ProgramDirectory(), mapName + QStringLiteral(".json"));
+}
+
 void Create_Archive(const QString &mapName) {
     // Without a picture there is nothing to store, and packing an empty archive would replace the map's
     // last good result.
@@ -37,6 +45,9 @@ void Create_Archive(const QString &mapName) {
         return;
     HPIAddFile(pack, nativePath(mapName + QStringLiteral(".tga")).constData(),
                nativePath(SurveyPicturePath(mapName)).constData());
+    if (QFile::exists(SurveyTotalsPath(mapName)))
+        HPIAddFile(pack, nativePath(mapName + QStringLiteral(".json")).constData(),
+                   nativePath(SurveyTotalsPath(mapName)).constData());
     HPIPackArchive(pack, HPI_METHOD_ZLIB);
 }
 
@@ -48,4 +59,14 @@ StoredPicture ExtractStoredPicture(const QString &mapName) {
                                           nativePath(ViewingCopyPath(mapName)).constData()) != 0;
     HPIClose(archive);
     return extracted ? StoredPicture::Extracted : StoredPicture::Failed;
+}
+
+std::optional<QByteArray> ReadStoredTotals(const QString &mapName) {
+    const uint32_t archive = HPIOpen(nativePath(ResultArchivePath(mapName)).constData());
+    if (archive == 0)
+        return std::nullopt;
+    std::optional<QByteArray> totals =
+        ReadArchivedFile(archive, nativePath(mapName + QStringLiteral(".json")), kMaxTotalsSize);
+    HPIClose(archive);
+    return totals;
 }

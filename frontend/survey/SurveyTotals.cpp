@@ -1,0 +1,90 @@
+#include "survey/SurveyTotals.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+
+namespace {
+
+// The filter of each kind's console run (the survey batch's arguments) and the words its legend counts in.
+struct KindFilter {
+    SurveyKind kind;
+    const char *label;
+    const char *key;
+    const char *value;
+    const char *report;
+    const char *cell;  // what one counted cell is, in the singular
+    const char *cells; // and in the plural
+};
+
+constexpr KindFilter kFilters[] = {
+    {SurveyKind::ReclaimM, "Reclaimable Metal", "reclaimable", "1", "metal", "feature", "features"},
+    {SurveyKind::Metal, "Metal Patches", "indestructible", "1", "metal", "spot", "spots"},
+    {SurveyKind::Geos, "Geo Vents", "category", "steamvents", "", "vent", "vents"},
+    {SurveyKind::ReclaimE, "Reclaimable Energy", "reclaimable", "1", "energy", "feature", "features"},
+};
+
+const KindFilter &filterOf(SurveyKind kind) {
+    return kFilters[size_t(kind)];
+}
+
+bool holdsText(const QJsonObject &object, const QString &name, const char *text) {
+    const QJsonValue value = object.value(name);
+    return value.isString() && value.toString() == QLatin1String(text);
+}
+
+std::optional<qint64> wholeNumber(const QJsonValue &value) {
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number != double(qint64(number)))
+        return std::nullopt;
+    return qint64(number);
+}
+
+}  // namespace
+
+SurveyTotals SurveyTotals::FromLines(const QByteArray &lines) {
+    SurveyTotals totals;
+    for (const QByteArray &line : lines.split('\n')) {
+        const QJsonDocument document = QJsonDocument::fromJson(line);
+        if (!document.isObject())
+            continue;
+        const QJsonObject object = document.object();
+        const std::optional<qint64> cells = wholeNumber(object.value(QStringLiteral("cells")));
+        const std::optional<qint64> total = wholeNumber(object.value(QStringLiteral("total")));
+        if (!cells || !total)
+            continue;
+        for (const KindFilter &filter : kFilters) {
+            if (holdsText(object, QStringLiteral("key"), filter.key) &&
+                holdsText(object, QStringLiteral("value"), filter.value) &&
+                holdsText(object, QStringLiteral("report"), filter.report))
+                totals.m_kinds[size_t(filter.kind)] = KindTotals{*cells, *total};
+        }
+    }
+    return totals;
+}
+
+bool SurveyTotals::IsEmpty() const {
+    for (const std::optional<KindTotals> &kind : m_kinds)
+        if (kind)
+            return false;
+    return true;
+}
+
+QString KindLabel(SurveyKind kind) {
+    return QLatin1String(filterOf(kind).label);
+}
+
+QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals) {
+    const KindFilter &filter = filterOf(kind);
+    if (!totals)
+        return KindLabel(kind);
+    QString text = KindLabel(kind) + QStringLiteral(": ") + QString::number(totals->cells) + QLatin1Char(' ') +
+                   QLatin1String(totals->cells == 1 ? filter.cell : filter.cells);
+    // Without a report every cell weighs 1: the total says nothing the count has not said.
+    if (*filter.report)
+        text += QStringLiteral(", ") + QString::number(totals->total) + QLatin1Char(' ') +
+                QLatin1String(filter.report);
+    return text;
+}
