@@ -1,0 +1,240 @@
+// The gallery: pictures and thumbnails as PNG files the right way up, one self-contained index.html
+// checked as parsed markup, the folder rules, the progress, and the page's own sorting run by headless
+// Chromium.
+#include "gallery/Gallery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+struct Cell {
+    QString text, value, link, image;
+    bool hasValue = false;
+};
+struct Row {
+    QString map;
+    QList<Cell> cells;
+};
+
+struct Page {
+    QStringList headings;
+    QList<Row> rows;
+    QStringList outsideReferences;  // every src or href that is no plain file name beside the page
+    bool wellFormed = false;
+};
+
+Page parsePage(const QByteArray &html) {
+    Page page;
+    QXmlStreamReader xml(html);
+    Row *row = nullptr;
+    Cell *cell = nullptr;
+    bool inHeading = false;
+    static const QRegularExpression plainFile(QStringLiteral("^[A-Za-z0-9_-]+(-small)?\\.png$"));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            for (const char *name : {"src", "href"}) {
+                const QString target = attributes.value(QLatin1String(name)).toString();
+                if (attributes.hasAttribute(QLatin1String(name)) && !plainFile.match(target).hasMatch())
+                    page.outsideReferences << target;
+            }
+            const auto name = xml.name();
+            if (name == QLatin1String("link") || name == QLatin1String("iframe") || name == QLatin1String("object"))
+                page.outsideReferences << name.toString();
+            if (name == QLatin1String("th")) {
+                inHeading = true;
+                page.headings << QString();
+            } else if (name == QLatin1String("tr") && attributes.hasAttribute(QLatin1String("data-map"))) {
+                page.rows.append({attributes.value(QLatin1String("data-map")).toString(), {}});
+                row = &page.rows.last();
+            } else if (name == QLatin1String("td") && row) {
+                row->cells.append(Cell{});
+                cell = &row->cells.last();
+                cell->hasValue = attributes.hasAttribute(QLatin1String("data-value"));
+                cell->value = attributes.value(QLatin1String("data-value")).toString();
+            } else if (name == QLatin1String("a") && cell) {
+                cell->link = attributes.value(QLatin1String("href")).toString();
+            } else if (name == QLatin1String("img") && cell) {
+                cell->image = attributes.value(QLatin1String("src")).toString();
+            }
+        } else if (xml.isCharacters()) {
+            if (inHeading)
+                page.headings.last() += xml.text();
+            else if (cell)
+                cell->text += xml.text();
+        } else if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("th"))
+                inHeading = false;
+            if (xml.name() == QLatin1String("td"))
+                cell = nullptr;
+            if (xml.name() == QLatin1String("tr"))
+                row = nullptr;
+        }
+    }
+    page.wellFormed = !xml.hasError();
+    return page;
+}
+
+// A picture whose top row is red and the rest blue: upside down shows at once.
+QImage picture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int x = 0; x < width; ++x)
+        image.setPixel(x, 0, qRgb(255, 0, 0));
+    return image;
+}
+
+SurveyTotals totals(const QByteArray &lines) {
+    return SurveyTotals::FromLines(lines);
+}
+
+const QString kHostile = QStringLiteral("<b>Tom & \"Jerry\"</b> ../../etc");
+
+QList<GalleryMap> threeMaps() {
+    const QByteArray lava = R"({"key":"reclaimable","value":"1","report":"metal","cells":7,"total":340})"
+                            "\n"
+                            R"({"key":"indestructible","value":"1","report":"metal","cells":24,"total":7200})"
+                            "\n"
+                            R"({"key":"category","value":"steamvents","report":"","cells":3,"total":3})"
+                            "\n"
+                            R"({"key":"reclaimable","value":"1","report":"energy","cells":90,"total":2700})";
+    const QByteArray hostile = R"({"key":"reclaimable","value":"1","report":"metal","cells":2,"total":9000})"
+                               "\n"
+                               R"({"key":"indestructible","value":"1","report":"metal","cells":1,"total":75})";
+    return {
+        {QStringLiteral("Lava Run"), picture(256, 128), totals(lava), 4},
+        {kHostile, picture(64, 64), totals(hostile), 10},
+        {QStringLiteral("Old Survey"), picture(96, 200), SurveyTotals(), 0},
+    };
+}
+
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class GalleryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void writesPicturesThumbnailsAndPage();
+    void folderMustBeAbsentOrEmpty();
+    void pageSortsItsTableInABrowser_data();
+    void pageSortsItsTableInABrowser();
+};
+
+void GalleryTest::writesPicturesThumbnailsAndPage() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("gallery/new");
+    QList<QPair<int, int>> progress;
+    QCOMPARE(WriteGallery(folder, threeMaps(), [&](int done, int total) { progress.append({done, total}); }),
+             GalleryResult::Written);
+    QCOMPARE(progress, (QList<QPair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+
+    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files, (QStringList{"01-Lava_Run-small.png", "01-Lava_Run.png", "02-_b_Tom_Jerry_b_etc-small.png",
+                                 "02-_b_Tom_Jerry_b_etc.png", "03-Old_Survey-small.png", "03-Old_Survey.png",
+                                 "index.html"}));
+
+    const Page page = parsePage(readFile(QDir(folder).filePath("index.html")));
+    QVERIFY(page.wellFormed);
+    QCOMPARE(page.outsideReferences, QStringList());
+    QCOMPARE(page.headings, (QStringList{"Picture", "Map", "Reclaimable Metal", "Metal Patches", "Geo Vents",
+                                         "Reclaimable Energy", "Start positions"}));
+    QCOMPARE(page.rows.size(), 3);
+    const QList<GalleryMap> maps = threeMaps();
+    const QStringList figures[] = {
+        {"7 features, 340 metal", "24 spots, 7200 metal", "3 vents", "90 features, 2700 energy", "4"},
+        {"2 features, 9000 metal", "1 spot, 75 metal", "-", "-", "10"},
+        {"-", "-", "-", "-", "0"},
+    };
+    const QStringList values[] = {{"340", "7200", "3", "2700", "4"}, {"9000", "75", "", "", "10"}, {"", "", "", "", "0"}};
+    for (int i = 0; i < 3; ++i) {
+        const Row &row = page.rows[i];
+        QCOMPARE(row.map, QString::number(i));
+        QCOMPARE(row.cells.size(), 7);
+        QCOMPARE(row.cells[1].text, maps[i].name);
+        QCOMPARE(row.cells[0].link, GalleryPictureName(i, 3, maps[i].name));
+        QCOMPARE(row.cells[0].image, GalleryThumbnailName(i, 3, maps[i].name));
+        for (int k = 0; k < 5; ++k) {
+            QCOMPARE(row.cells[2 + k].text, figures[i][k]);
+            QCOMPARE(row.cells[2 + k].value, values[i][k]);
+        }
+        // The full picture as it was, the right way up; the thumbnail at most 160 on its longer side.
+        const QImage full(QDir(folder).filePath(row.cells[0].link));
+        QCOMPARE(full.size(), maps[i].picture.size());
+        QCOMPARE(full.pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(full.pixel(0, full.height() - 1), qRgb(0, 0, 255));
+        const QImage small(QDir(folder).filePath(row.cells[0].image));
+        QCOMPARE(std::max(small.width(), small.height()), std::min(160, std::max(full.width(), full.height())));
+    }
+}
+
+void GalleryTest::folderMustBeAbsentOrEmpty() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("empty") && QDir(dir.path()).mkpath("used"));
+    QFile used(dir.filePath("used/.keep"));
+    QVERIFY(used.open(QIODevice::WriteOnly));
+    used.close();
+    QFile plain(dir.filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    int calls = 0;
+    const auto count = [&](int, int) { ++calls; };
+
+    QCOMPARE(WriteGallery(dir.filePath("used"), threeMaps(), count), GalleryResult::FolderNotEmpty);
+    QCOMPARE(QDir(dir.filePath("used")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{".keep"});
+    QCOMPARE(WriteGallery(dir.filePath("plain"), threeMaps(), count), GalleryResult::CannotWrite);
+    QCOMPARE(WriteGallery(dir.filePath("plain/below"), threeMaps(), count), GalleryResult::CannotWrite);
+    QCOMPARE(calls, 0);
+    QCOMPARE(WriteGallery(dir.filePath("empty"), {}, count), GalleryResult::Written);
+    QCOMPARE(calls, 1);
+    QVERIFY(parsePage(readFile(dir.filePath("empty/index.html"))).wellFormed);
+}
+
+void GalleryTest::pageSortsItsTableInABrowser_data() {
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("order");  // the data-map numbers of the rows, top to bottom
+    QTest::newRow("as listed") << "" << "0 1 2";
+    QTest::newRow("by map name") << "#sort=1" << "1 0 2";
+    QTest::newRow("by reclaimable metal: 340 before 9000, no figures last") << "#sort=2" << "0 1 2";
+    QTest::newRow("by reclaimable metal, reversed: no figures still last") << "#sort=2-down" << "1 0 2";
+    QTest::newRow("by start positions") << "#sort=6" << "2 0 1";
+    QTest::newRow("no such column") << "#sort=7" << "0 1 2";
+}
+
+// The page's own script, run by a real browser from disk: the table it leaves behind, in the order the
+// link's fragment asks for (the same sorting a click on the heading does).
+void GalleryTest::pageSortsItsTableInABrowser() {
+    QFETCH(QString, fragment);
+    QFETCH(QString, order);
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        QFAIL("chromium is missing: scripts/deps installs it");
+    QTemporaryDir dir;
+    QCOMPARE(WriteGallery(dir.filePath("gallery"), threeMaps()), GalleryResult::Written);
+    QProcess browser;
+    browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + dir.filePath("profile"),
+                             "--dump-dom", "file://" + dir.filePath("gallery/index.html") + fragment});
+    QVERIFY(browser.waitForFinished(120000));
+    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    QVERIFY2(dom.contains(QStringLiteral("data-ready=\"yes\"")), qPrintable(dom.left(2000)));
+    QStringList rows;
+    static const QRegularExpression row(QStringLiteral("<tr data-map=\"([0-9]+)\""));
+    for (const QRegularExpressionMatch &match : row.globalMatch(dom))
+        rows << match.captured(1);
+    QCOMPARE(rows.join(' '), order);
+}
+
+QTEST_MAIN(GalleryTest)
+#include "GalleryTest.moc"
