@@ -186,9 +186,9 @@ std::optional<QByteArray> ReadMapOta(const QStringList &archives, const QString 
 }
 
 QImage DrawStartRings(const QImage &picture, const QList<StartPosition> &positions) {
+    if (positions.isEmpty() || picture.isNull())
+        return picture;
     QImage marked = picture.convertToFormat(QImage::Format_RGB32);
-    if (positions.isEmpty() || marked.isNull())
-        return marked;
     // Rings in proportion to the map, readable on the smallest and not swamping the largest.
     const int radius = std::clamp(std::min(marked.width(), marked.height()) / 24, 5, 16);
     QPainter painter(&marked);

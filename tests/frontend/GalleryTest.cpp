@@ -1,7 +1,11 @@
 // The gallery: pictures and thumbnails as PNG files the right way up, one self-contained index.html
 // checked as parsed markup, the folder rules, the progress, and the page's own sorting run by headless
 // Chromium.
+#include "Platform.h"
+#include "archives/ResultArchive.h"
 #include "gallery/Gallery.h"
+#include "gallery/StoredSurvey.h"
+#include "hpiutil/hpiutil.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +120,24 @@ QList<GalleryMap> threeMaps() {
     };
 }
 
+// A 24-bit TGA as the console program writes it, rows bottom first: the top row red, the rest grey.
+QByteArray tgaPicture(int width, int height) {
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = char(width);
+    bytes[14] = char(height);
+    bytes[16] = 24;
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x)
+            bytes += y == 0 ? QByteArray("\x00\x00\xff", 3) : QByteArray("\x50\x50\x50", 3);
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 QByteArray readFile(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -128,6 +150,7 @@ class GalleryTest : public QObject {
 private slots:
     void writesPicturesThumbnailsAndPage();
     void folderMustBeAbsentOrEmpty();
+    void storedSurveysMakeTheGallery();
     void pageSortsItsTableInABrowser_data();
     void pageSortsItsTableInABrowser();
 };
@@ -200,6 +223,62 @@ void GalleryTest::folderMustBeAbsentOrEmpty() {
     QCOMPARE(WriteGallery(dir.filePath("empty"), {}, count), GalleryResult::Written);
     QCOMPARE(calls, 1);
     QVERIFY(parsePage(readFile(dir.filePath("empty/index.html"))).wellFormed);
+}
+
+// What the gallery export reads of each listed map: the stored picture the right way up, the totals
+// beside it and the start positions of the map's .ota; a map never surveyed has nothing to show.
+void GalleryTest::storedSurveysMakeTheGallery() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("bin/Archive"));
+    SetProgramDirectory(dir.filePath("bin"));
+    const QString game = dir.filePath("totala1.hpi");
+    const QByteArray ota = "[GlobalHeader]\n{\n[Schema 0]\n{\n[specials]\n{\n"
+                           "[special0]\n{\nspecialwhat=StartPos1;\nXPos=80;\nZPos=160;\n}\n"
+                           "[special1]\n{\nspecialwhat=StartPos2;\nXPos=400;\nZPos=200;\n}\n}\n}\n}\n";
+    const uint32_t pack = HPICreate(QFile::encodeName(game).constData(), nullptr);
+    for (const auto &[inner, content] : QList<QPair<QByteArray, QByteArray>>{
+             {"maps\\Lava Run.tnt", "map"}, {"maps\\Lava Run.ota", ota}, {"maps\\Bare.tnt", "map"},
+             {"maps\\Never.tnt", "map"}})
+        QVERIFY(HPIAddFileFromMemory(pack, inner.constData(), content.constData(), int32_t(content.size())));
+    QVERIFY(HPIPackArchive(pack, HPI_METHOD_ZLIB));
+    const QByteArray lavaTotals = R"({"key":"indestructible","value":"1","report":"metal","cells":24,"total":7200})";
+    for (const QString &map : {QStringLiteral("Lava Run"), QStringLiteral("Bare")}) {
+        QVERIFY(writeFile(JoinPath(ProgramDirectory(), map + ".tga"), tgaPicture(32, 24)));
+        if (map == "Lava Run")
+            QVERIFY(writeFile(SurveyTotalsPath(map), lavaTotals));
+        Create_Archive(map);
+        QVERIFY(QFile::remove(JoinPath(ProgramDirectory(), map + ".tga")));
+    }
+
+    const std::optional<StoredSurvey> lava = LoadStoredSurvey("Lava Run", {game});
+    QVERIFY(lava);
+    QCOMPARE(lava->picture.size(), QSize(32, 24));
+    QCOMPARE(lava->picture.pixel(10, 0), qRgb(255, 0, 0));
+    QCOMPARE(lava->picture.pixel(10, 23), qRgb(80, 80, 80));
+    QCOMPARE(lava->totals.Of(SurveyKind::Metal)->total, 7200);
+    QCOMPARE(lava->starts.size(), 2);
+    QCOMPARE(lava->starts[1].cell, QPoint(25, 12));
+    QVERIFY(!QFile::exists(ViewingCopyPath("Lava Run")));
+    QCOMPARE(lava->Shown(false), lava->picture);
+    QVERIFY(lava->Shown(true).pixel(5 + 5, 10) != lava->picture.pixel(5 + 5, 10));
+
+    const std::optional<StoredSurvey> bare = LoadStoredSurvey("Bare", {game});
+    QVERIFY(bare);
+    QVERIFY(bare->totals.IsEmpty());
+    QVERIFY(bare->starts.isEmpty());
+    QCOMPARE(bare->Shown(true), bare->picture);
+    QCOMPARE(LoadStoredSurvey("Never", {game}), std::nullopt);
+
+    QList<GalleryMap> maps;
+    for (const auto &[name, survey] : {std::pair{QStringLiteral("Lava Run"), *lava}, std::pair{QStringLiteral("Bare"), *bare}})
+        maps.append({name, survey.Shown(true), survey.totals, int(survey.starts.size())});
+    QCOMPARE(WriteGallery(dir.filePath("gallery"), maps), GalleryResult::Written);
+    const Page page = parsePage(readFile(dir.filePath("gallery/index.html")));
+    QCOMPARE(page.rows.size(), 2);
+    QCOMPARE(page.rows[0].cells[3].text, QString("24 spots, 7200 metal"));
+    QCOMPARE(page.rows[0].cells[6].text, QString("2"));
+    QCOMPARE(page.rows[1].cells[3].text, QString("-"));
+    QCOMPARE(QImage(dir.filePath("gallery/" + page.rows[0].cells[0].link)).pixel(10, 0), lava->Shown(true).pixel(10, 0));
 }
 
 void GalleryTest::pageSortsItsTableInABrowser_data() {

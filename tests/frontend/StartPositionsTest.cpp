@@ -138,7 +138,7 @@ void StartPositionsTest::ringsOnACopyAtTheCells() {
     // Far from both rings the picture is as it was.
     for (const QPoint &away : {QPoint(0, 0), QPoint(95, 0), QPoint(0, 63), QPoint(45, 30), QPoint(95, 63)})
         QCOMPARE(marked.pixel(away), before.pixel(away));
-    QCOMPARE(DrawStartRings(picture, {}).pixel(20, 16), before.pixel(20, 16));
+    QCOMPARE(DrawStartRings(picture, {}), before);
 }
 
 QTEST_MAIN(StartPositionsTest)
