@@ -17,7 +17,7 @@
 
 #include "archives/Platform.h"
 #include "console/ConsoleOutput.h"
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 #include "tdf/TDFParser.h"
 
 namespace {

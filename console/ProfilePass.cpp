@@ -5,7 +5,7 @@
 #include "console/Catalogue.h"
 #include "console/ConsoleOutput.h"
 #include "console/Settings.h"
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 #include "imaging/TGAFile.h"
 #include "maps/TNTFile.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <new>
 
-#include "archives/LargeBlocks.h"
+#include "base/LargeBlocks.h"
 
 namespace {
 

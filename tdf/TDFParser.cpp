@@ -5,7 +5,7 @@
 #include <iostream>
 #include <limits>
 
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 
 namespace {
 

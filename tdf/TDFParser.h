@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Settings.h"
 #include "tdf/FeatureDatabase.h"
+#include "tdf/FeatureFilter.h"
 #include "tdf/TDFLexer.h"
 
 class TDFParser {

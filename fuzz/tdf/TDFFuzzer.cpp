@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 #include "tdf/TDFParser.h"
 #include "tests/common/TrickleLexer.h"
 

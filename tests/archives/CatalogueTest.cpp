@@ -10,7 +10,7 @@
 #include "Installation.h"
 #include "archives/HPI.h"
 #include "console/Catalogue.h"
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 #include "tdf/TDFLexer.h"
 
 namespace {

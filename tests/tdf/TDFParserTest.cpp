@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 
 namespace {
 
