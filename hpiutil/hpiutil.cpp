@@ -173,14 +173,13 @@ int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const char *destPath
             auto archive = HandleTable::instance().archive(hpi);
             const ArchiveEntry *entry = archive ? archive->find(innerPath) : nullptr;
             uint8_t *data = entry && !entry->isDirectory ? archive->extract(*entry) : nullptr;
-            bool written = false;
-            if (data) {
-                ReplacingFile out(destPath);
-                written = out.isOpen() && out.writeAt(0, data, entry->size) && out.commit();
-                BlockPool::instance().release(data);
-            }
-            if (!written)
-                removeFile(destPath); // a stale file there must not pass for the one asked for
+            if (!data)
+                return int32_t(0);
+            // Written beside the destination and renamed over it only when whole: a failure leaves
+            // whatever was there as it was.
+            ReplacingFile out(destPath);
+            const bool written = out.isOpen() && out.writeAt(0, data, entry->size) && out.commit();
+            BlockPool::instance().release(data);
             return int32_t(written ? 1 : 0);
         },
         0);

@@ -64,7 +64,7 @@ HPIUTIL_API int32_t HPICloseFile(char *data);
 HPIUTIL_API int32_t HPIGet(char *dest, char *data, int32_t offset, int32_t count);
 
 /* Writes one file of the archive to destPath, replacing any file there. Non-zero when the whole file was
- * written; on failure nothing is left at destPath. */
+ * written; on failure (the file absent or damaged, the destination not writable) destPath is as it was. */
 HPIUTIL_API int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const char *destPath);
 
 /* Starts a new archive that HPIPackArchive will write to archivePath. callback is reserved (pass 0). */
