@@ -167,8 +167,9 @@ TEST_F(Walk, FailedExtractionLeavesDestinationAsItWas)
             writeBytes(dest, std::vector<uint8_t>(100, 'x'));
         EXPECT_EQ(HPIExtractFile(m_hpi, c.inner, dest.c_str()), 0);
         EXPECT_EQ(std::filesystem::exists(dest), c.destinationExists);
-        if (c.destinationExists)
+        if (c.destinationExists) {
             EXPECT_EQ(readBytes(dest), std::vector<uint8_t>(100, 'x'));
+        }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), c.destinationExists ? 1 : 0);
     }
 }
