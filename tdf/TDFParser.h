@@ -13,7 +13,6 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/Settings.h"
 #include "tdf/FeatureDatabase.h"
@@ -26,12 +25,7 @@ public:
     // Reads the whole text: raises filter.examined by one per definition, enters each definition whose
     // field `key` has the filter's value, with its weight. 0 on success, non-zero after a syntax error.
     int parse(FeatureDatabase &database, FeatureFilter &filter);
-    // The same, but the matching definitions are appended to `entered` in reading order instead of being
-    // entered: entering them in that order into a database gives what the other form gives.
-    int parse(std::vector<FeatureRecord> &entered, FeatureFilter &filter);
     int errorCount() const { return m_errors; }
-    // Keeps the error line in `line` instead of printing it on standard error.
-    void keepErrorLine(std::string &line) { m_errorLine = &line; }
 
 private:
     enum class State { File, Open, Body, Name, Equals, Value };
@@ -45,12 +39,8 @@ private:
     void closeField();
     void closeSection();
 
-    int parseTokens(FeatureFilter &filter);
-
     TDFLexer &m_lexer;
-    std::string *m_errorLine = nullptr;
     FeatureDatabase *m_database = nullptr;
-    std::vector<FeatureRecord> *m_entered = nullptr;
     FeatureFilter *m_filter = nullptr;
     double filterNumber();
     double m_filterNumber = 0.0; // the filter's value read as a number, for NUMBER fields
@@ -78,17 +68,3 @@ private:
 void parseFeatureFile(std::istream &input, FeatureDatabase &database, FeatureFilter &filter, bool debug);
 // The same over a file's bytes in memory; the text ends at the first zero byte.
 void parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter, bool debug);
-
-// One file read apart from the database, so that files can be read on several threads and entered in their
-// loading order: readFeatureFile, then enterFeatureFile, does what parseFeatureFile does, the lexer's fatal
-// error included.
-struct FeatureFileReading {
-    int32_t examined = 0;
-    std::vector<FeatureRecord> entered; // matching definitions, in reading order
-    bool failed = false;                // a syntax error ended the parse
-    std::string errorLine;              // the parser's error line
-    std::string fatalError;             // the lexer's fatal error; nothing else was read then
-};
-// Fills `reading` afresh; its memory is used again.
-void readFeatureFile(std::string_view bytes, const FeatureFilter &filter, bool debug, FeatureFileReading &reading);
-void enterFeatureFile(const FeatureFileReading &reading, FeatureDatabase &database, FeatureFilter &filter);

@@ -1,6 +1,6 @@
 // Definition files come from any archive: scanning and parsing them must never crash or leak, and the
 // scanner must find the same tokens whether a line sits whole in its buffer, arrives a few bytes at a time,
-// or is read straight from memory; a file read apart and entered later must give what parsing it gives.
+// or is read straight from memory.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -57,33 +57,6 @@ void compareScans(std::string_view text) {
         std::abort();
 }
 
-// A file read apart from the database and then entered, as the catalogue loads files on several threads,
-// gives what parsing it into the database gives.
-void compareWithReading(std::string_view text, const FeatureFilter &filter, bool debug,
-                        const FeatureDatabase &parsed, int32_t examined, bool failed, bool fatal) {
-    FeatureFileReading reading;
-    readFeatureFile(text, filter, debug, reading);
-    if (fatal != !reading.fatalError.empty())
-        std::abort();
-    if (fatal)
-        return;
-    FeatureFilter counted = filter;
-    FeatureDatabase entered;
-    try {
-        enterFeatureFile(reading, entered, counted);
-    } catch (const xGeneral &) {
-        if (!failed)
-            std::abort();
-    }
-    if (reading.failed != failed || counted.examined != examined || entered.size() != parsed.size())
-        std::abort();
-    for (const FeatureRecord &record : reading.entered) {
-        const FeatureRecord *mine = entered.find(record.name), *theirs = parsed.find(record.name);
-        if (!mine || !theirs || mine->weight != theirs->weight || theirs->name != record.name)
-            std::abort();
-    }
-}
-
 const FeatureFilter filters[] = {
     {"metal", "", "metal", 0},
     {"reclaimable", "1", "energy", 0},
@@ -103,14 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     FeatureFilter filter = filters[data[0] % 3];
     const bool debug = data[0] & 4;
     FeatureDatabase database;
-    bool failed = false, fatal = false;
     try {
         parseFeatureFile(text, database, filter, debug);
     } catch (const xGeneral &) {
-        failed = true;
     } catch (const TDFLexerFatal &) {
-        fatal = true;
     }
-    compareWithReading(text, filters[data[0] % 3], debug, database, filter.examined, failed, fatal);
     return 0;
 }
