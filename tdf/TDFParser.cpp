@@ -162,22 +162,9 @@ int TDFParser::parse(FeatureDatabase &database, FeatureFilter &filter) {
     }
 }
 
-namespace {
-
-void parseWith(TDFLexer &lexer, FeatureDatabase &database, FeatureFilter &filter) {
+void parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter, bool debug) {
+    TDFLexer lexer(bytes, debug);
     TDFParser parser(lexer);
     if (parser.parse(database, filter) != 0)
         throw xGeneral(std::string());
-}
-
-} // namespace
-
-void parseFeatureFile(std::istream &input, FeatureDatabase &database, FeatureFilter &filter, bool debug) {
-    TDFLexer lexer(&input, debug);
-    parseWith(lexer, database, filter);
-}
-
-void parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter, bool debug) {
-    TDFLexer lexer(bytes, debug);
-    parseWith(lexer, database, filter);
 }

@@ -10,7 +10,6 @@
 // The first token the grammar cannot take ends the parse with one line on standard error:
 // the line number at which scanning for that token began, ": parse error at token '", its text, "'".
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -61,10 +60,9 @@ private:
     int m_errors = 0;
 };
 
-// Parses one definition file into `database` under `filter`; `debug` reports supplied semicolons.
-// On a syntax error the parser prints its line and this raises xGeneral with an empty message, which the
-// catalogue loader replaces with the file's own "Parse failure". Sections completed before the error stay.
-// The lexer's fatal errors (a token longer than its buffer, a failed stream) end the process with status 1.
-void parseFeatureFile(std::istream &input, FeatureDatabase &database, FeatureFilter &filter, bool debug);
-// The same over a file's bytes in memory; the text ends at the first zero byte.
+// Parses one definition file's bytes, up to their first zero byte, into `database` under `filter`; `debug`
+// reports supplied semicolons. On a syntax error the parser prints its line and this raises xGeneral with an
+// empty message, which the catalogue loader replaces with the file's own "Parse failure". Sections completed
+// before the error stay. The lexer's fatal error (a token longer than its buffer) ends the process with
+// status 1.
 void parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter, bool debug);
