@@ -1,5 +1,5 @@
 // Catalogue loading of two generated installations against bare inflate of the same files' chunks: one of
-// a real game's size (400 definition files, about 1 MB of text, in 4 archives) and one ten times as large
+// a real game's size (400 definition files, 0.8 MB of text, in 4 archives) and one ten times as large
 // (5,000 files in 20 archives). Prints each figure as the best of several rounds and its ratio to bare
 // inflate, which is what stays comparable between runs on a shared machine.
 #include <libdeflate.h>
