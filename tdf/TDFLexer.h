@@ -44,8 +44,8 @@ public:
 
 class TDFLexer {
 public:
-    // The longest token the scanner takes, a comment line included: the input buffer of the game's own
-    // scanner, which community files were written against.
+    // A token, a comment line included, that reaches this length ends the program with the scanner's
+    // buffer overflow error.
     static constexpr std::size_t bufferSize = 16384;
 
     // Scans a definition file's bytes up to their first zero byte; `debug` prints a warning for every
