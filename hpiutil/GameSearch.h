@@ -1,0 +1,29 @@
+// Where the game is when the registry file records no folder: the installer's "Dir" value in the system
+// registry of a Wine prefix, then Steam's libraries.
+#ifndef HPIUTIL_GAMESEARCH_H
+#define HPIUTIL_GAMESEARCH_H
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hpiutil {
+
+// The first folder, in this order, that exists and holds a game archive: the one the Wine prefix's
+// system.reg names ($WINEPREFIX, else ~/.wine), then steamapps/common/Total Annihilation in
+// ~/.steam/steam, ~/.local/share/Steam and the libraries their libraryfolders.vdf list. The answer is a
+// real path of at most maxLength bytes; empty when there is none.
+std::string searchedGameDirectory(size_t maxLength);
+
+// Where a Windows path ("C:\Games\TA") of a Wine prefix is: the drive through the prefix's dosdevices
+// links, each component matched without regard to case. Nothing when some part does not exist.
+std::optional<std::filesystem::path> wineFolder(const std::filesystem::path &prefix, std::string_view windowsPath);
+
+// True when folder directly holds an archive of the game (.hpi, .ufo, .ccx, .gpf, .gp3; any case).
+bool holdsGameArchive(const std::filesystem::path &folder);
+
+} // namespace hpiutil
+
+#endif

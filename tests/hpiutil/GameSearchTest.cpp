@@ -1,0 +1,347 @@
+// GetTADirectory without a recorded folder: the game found in a Wine prefix or a Steam library of a
+// fabricated home folder, the registry file's precedence, and damaged files that must give no answer.
+#include "TempDir.h"
+#include "hpiutil/hpiutil.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::string_literals;
+
+// Wine's system.reg around the game's key: other keys, a value of the same name elsewhere, escapes,
+// numbers, binary values continued over lines.
+std::string systemReg(const std::string &dirValueLine,
+                      const std::string &key = R"(Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall)")
+{
+    return R"(WINE REGISTRY Version 2
+;; All keys relative to \\Machine
+
+#arch=win32
+
+[Software\\Cavedog\\Total Annihilation] 1734270000
+#time=1db4e7a9c5f3e20
+"Dir"="C:\\Wrong"
+
+[Software\\Classes\\.hpi] 1734270000
+#time=1db4e7a9c5f3e20
+@="TotalA.Archive"
+
+)"s + "[" + key + R"(\\Total Annihilation] 1734270123
+#time=1db4e7aa0b1c2d3
+"DisplayName"="Total Annihilation"
+)" + dirValueLine + R"(
+"EstimatedSize"=dword:0001a2b0
+"Publisher"="Cavedog Entertainment \xa9 1997"
+"UninstallString"="C:\\windows\\IsUninst.exe -f\"C:\\Cavedog\\TotalA\\DeIsL1.isu\""
+
+[Software\\Wine\\Drives] 1734270000
+#time=1db4e7a9c5f3e20
+"c:"="hd"
+"Serial"=hex:de,ad,be,ef,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\
+  00,00,00,00
+)";
+}
+
+const std::string kDirLine = R"("Dir"="C:\\Cavedog\\TotalA")";
+
+void writeText(const fs::path &path, const std::string &text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A home folder, an empty configuration folder and no WINEPREFIX, restored afterwards.
+class FakeHome {
+public:
+    FakeHome()
+    {
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "WINEPREFIX"})
+            if (const char *value = std::getenv(name))
+                m_saved.emplace_back(name, value);
+        fs::create_directories(home());
+        fs::create_directories(m_dir.path() / "config");
+        ::setenv("HOME", home().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (m_dir.path() / "config").c_str(), 1);
+        ::unsetenv("WINEPREFIX");
+    }
+    ~FakeHome()
+    {
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "WINEPREFIX"})
+            ::unsetenv(name);
+        for (const auto &[name, value] : m_saved)
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    fs::path home() const { return m_dir.path() / "home"; }
+    fs::path outside() const { return m_dir.path() / "outside"; }
+
+    // A prefix as winecfg leaves it: dosdevices/c: a relative link to drive_c, z: to the root.
+    fs::path prefix(const fs::path &at, const std::string &systemRegText) const
+    {
+        fs::create_directories(at / "drive_c");
+        fs::create_directories(at / "dosdevices");
+        fs::create_directory_symlink("../drive_c", at / "dosdevices" / "c:");
+        fs::create_directory_symlink("/", at / "dosdevices" / "z:");
+        writeText(at / "system.reg", systemRegText);
+        return at;
+    }
+    // A folder holding one archive of the game (the answer only needs its name).
+    static fs::path game(const fs::path &folder, const std::string &archive = "TotalA1.HPI")
+    {
+        writeText(folder / archive, "not looked into");
+        return folder;
+    }
+    void recordInRegistryFile(const std::string &dir) const
+    {
+        writeText(m_dir.path() / "config" / "prospectra" / "registry.ini",
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total "
+                  "Annihilation]\nDir=" +
+                      dir + "\n");
+    }
+
+    static std::string answer()
+    {
+        char buffer[HPI_MAX_NAME];
+        std::memset(buffer, 'x', sizeof buffer);
+        int32_t length = GetTADirectory(buffer);
+        EXPECT_EQ(length, int32_t(std::strlen(buffer)));
+        return buffer;
+    }
+    static std::string real(const fs::path &folder) { return fs::canonical(folder).string(); }
+
+private:
+    TempDir m_dir;
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
+
+struct SearchCase {
+    const char *name;
+    // Lays out the home folder; returns the expected answer ("" for none).
+    std::function<std::string(FakeHome &)> layOut;
+    friend void PrintTo(const SearchCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class GameSearch : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(GameSearch, Answer)
+{
+    FakeHome home;
+    std::string expected = GetParam().layOut(home);
+    EXPECT_EQ(FakeHome::answer(), expected);
+}
+
+// The game's folder on disk in another case than the registry's text; a decoy with an archive where a
+// reader that took the wrong key would look.
+std::string wineGameInHome(FakeHome &h)
+{
+    fs::path prefix = h.prefix(h.home() / ".wine", systemReg(kDirLine));
+    FakeHome::game(prefix / "drive_c" / "Wrong");
+    return FakeHome::real(FakeHome::game(prefix / "drive_c" / "cavedog" / "TOTALA", "rev31.gp3"));
+}
+
+fs::path steamGame(const fs::path &library)
+{
+    return FakeHome::game(library / "steamapps" / "common" / "Total Annihilation", "totala1.hpi");
+}
+
+std::string libraryList(const std::vector<fs::path> &libraries)
+{
+    std::string text = "\"libraryfolders\"\n{\n";
+    for (size_t i = 0; i < libraries.size(); ++i)
+        text += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" + libraries[i].string() +
+                "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"298030\"\t\t\"754152308\"\n\t\t}\n\t}\n";
+    return text + "}\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Found, GameSearch,
+    testing::Values(
+        SearchCase{"WinePrefixInHome", wineGameInHome},
+        SearchCase{"WinePrefixFromTheEnvironment",
+                   [](FakeHome &h) {
+                       wineGameInHome(h);
+                       // A 32-bit installer in a 64-bit prefix, a name with a character beyond ASCII.
+                       fs::path prefix = h.prefix(h.outside() / "ta-prefix",
+                                                  systemReg(R"("Dir"="c:\\Spiele\\Caf\xe9 TA")",
+                                                            R"(Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall)"));
+                       ::setenv("WINEPREFIX", prefix.c_str(), 1);
+                       return FakeHome::real(FakeHome::game(prefix / "drive_c" / "SPIELE" / "caf\u00e9 ta"));
+                   }},
+        SearchCase{"ParentStepsStopAtTheDriveRoot",
+                   [](FakeHome &h) {
+                       fs::path prefix = h.prefix(h.home() / ".wine", systemReg(R"("Dir"="C:\\..\\..\\.\\TA\\")"));
+                       FakeHome::game(h.home() / "TA");
+                       return FakeHome::real(FakeHome::game(prefix / "drive_c" / "ta"));
+                   }},
+        SearchCase{"SteamInLocalShare",
+                   [](FakeHome &h) { return FakeHome::real(steamGame(h.home() / ".local" / "share" / "Steam")); }},
+        SearchCase{"SteamSecondLibrary",
+                   [](FakeHome &h) {
+                       fs::path steam = h.home() / ".steam" / "debian-installation";
+                       fs::create_directories(steam / "steamapps" / "common");
+                       fs::create_directory_symlink(steam, h.home() / ".steam" / "steam");
+                       fs::path second = h.outside() / "Games Library";
+                       writeText(steam / "steamapps" / "libraryfolders.vdf", libraryList({steam, second}));
+                       return FakeHome::real(FakeHome::game(second / "SteamApps" / "Common" / "TOTAL ANNIHILATION"));
+                   }},
+        SearchCase{"WineBeforeSteam",
+                   [](FakeHome &h) {
+                       steamGame(h.home() / ".local" / "share" / "Steam");
+                       return wineGameInHome(h);
+                   }},
+        SearchCase{"SteamWhenTheWineFolderHoldsNoArchive",
+                   [](FakeHome &h) {
+                       fs::path prefix = h.prefix(h.home() / ".wine", systemReg(kDirLine));
+                       writeText(prefix / "drive_c" / "Cavedog" / "TotalA" / "readme.txt", "");
+                       return FakeHome::real(steamGame(h.home() / ".local" / "share" / "Steam"));
+                   }},
+        SearchCase{"EmptyRecordedValueCountsAsNothing",
+                   [](FakeHome &h) {
+                       h.recordInRegistryFile("");
+                       return wineGameInHome(h);
+                   }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    NotFound, GameSearch,
+    testing::Values(
+        SearchCase{"RecordedFolderWinsEvenWhenGone",
+                   [](FakeHome &h) {
+                       wineGameInHome(h);
+                       steamGame(h.home() / ".local" / "share" / "Steam");
+                       h.recordInRegistryFile("/no/such/TotalA");
+                       return "/no/such/TotalA"s;
+                   }},
+        SearchCase{"NothingInstalled", [](FakeHome &) { return ""s; }},
+        SearchCase{"WineFolderWithoutArchive",
+                   [](FakeHome &h) {
+                       fs::path prefix = h.prefix(h.home() / ".wine", systemReg(kDirLine));
+                       fs::path folder = prefix / "drive_c" / "Cavedog" / "TotalA";
+                       writeText(folder / "TotalA.exe", "");
+                       fs::create_directories(folder / "maps.hpi"); // a folder, not an archive
+                       return ""s;
+                   }},
+        SearchCase{"OtherPrefixNamedByTheEnvironment",
+                   [](FakeHome &h) {
+                       wineGameInHome(h);
+                       ::setenv("WINEPREFIX", (h.outside() / "empty-prefix").c_str(), 1);
+                       return ""s;
+                   }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Damaged or hostile files, each beside a game folder that a too lenient reader would find.
+struct DamageCase {
+    const char *name;
+    std::string systemRegText; // the file, when it is one
+    std::function<void(const fs::path &prefix)> damage = nullptr;
+    friend void PrintTo(const DamageCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class DamagedFiles : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedFiles, GiveNoAnswer)
+{
+    FakeHome h;
+    fs::path prefix = h.home() / ".wine";
+    h.prefix(prefix, GetParam().systemRegText);
+    FakeHome::game(prefix / "drive_c" / "Cavedog" / "TotalA");
+    FakeHome::game(prefix / "drive_c" / "Cave");
+    if (GetParam().damage)
+        GetParam().damage(prefix);
+    EXPECT_EQ(FakeHome::answer(), "");
+}
+
+const std::string kGoodReg = systemReg(kDirLine);
+// Comment lines up to the reader's limit of 8 MiB, then the game's key.
+const std::string kPastTheLimit = "WINE REGISTRY Version 2\n" +
+                                  std::string((8 << 20) - 24, ';').replace((4 << 20), 1, "\n") + "\n" +
+                                  systemReg(kDirLine).substr(24);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFiles,
+    testing::Values(
+        DamageCase{"Empty", ""},
+        DamageCase{"WithoutHeader", kGoodReg.substr(kGoodReg.find('\n') + 1)},
+        DamageCase{"Binary", "\x7f" "ELF\x02\x01\x01\0\xff\xfe"s + kGoodReg},
+        DamageCase{"TruncatedInTheValue", kGoodReg.substr(0, kGoodReg.find("Cavedog\\\\TotalA") + 4)},
+        DamageCase{"ExpandableString", systemReg(R"("Dir"=str(2):"C:\\Cavedog\\TotalA")")},
+        DamageCase{"LongerThanTheAnswer", systemReg(R"("Dir"="C:\\Cavedog\\TotalA)" + std::string(500, '\\') + "\"")},
+        DamageCase{"RelativePath", systemReg(R"("Dir"="Cavedog\\TotalA")")},
+        DamageCase{"NetworkPath", systemReg(R"("Dir"="\\\\server\\Cavedog\\TotalA")")},
+        DamageCase{"PointingNowhere", systemReg(R"("Dir"="C:\\Westwood\\TotalA")")},
+        DamageCase{"KeyPastTheReadLimit", kPastTheLimit},
+        DamageCase{"DanglingDriveLink", kGoodReg,
+                   [](const fs::path &prefix) {
+                       fs::remove(prefix / "dosdevices" / "c:");
+                       fs::create_directory_symlink("../no_drive", prefix / "dosdevices" / "c:");
+                   }},
+        DamageCase{"LoopingDriveLink", kGoodReg,
+                   [](const fs::path &prefix) {
+                       fs::remove(prefix / "dosdevices" / "c:");
+                       fs::create_directory_symlink("c:", prefix / "dosdevices" / "c:");
+                   }},
+        DamageCase{"LoopingFolderLink", kGoodReg,
+                   [](const fs::path &prefix) {
+                       fs::remove_all(prefix / "drive_c" / "Cavedog");
+                       fs::create_directory_symlink("Cavedog", prefix / "drive_c" / "Cavedog");
+                   }},
+        DamageCase{"SystemRegIsAFolder", "",
+                   [](const fs::path &prefix) {
+                       fs::remove(prefix / "system.reg");
+                       fs::create_directories(prefix / "system.reg" / "inner");
+                   }},
+        DamageCase{"SystemRegIsAPipe", "",
+                   [](const fs::path &prefix) {
+                       fs::remove(prefix / "system.reg");
+                       ASSERT_EQ(::mkfifo((prefix / "system.reg").c_str(), 0600), 0);
+                   }},
+        DamageCase{"SystemRegLinkLoop", "",
+                   [](const fs::path &prefix) {
+                       fs::remove(prefix / "system.reg");
+                       fs::create_symlink("system.reg", prefix / "system.reg");
+                   }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A huge file is read up to the limit, not refused: the key near its start is still found.
+TEST(GameSearchLimits, KeyBeforeTheLimitOfAHugeFileFound)
+{
+    FakeHome h;
+    std::string text = kGoodReg + std::string((9 << 20), ';').replace((2 << 20), 1, "\n");
+    fs::path prefix = h.prefix(h.home() / ".wine", text);
+    EXPECT_EQ(FakeHome::answer(), FakeHome::real(FakeHome::game(prefix / "drive_c" / "Cavedog" / "TotalA")));
+}
+
+// Steam's list: damaged files add no library, and the list is read only up to its limit.
+TEST(GameSearchLimits, DamagedOrHugeLibraryListsAddNoLibrary)
+{
+    const std::vector<std::pair<const char *, std::function<std::string(const std::string &)>>> cases = {
+        {"Truncated", [](const std::string &list) { return list.substr(0, list.size() - 4); }},
+        {"Binary", [](const std::string &list) { return "\0\x01\x02"s + list; }},
+        {"Unbalanced", [](const std::string &list) { return "{" + list; }},
+        {"PastTheReadLimit",
+         [](const std::string &list) { return std::string(1 << 20, '\n').replace(0, 2, "//") + list; }},
+    };
+    for (const auto &[name, damage] : cases) {
+        SCOPED_TRACE(name);
+        FakeHome h;
+        fs::path library = h.outside() / "library";
+        steamGame(library);
+        writeText(h.home() / ".local" / "share" / "Steam" / "steamapps" / "libraryfolders.vdf",
+                  damage(libraryList({library})));
+        EXPECT_EQ(FakeHome::answer(), "");
+    }
+}
+
+} // namespace
