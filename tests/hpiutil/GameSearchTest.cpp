@@ -2,6 +2,7 @@
 // fabricated home folder, the registry file's precedence, and damaged files that must give no answer.
 #include "TempDir.h"
 #include "hpiutil/hpiutil.h"
+#include "tests/common/FakeGameHome.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,47 +21,10 @@ namespace {
 
 using namespace std::string_literals;
 
-// Wine's system.reg around the game's key: other keys, a value of the same name elsewhere, escapes,
-// numbers, binary values continued over lines.
-std::string systemReg(const std::string &dirValueLine,
-                      const std::string &key = R"(Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall)")
-{
-    return R"(WINE REGISTRY Version 2
-;; All keys relative to \\Machine
-
-#arch=win32
-
-[Software\\Cavedog\\Total Annihilation] 1734270000
-#time=1db4e7a9c5f3e20
-"Dir"="C:\\Wrong"
-
-[Software\\Classes\\.hpi] 1734270000
-#time=1db4e7a9c5f3e20
-@="TotalA.Archive"
-
-)"s + "[" + key + R"(\\Total Annihilation] 1734270123
-#time=1db4e7aa0b1c2d3
-"DisplayName"="Total Annihilation"
-)" + dirValueLine + R"(
-"EstimatedSize"=dword:0001a2b0
-"Publisher"="Cavedog Entertainment \xa9 1997"
-"UninstallString"="C:\\windows\\IsUninst.exe -f\"C:\\Cavedog\\TotalA\\DeIsL1.isu\""
-
-[Software\\Wine\\Drives] 1734270000
-#time=1db4e7a9c5f3e20
-"c:"="hd"
-"Serial"=hex:de,ad,be,ef,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\
-  00,00,00,00
-)";
-}
-
-const std::string kDirLine = R"("Dir"="C:\\Cavedog\\TotalA")";
-
-void writeText(const fs::path &path, const std::string &text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testing_support::kWineDirLine;
+using testing_support::steamLibraryList;
+using testing_support::wineSystemReg;
+using testing_support::writeText;
 
 // A home folder, an empty configuration folder and no WINEPREFIX, restored afterwards.
 class FakeHome {
@@ -87,15 +51,9 @@ public:
     fs::path home() const { return m_dir.path() / "home"; }
     fs::path outside() const { return m_dir.path() / "outside"; }
 
-    // A prefix as winecfg leaves it: dosdevices/c: a relative link to drive_c, z: to the root.
     fs::path prefix(const fs::path &at, const std::string &systemRegText) const
     {
-        fs::create_directories(at / "drive_c");
-        fs::create_directories(at / "dosdevices");
-        fs::create_directory_symlink("../drive_c", at / "dosdevices" / "c:");
-        fs::create_directory_symlink("/", at / "dosdevices" / "z:");
-        writeText(at / "system.reg", systemRegText);
-        return at;
+        return testing_support::makeWinePrefix(at, systemRegText);
     }
     // A folder holding one archive of the game (the answer only needs its name).
     static fs::path game(const fs::path &folder, const std::string &archive = "TotalA1.HPI")
@@ -146,7 +104,7 @@ TEST_P(GameSearch, Answer)
 // reader that took the wrong key would look.
 std::string wineGameInHome(FakeHome &h)
 {
-    fs::path prefix = h.prefix(h.home() / ".wine", systemReg(kDirLine));
+    fs::path prefix = h.prefix(h.home() / ".wine", wineSystemReg(kWineDirLine));
     FakeHome::game(prefix / "drive_c" / "Wrong");
     return FakeHome::real(FakeHome::game(prefix / "drive_c" / "cavedog" / "TOTALA", "rev31.gp3"));
 }
@@ -154,15 +112,6 @@ std::string wineGameInHome(FakeHome &h)
 fs::path steamGame(const fs::path &library)
 {
     return FakeHome::game(library / "steamapps" / "common" / "Total Annihilation", "totala1.hpi");
-}
-
-std::string libraryList(const std::vector<fs::path> &libraries)
-{
-    std::string text = "\"libraryfolders\"\n{\n";
-    for (size_t i = 0; i < libraries.size(); ++i)
-        text += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" + libraries[i].string() +
-                "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"298030\"\t\t\"754152308\"\n\t\t}\n\t}\n";
-    return text + "}\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,14 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                        wineGameInHome(h);
                        // A 32-bit installer in a 64-bit prefix, a name with a character beyond ASCII.
                        fs::path prefix = h.prefix(h.outside() / "ta-prefix",
-                                                  systemReg(R"("Dir"="c:\\Spiele\\Caf\xe9 TA")",
+                                                  wineSystemReg(R"("Dir"="c:\\Spiele\\Caf\xe9 TA")",
                                                             R"(Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall)"));
                        ::setenv("WINEPREFIX", prefix.c_str(), 1);
                        return FakeHome::real(FakeHome::game(prefix / "drive_c" / "SPIELE" / "caf\u00e9 ta"));
                    }},
         SearchCase{"ParentStepsStopAtTheDriveRoot",
                    [](FakeHome &h) {
-                       fs::path prefix = h.prefix(h.home() / ".wine", systemReg(R"("Dir"="C:\\..\\..\\.\\TA\\")"));
+                       fs::path prefix = h.prefix(h.home() / ".wine", wineSystemReg(R"("Dir"="C:\\..\\..\\.\\TA\\")"));
                        FakeHome::game(h.home() / "TA");
                        return FakeHome::real(FakeHome::game(prefix / "drive_c" / "ta"));
                    }},
@@ -193,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::create_directories(steam / "steamapps" / "common");
                        fs::create_directory_symlink(steam, h.home() / ".steam" / "steam");
                        fs::path second = h.outside() / "Games Library";
-                       writeText(steam / "steamapps" / "libraryfolders.vdf", libraryList({steam, second}));
+                       writeText(steam / "steamapps" / "libraryfolders.vdf", steamLibraryList({steam, second}));
                        return FakeHome::real(FakeHome::game(second / "SteamApps" / "Common" / "TOTAL ANNIHILATION"));
                    }},
         SearchCase{"WineBeforeSteam",
@@ -203,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         SearchCase{"SteamWhenTheWineFolderHoldsNoArchive",
                    [](FakeHome &h) {
-                       fs::path prefix = h.prefix(h.home() / ".wine", systemReg(kDirLine));
+                       fs::path prefix = h.prefix(h.home() / ".wine", wineSystemReg(kWineDirLine));
                        writeText(prefix / "drive_c" / "Cavedog" / "TotalA" / "readme.txt", "");
                        return FakeHome::real(steamGame(h.home() / ".local" / "share" / "Steam"));
                    }},
@@ -227,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"NothingInstalled", [](FakeHome &) { return ""s; }},
         SearchCase{"WineFolderWithoutArchive",
                    [](FakeHome &h) {
-                       fs::path prefix = h.prefix(h.home() / ".wine", systemReg(kDirLine));
+                       fs::path prefix = h.prefix(h.home() / ".wine", wineSystemReg(kWineDirLine));
                        fs::path folder = prefix / "drive_c" / "Cavedog" / "TotalA";
                        writeText(folder / "TotalA.exe", "");
                        fs::create_directories(folder / "maps.hpi"); // a folder, not an archive
@@ -263,11 +212,11 @@ TEST_P(DamagedFiles, GiveNoAnswer)
     EXPECT_EQ(FakeHome::answer(), "");
 }
 
-const std::string kGoodReg = systemReg(kDirLine);
+const std::string kGoodReg = wineSystemReg(kWineDirLine);
 // Comment lines up to the reader's limit of 8 MiB, then the game's key.
 const std::string kPastTheLimit = "WINE REGISTRY Version 2\n" +
                                   std::string((8 << 20) - 24, ';').replace((4 << 20), 1, "\n") + "\n" +
-                                  systemReg(kDirLine).substr(24);
+                                  wineSystemReg(kWineDirLine).substr(24);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFiles,
@@ -276,11 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"WithoutHeader", kGoodReg.substr(kGoodReg.find('\n') + 1)},
         DamageCase{"Binary", "\x7f" "ELF\x02\x01\x01\0\xff\xfe"s + kGoodReg},
         DamageCase{"TruncatedInTheValue", kGoodReg.substr(0, kGoodReg.find("Cavedog\\\\TotalA") + 4)},
-        DamageCase{"ExpandableString", systemReg(R"("Dir"=str(2):"C:\\Cavedog\\TotalA")")},
-        DamageCase{"LongerThanTheAnswer", systemReg(R"("Dir"="C:\\Cavedog\\TotalA)" + std::string(500, '\\') + "\"")},
-        DamageCase{"RelativePath", systemReg(R"("Dir"="Cavedog\\TotalA")")},
-        DamageCase{"NetworkPath", systemReg(R"("Dir"="\\\\server\\Cavedog\\TotalA")")},
-        DamageCase{"PointingNowhere", systemReg(R"("Dir"="C:\\Westwood\\TotalA")")},
+        DamageCase{"ExpandableString", wineSystemReg(R"("Dir"=str(2):"C:\\Cavedog\\TotalA")")},
+        DamageCase{"LongerThanTheAnswer", wineSystemReg(R"("Dir"="C:\\Cavedog\\TotalA)" + std::string(500, '\\') + "\"")},
+        DamageCase{"RelativePath", wineSystemReg(R"("Dir"="Cavedog\\TotalA")")},
+        DamageCase{"NetworkPath", wineSystemReg(R"("Dir"="\\\\server\\Cavedog\\TotalA")")},
+        DamageCase{"PointingNowhere", wineSystemReg(R"("Dir"="C:\\Westwood\\TotalA")")},
         DamageCase{"KeyPastTheReadLimit", kPastTheLimit},
         DamageCase{"DanglingDriveLink", kGoodReg,
                    [](const fs::path &prefix) {
@@ -339,7 +288,7 @@ TEST(GameSearchLimits, DamagedOrHugeLibraryListsAddNoLibrary)
         fs::path library = h.outside() / "library";
         steamGame(library);
         writeText(h.home() / ".local" / "share" / "Steam" / "steamapps" / "libraryfolders.vdf",
-                  damage(libraryList({library})));
+                  damage(steamLibraryList({library})));
         EXPECT_EQ(FakeHome::answer(), "");
     }
 }
