@@ -70,6 +70,17 @@ public:
         m_out.clear();
         m_highSurrogate = 0;
         while (m_at < m_line.size()) {
+            // Most of a name is plain ASCII, copied as one run: every key of a large file passes here.
+            size_t run = m_at;
+            while (run < m_line.size() && isPlain(m_line[run], delimiter))
+                ++run;
+            if (run > m_at) {
+                if (m_highSurrogate)
+                    return std::nullopt;
+                m_out.append(m_line.substr(m_at, run - m_at));
+                m_at = run;
+                continue;
+            }
             char c = m_line[m_at++];
             if (c == delimiter)
                 return m_highSurrogate ? std::nullopt : std::optional(m_out);
@@ -89,6 +100,11 @@ public:
     }
 
 private:
+    static bool isPlain(char c, char delimiter)
+    {
+        return c != delimiter && c != '\\' && c != '\0' && uint8_t(c) < 0x80;
+    }
+
     bool escape()
     {
         if (m_at >= m_line.size())
