@@ -70,12 +70,13 @@ public:
         m_out.clear();
         m_highSurrogate = 0;
         while (m_at < m_line.size()) {
-            // Most of a name is plain ASCII, copied as one run: every key of a large file passes here.
+            // Text without escapes goes over as one run. Wine writes only ASCII; a file edited by hand in
+            // UTF-8 keeps its bytes.
             size_t run = m_at;
-            while (run < m_line.size() && isPlain(m_line[run], delimiter))
+            while (run < m_line.size() && m_line[run] != delimiter && m_line[run] != '\\' && m_line[run] != '\0')
                 ++run;
             if (run > m_at) {
-                if (m_highSurrogate)
+                if (m_highSurrogate) // a surrogate's pair must follow at once
                     return std::nullopt;
                 m_out.append(m_line.substr(m_at, run - m_at));
                 m_at = run;
@@ -84,27 +85,13 @@ public:
             char c = m_line[m_at++];
             if (c == delimiter)
                 return m_highSurrogate ? std::nullopt : std::optional(m_out);
-            if (c == '\\') {
-                if (!escape())
-                    return std::nullopt;
-            } else if (uint8_t(c) >= 0x80) {
-                // Wine never writes these; a file edited by hand in UTF-8 keeps its bytes.
-                if (m_highSurrogate)
-                    return std::nullopt;
-                m_out += c;
-            } else if (!codeUnit(uint8_t(c))) {
+            if (c == '\0' || !escape())
                 return std::nullopt;
-            }
         }
         return std::nullopt;
     }
 
 private:
-    static bool isPlain(char c, char delimiter)
-    {
-        return c != delimiter && c != '\\' && c != '\0' && uint8_t(c) < 0x80;
-    }
-
     bool escape()
     {
         if (m_at >= m_line.size())
