@@ -117,6 +117,13 @@ fs::path steamGame(const fs::path &library)
 INSTANTIATE_TEST_SUITE_P(
     Found, GameSearch,
     testing::Values(
+        SearchCase{"RecordedFolderWinsEvenWhenGone",
+                   [](FakeHome &h) {
+                       wineGameInHome(h);
+                       steamGame(h.home() / ".local" / "share" / "Steam");
+                       h.recordInRegistryFile("/no/such/TotalA");
+                       return "/no/such/TotalA"s;
+                   }},
         SearchCase{"WinePrefixInHome", wineGameInHome},
         SearchCase{"WinePrefixFromTheEnvironment",
                    [](FakeHome &h) {
@@ -166,13 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     NotFound, GameSearch,
     testing::Values(
-        SearchCase{"RecordedFolderWinsEvenWhenGone",
-                   [](FakeHome &h) {
-                       wineGameInHome(h);
-                       steamGame(h.home() / ".local" / "share" / "Steam");
-                       h.recordInRegistryFile("/no/such/TotalA");
-                       return "/no/such/TotalA"s;
-                   }},
         SearchCase{"NothingInstalled", [](FakeHome &) { return ""s; }},
         SearchCase{"WineFolderWithoutArchive",
                    [](FakeHome &h) {
