@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string_view text(reinterpret_cast<const char *>(data), size);
-    hpiutil::wineRegistryString(text, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation", "Dir");
+    hpiutil::wineRegistryString(text, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation",
+                                "Dir");
     hpiutil::wineRegistryString(text, "A\\b", "c"); // short names let mutations reach matches
     return 0;
 }

@@ -15,8 +15,9 @@ inline void writeText(const std::filesystem::path &path, const std::string &text
 
 // A prefix's system.reg as Wine writes it, around the game's uninstall key (below `parent`) holding
 // `dirLine`: other keys, a "Dir" of another program, escapes, numbers, binary values over two lines.
-inline std::string wineSystemReg(const std::string &dirLine,
-                                 const std::string &parent = R"(Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall)") {
+inline std::string wineSystemReg(
+    const std::string &dirLine,
+    const std::string &parent = R"(Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall)") {
     return std::string(R"(WINE REGISTRY Version 2
 ;; All keys relative to \\Machine
 

@@ -129,9 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](FakeHome &h) {
                        wineGameInHome(h);
                        // A 32-bit installer in a 64-bit prefix, a name with a character beyond ASCII.
+                       const std::string parent =
+                           R"(Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall)";
                        fs::path prefix = h.prefix(h.outside() / "ta-prefix",
-                                                  wineSystemReg(R"("Dir"="c:\\Spiele\\Caf\xe9 TA")",
-                                                            R"(Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall)"));
+                                                  wineSystemReg(R"("Dir"="c:\\Spiele\\Caf\xe9 TA")", parent));
                        ::setenv("WINEPREFIX", prefix.c_str(), 1);
                        return FakeHome::real(FakeHome::game(prefix / "drive_c" / "SPIELE" / "caf\u00e9 ta"));
                    }},
@@ -226,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Binary", "\x7f" "ELF\x02\x01\x01\0\xff\xfe"s + kGoodReg},
         DamageCase{"TruncatedInTheValue", kGoodReg.substr(0, kGoodReg.find("Cavedog\\\\TotalA") + 4)},
         DamageCase{"ExpandableString", wineSystemReg(R"("Dir"=str(2):"C:\\Cavedog\\TotalA")")},
-        DamageCase{"LongerThanTheAnswer", wineSystemReg(R"("Dir"="C:\\Cavedog\\TotalA)" + std::string(500, '\\') + "\"")},
+        DamageCase{"LongerThanTheAnswer",
+                   wineSystemReg(R"("Dir"="C:\\Cavedog\\TotalA)" + std::string(500, '\\') + "\"")},
         DamageCase{"RelativePath", wineSystemReg(R"("Dir"="Cavedog\\TotalA")")},
         DamageCase{"NetworkPath", wineSystemReg(R"("Dir"="\\\\server\\Cavedog\\TotalA")")},
         DamageCase{"PointingNowhere", wineSystemReg(R"("Dir"="C:\\Westwood\\TotalA")")},

@@ -11,7 +11,8 @@ namespace {
 using namespace std::string_literals;
 
 const std::string kHeader = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win32\n\n";
-const std::string kKeyLine = R"([Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation] 1734270123)";
+const std::string kKeyLine =
+    R"([Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation] 1734270123)";
 constexpr const char *kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation";
 
 // The game's key with one value line, among other keys and values as a prefix holds them.
