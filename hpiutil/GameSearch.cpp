@@ -6,6 +6,9 @@
 #include "hpiutil/WineRegistry.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -81,6 +84,46 @@ std::optional<fs::path> descend(fs::path folder, const std::vector<std::string> 
     return folder;
 }
 
+// Where a Windows path ("C:\Games\TA") of a Wine prefix is: the drive through the prefix's dosdevices
+// links, each component matched without regard to case, as Wine does.
+std::optional<fs::path> wineFolder(const fs::path &prefix, std::string_view windowsPath)
+{
+    auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (windowsPath.size() < 2 || !isLetter(windowsPath[0]) || windowsPath[1] != ':')
+        return std::nullopt; // a relative or network path names nothing in the prefix
+    std::vector<std::string> components = {std::string(1, windowsPath[0]) + ":"};
+    std::string_view rest = windowsPath.substr(2);
+    while (!rest.empty()) {
+        size_t end = rest.find_first_of("\\/");
+        std::string_view component = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        // As on Windows, ".." stops at the drive's root: the path stays on its drive.
+        if (component == "..") {
+            if (components.size() > 1)
+                components.pop_back();
+        } else if (!component.empty() && component != ".") {
+            components.emplace_back(component);
+        }
+    }
+    return descend(prefix / "dosdevices", components);
+}
+
+// True when folder directly holds an archive of the game, whatever the case of its extension.
+bool holdsGameArchive(const fs::path &folder)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string extension = it->path().extension().string();
+        bool archiveName = false;
+        for (std::string_view known : kArchiveExtensions)
+            archiveName = archiveName || sameNameIgnoringCase(extension, known);
+        std::error_code typeError;
+        if (archiveName && it->is_regular_file(typeError))
+            return true;
+    }
+    return false;
+}
+
 // The folder as the answer gives it: its real path, when it holds an archive and fits.
 std::optional<std::string> answer(const fs::path &folder, size_t maxLength)
 {
@@ -131,43 +174,6 @@ std::optional<std::string> fromSteam(const std::string &home, size_t maxLength)
 }
 
 } // namespace
-
-std::optional<fs::path> wineFolder(const fs::path &prefix, std::string_view windowsPath)
-{
-    auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (windowsPath.size() < 2 || !isLetter(windowsPath[0]) || windowsPath[1] != ':')
-        return std::nullopt; // a relative or network path names nothing in the prefix
-    std::vector<std::string> components = {std::string(1, windowsPath[0]) + ":"};
-    std::string_view rest = windowsPath.substr(2);
-    while (!rest.empty()) {
-        size_t end = rest.find_first_of("\\/");
-        std::string_view component = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        // As on Windows, ".." stops at the drive's root: the path stays on its drive.
-        if (component == "..") {
-            if (components.size() > 1)
-                components.pop_back();
-        } else if (!component.empty() && component != ".") {
-            components.emplace_back(component);
-        }
-    }
-    return descend(prefix / "dosdevices", components);
-}
-
-bool holdsGameArchive(const fs::path &folder)
-{
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string extension = it->path().extension().string();
-        bool archiveName = false;
-        for (std::string_view known : kArchiveExtensions)
-            archiveName = archiveName || sameNameIgnoringCase(extension, known);
-        std::error_code typeError;
-        if (archiveName && it->is_regular_file(typeError))
-            return true;
-    }
-    return false;
-}
 
 std::string searchedGameDirectory(size_t maxLength)
 {

@@ -4,10 +4,7 @@
 #define HPIUTIL_GAMESEARCH_H
 
 #include <cstddef>
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace hpiutil {
 
@@ -16,13 +13,6 @@ namespace hpiutil {
 // ~/.steam/steam, ~/.local/share/Steam and the libraries their libraryfolders.vdf list. The answer is a
 // real path of at most maxLength bytes; empty when there is none.
 std::string searchedGameDirectory(size_t maxLength);
-
-// Where a Windows path ("C:\Games\TA") of a Wine prefix is: the drive through the prefix's dosdevices
-// links, each component matched without regard to case. Nothing when some part does not exist.
-std::optional<std::filesystem::path> wineFolder(const std::filesystem::path &prefix, std::string_view windowsPath);
-
-// True when folder directly holds an archive of the game (.hpi, .ufo, .ccx, .gpf, .gp3; any case).
-bool holdsGameArchive(const std::filesystem::path &folder);
 
 } // namespace hpiutil
 
