@@ -164,6 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
                        writeText(prefix / "drive_c" / "Cavedog" / "TotalA" / "readme.txt", "");
                        return FakeHome::real(steamGame(h.home() / ".local" / "share" / "Steam"));
                    }},
+        SearchCase{"SteamWhenTheWineFolderIsTooLongToAnswer",
+                   [](FakeHome &h) {
+                       fs::path deep = h.outside() / std::string(150, 'p') / std::string(150, 'q');
+                       fs::path prefix = h.prefix(deep, wineSystemReg(kWineDirLine));
+                       FakeHome::game(prefix / "drive_c" / "Cavedog" / "TotalA");
+                       ::setenv("WINEPREFIX", prefix.c_str(), 1);
+                       return FakeHome::real(steamGame(h.home() / ".local" / "share" / "Steam"));
+                   }},
         SearchCase{"EmptyRecordedValueCountsAsNothing",
                    [](FakeHome &h) {
                        h.recordInRegistryFile("");
