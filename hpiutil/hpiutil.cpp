@@ -2,6 +2,7 @@
 #include "hpiutil.h"
 
 #include "hpiutil/BlockPool.h"
+#include "hpiutil/GameSearch.h"
 #include "hpiutil/HandleTable.h"
 #include "hpiutil/Registry.h"
 
@@ -44,6 +45,8 @@ int32_t GetTADirectory(char *buffer)
     return guarded(
         [&] {
             std::string dir = recordedGameDirectory();
+            if (dir.empty()) // nothing recorded: look where Wine and Steam install the game
+                dir = searchedGameDirectory(HPI_MAX_NAME - 1);
             if (dir.size() >= HPI_MAX_NAME)
                 return int32_t(0); // a cut path would name another directory
             copyName(buffer, dir);
