@@ -6,14 +6,13 @@
 
 #include "archives/Platform.h"
 #include "archives/TempFiles.h"
-#include "console/xGeneral.h"
+#include "base/TempExtraction.h"
+#include "base/xGeneral.h"
 
 namespace {
 
 // Process-wide and never reset, so every extraction of a run gets a name of its own.
 uint64_t g_extractionCounter = 0;
-
-const char *const kTempPrefix = "_$HPI_TempExtractionFile_";
 
 // Within one root, the first pattern wins.
 const char *const kArchivePatterns[] = {"*.gp3", "*.gpf", "*.ccx", "*.ufo", "*.hpi"};
@@ -119,7 +118,7 @@ std::istream *HPI::extractFrom(const std::string &archivePath, const std::string
     uint32_t handle = HPIOpen(archivePath.c_str());
     if (handle == 0)
         throw xGeneral(shownPath, "Unable to open HPI archive");
-    std::string name = kTempPrefix + std::to_string(g_extractionCounter++);
+    std::string name = std::string(base::kTempExtractionPrefix) + std::to_string(g_extractionCounter++);
     std::string tracked = tempfiles::track(name);
     if (!HPIExtractFile(handle, innerPath.c_str(), name.c_str())) {
         HPIClose(handle);

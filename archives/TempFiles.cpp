@@ -3,10 +3,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
-#include <set>
+#include <vector>
 
 #include "archives/Platform.h"
 
@@ -16,16 +19,50 @@ namespace {
 
 std::terminate_handler g_previousTerminate = nullptr;
 
-// Never destroyed, so that the exit handler may still use it after other static objects are gone.
-std::set<std::string> &live() {
-    static auto *names = new std::set<std::string>;
+// What the stop-signal handler reads: fixed slots that no allocation ever moves. A slot is shown to the
+// handler (inUse) only once its path is complete, and hidden only after its file is gone.
+constexpr size_t kSlots = 64;       // a run has one or two files live at a time
+constexpr size_t kPathBytes = 4096; // PATH_MAX: a longer path cannot be opened anyway
+
+struct Slot {
+    volatile std::sig_atomic_t inUse;
+    char path[kPathBytes];
+};
+
+Slot g_slots[kSlots];
+
+// Files beyond the slots: still deleted at every end of the process but a stop signal. Never destroyed,
+// so that the exit handler may still use it after other static objects are gone.
+std::vector<std::string> &overflow() {
+    static auto *names = new std::vector<std::string>;
     return *names;
 }
 
+bool holds(const Slot &slot, const std::string &path) {
+    return slot.inUse && std::strcmp(slot.path, path.c_str()) == 0;
+}
+
+bool liveAlready(const std::string &path) {
+    for (const Slot &slot : g_slots)
+        if (holds(slot, path))
+            return true;
+    return std::find(overflow().begin(), overflow().end(), path) != overflow().end();
+}
+
+void hide(Slot &slot) {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    slot.inUse = 0;
+}
+
 void removeAll() {
-    for (const std::string &path : live())
+    for (Slot &slot : g_slots)
+        if (slot.inUse) {
+            platform::removeFile(slot.path);
+            hide(slot);
+        }
+    for (const std::string &path : overflow())
         platform::removeFile(path);
-    live().clear();
+    overflow().clear();
 }
 
 [[noreturn]] void terminateAfterCleanup() {
@@ -36,13 +73,14 @@ void removeAll() {
 }
 
 // A run stopped from outside (Ctrl+C, the batch window closed, kill) must not leave its files either.
-// Only unlink is called here, which is safe in a signal handler; the handler then lets the signal end the
-// process as it would have.
+// The handler only reads the slots and calls unlink, signal and raise, which are safe in a signal
+// handler; it then lets the signal end the process as it would have.
 const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void removeOnSignal(int signalNumber) {
-    for (const std::string &path : live())
-        unlink(path.c_str());
+    for (const Slot &slot : g_slots)
+        if (slot.inUse)
+            unlink(slot.path);
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
@@ -65,7 +103,7 @@ void installHandlers() {
     if (installed)
         return;
     installed = true;
-    live();
+    overflow();
     std::atexit(removeAll);
     g_previousTerminate = std::set_terminate(terminateAfterCleanup);
     installSignalHandlers();
@@ -76,15 +114,35 @@ void installHandlers() {
 std::string track(const std::string &name) {
     installHandlers();
     std::string path = platform::currentDirectory() + "/" + name;
-    live().insert(path);
+    if (liveAlready(path))
+        return path;
+    if (path.size() < kPathBytes)
+        for (Slot &slot : g_slots)
+            if (!slot.inUse) {
+                std::memcpy(slot.path, path.c_str(), path.size() + 1);
+                std::atomic_signal_fence(std::memory_order_seq_cst);
+                slot.inUse = 1;
+                return path;
+            }
+    overflow().push_back(path);
     return path;
 }
 
 void release(const std::string &absolutePath) {
     platform::removeFile(absolutePath);
-    live().erase(absolutePath);
+    for (Slot &slot : g_slots)
+        if (holds(slot, absolutePath)) {
+            hide(slot);
+            return;
+        }
+    std::erase(overflow(), absolutePath);
 }
 
-size_t liveCount() { return live().size(); }
+size_t liveCount() {
+    size_t count = overflow().size();
+    for (const Slot &slot : g_slots)
+        count += slot.inUse ? 1 : 0;
+    return count;
+}
 
 } // namespace tempfiles

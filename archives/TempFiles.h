@@ -2,7 +2,7 @@
 // The process-wide register of live temporary extraction files. Whatever registered here and not released
 // is deleted when the process ends: at a normal end, at std::exit (the lexer's fatal errors), when
 // std::terminate runs for an exception nobody caught, and when a stop signal (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT) without a handler of its own ends it.
+// SIGQUIT) without a handler of its own ends it. Meant for one thread.
 #include <string>
 
 namespace tempfiles {

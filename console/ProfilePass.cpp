@@ -6,7 +6,7 @@
 #include "console/ConsoleOutput.h"
 #include "console/Settings.h"
 #include "console/Totals.h"
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 #include "imaging/TGAFile.h"
 #include "maps/TNTFile.h"
 

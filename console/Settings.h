@@ -6,13 +6,7 @@
 #include <vector>
 
 #include "imaging/Colour.h"
-
-struct FeatureFilter {
-    std::string key;
-    std::string value;
-    std::string report;
-    int32_t examined = 0; // definitions read by the parser, matching or not
-};
+#include "tdf/FeatureFilter.h"
 
 struct RunSettings {
     std::string mapName;

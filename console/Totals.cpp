@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 
 namespace {
 

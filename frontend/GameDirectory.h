@@ -2,9 +2,10 @@
 // The game directory: asked of the archive library, stored through the registry value it reads.
 #include <QString>
 
-inline const QString GameDirectoryKey =
-    QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation");
-inline const QString GameDirectoryValue = QStringLiteral("Dir");
+#include "Registry.h"
+
+inline const QString GameDirectoryKey = RegistryName(base::kGameKeyPath);
+inline const QString GameDirectoryValue = RegistryName(base::kGameDirectoryValue);
 
 // The library's answer, or an empty text when no installation is known.
 QString QueryGameDirectory();

@@ -1,11 +1,15 @@
 #pragma once
-// The one registry value the front-end writes. There is no registry here: values live in an INI-style
-// file, $XDG_CONFIG_HOME/prospectra/registry.ini (~/.config when unset), one "[hive\key path]" section
-// per key and one "name=value" line per value, which the archive library reads back.
+// The one registry value the front-end writes. There is no registry here: values live in the registry
+// file whose format base/RegistryFile.h holds, and which the archive library reads back.
 #include <QString>
 
+#include "base/RegistryFile.h"
+
+// A name of the registry file's format, as text.
+inline QString RegistryName(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
+
 // The machine-wide hive, HKEY_LOCAL_MACHINE.
-inline const QString HiveLocalMachine = QStringLiteral("HKEY_LOCAL_MACHINE");
+inline const QString HiveLocalMachine = RegistryName(base::kMachineHive);
 
 // The registry file's path for the present environment.
 QString RegistryFilePath();

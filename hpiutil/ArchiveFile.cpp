@@ -1,6 +1,7 @@
 #include "hpiutil/ArchiveFile.h"
 
-#include "hpiutil/ByteReader.h"
+#include "base/AsciiCase.h"
+#include "base/ByteReader.h"
 #include "hpiutil/HpiLayout.h"
 #include "hpiutil.h"
 
@@ -18,21 +19,11 @@ constexpr int kMaxDepth = 128;
 
 constexpr size_t kWindowSize = size_t(128) << 10;
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
+    return base::sameIgnoringAsciiCase(a, b);
 }
 
 namespace {
@@ -41,7 +32,7 @@ size_t hashIgnoringCase(std::string_view name)
 {
     size_t hash = 14695981039346656037ull; // FNV-1a
     for (char c : name)
-        hash = (hash ^ uint8_t(lowerAscii(c))) * 1099511628211ull;
+        hash = (hash ^ uint8_t(base::lowerAscii(c))) * 1099511628211ull;
     return hash;
 }
 
@@ -82,8 +73,8 @@ public:
         uint8_t record[kDirRecordSize];
         if (!m_archive.readAt(recordOffset, record, sizeof record))
             return false;
-        uint32_t count = ByteReader::load32(record);
-        uint64_t entriesOffset = ByteReader::load32(record + 4);
+        uint32_t count = base::load32le(record);
+        uint64_t entriesOffset = base::load32le(record + 4);
         if (entriesOffset > m_size || count > (m_size - entriesOffset) / kEntrySize)
             return false;
         m_totalEntries += count;
@@ -103,8 +94,8 @@ public:
 private:
     bool parseEntry(const uint8_t *bytes, int depth, ArchiveEntry &entry)
     {
-        uint32_t nameOffset = ByteReader::load32(bytes);
-        uint32_t dataOffset = ByteReader::load32(bytes + 4);
+        uint32_t nameOffset = base::load32le(bytes);
+        uint32_t dataOffset = base::load32le(bytes + 4);
         entry.isDirectory = bytes[8] != 0;
         if (!readName(nameOffset, entry.name))
             return false;
@@ -133,8 +124,8 @@ private:
         uint8_t record[kFileRecordSize];
         if (!m_archive.readAt(offset, record, sizeof record))
             return false;
-        entry.dataOffset = ByteReader::load32(record);
-        entry.size = ByteReader::load32(record + 4);
+        entry.dataOffset = base::load32le(record);
+        entry.size = base::load32le(record + 4);
         entry.compression = record[8];
         if (entry.size > uint32_t(INT32_MAX) - 1 || entry.dataOffset > m_size)
             return false;
@@ -159,13 +150,11 @@ std::unique_ptr<ArchiveFile> ArchiveFile::open(const std::string &path)
     uint8_t header[kHeaderSize];
     if (!archive->m_file.readAt(0, header, sizeof header))
         return nullptr;
-    ByteReader reader(header);
+    base::ByteReader reader(header);
     uint32_t marker = 0, version = 0, directoryEnd = 0, headerKey = 0, start = 0;
-    reader.u32(marker);
-    reader.u32(version);
-    reader.u32(directoryEnd);
-    reader.u32(headerKey);
-    reader.u32(start);
+    if (!(reader.u32le(marker) && reader.u32le(version) && reader.u32le(directoryEnd) &&
+          reader.u32le(headerKey) && reader.u32le(start)))
+        return nullptr;
     uint64_t size = archive->m_file.size();
     if (marker != kMarker || version != kVersion || directoryEnd > size || start > directoryEnd)
         return nullptr;

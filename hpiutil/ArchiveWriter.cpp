@@ -1,6 +1,6 @@
 #include "hpiutil/ArchiveWriter.h"
 
-#include "hpiutil/ByteReader.h"
+#include "base/ByteReader.h"
 #include "hpiutil/HpiLayout.h"
 #include "hpiutil/Lz77.h"
 
@@ -26,7 +26,7 @@ bool lessIgnoringCase(const std::unique_ptr<BuildNode> &a, const std::unique_ptr
 void append32(std::vector<uint8_t> &out, uint32_t value)
 {
     uint8_t bytes[4];
-    store32(bytes, value);
+    base::store32le(bytes, value);
     out.insert(out.end(), bytes, bytes + 4);
 }
 
@@ -86,8 +86,8 @@ uint32_t ArchiveWriter::emitDirectory(BuildNode &dir)
             m_block.resize(m_block.size() + kFileRecordSize);
         }
         uint8_t *entry = m_block.data() + entriesPos + i * kEntrySize;
-        store32(entry, nameOffset);
-        store32(entry + 4, dataOffset);
+        base::store32le(entry, nameOffset);
+        base::store32le(entry + 4, dataOffset);
         entry[8] = node.isDirectory ? 1 : 0;
     }
     return uint32_t(kHeaderSize + recordPos);
@@ -108,8 +108,8 @@ bool ArchiveWriter::writeFile(const PendingFile &file, uint64_t &cursor)
     if (!fileData(*bytes, data) || cursor + data.size() > kMaxArchiveSize)
         return false;
     uint8_t *record = m_block.data() + file.recordPos;
-    store32(record, uint32_t(cursor));
-    store32(record + 4, uint32_t(bytes->size()));
+    base::store32le(record, uint32_t(cursor));
+    base::store32le(record + 4, uint32_t(bytes->size()));
     record[8] = m_method;
     if (!writeEncrypted(cursor, data))
         return false;
@@ -131,7 +131,7 @@ bool ArchiveWriter::fileData(const std::vector<uint8_t> &bytes, std::vector<uint
         appendChunk(bytes.data() + start, std::min<size_t>(kChunkSize, bytes.size() - start), data);
         if (data.size() == before)
             return false;
-        store32(data.data() + 4 * i, uint32_t(data.size() - before));
+        base::store32le(data.data() + 4 * i, uint32_t(data.size() - before));
     }
     return true;
 }

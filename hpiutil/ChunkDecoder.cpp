@@ -2,8 +2,8 @@
 // place in the output block.
 #include "hpiutil/ArchiveFile.h"
 
+#include "base/ByteReader.h"
 #include "hpiutil/BlockPool.h"
-#include "hpiutil/ByteReader.h"
 #include "hpiutil/HpiLayout.h"
 #include "hpiutil/Lz77.h"
 
@@ -37,16 +37,13 @@ struct ChunkHeader {
 
 bool parseChunkHeader(const uint8_t *bytes, ChunkHeader &header)
 {
-    ByteReader reader(std::span<const uint8_t>(bytes, kChunkHeaderSize));
+    base::ByteReader reader(std::span<const uint8_t>(bytes, kChunkHeaderSize));
     uint32_t marker = 0;
     uint8_t version = 0, encrypted = 0;
-    reader.u32(marker);
-    reader.u8(version);
-    reader.u8(header.method);
-    reader.u8(encrypted);
-    reader.u32(header.payloadSize);
-    reader.u32(header.decompressedSize);
-    reader.u32(header.checksum);
+    if (!(reader.u32le(marker) && reader.u8(version) && reader.u8(header.method) && reader.u8(encrypted) &&
+          reader.u32le(header.payloadSize) && reader.u32le(header.decompressedSize) &&
+          reader.u32le(header.checksum)))
+        return false;
     header.encrypted = encrypted != 0;
     return marker == kChunkMarker && header.method <= Zlib && header.decompressedSize <= kChunkSize;
 }
@@ -126,7 +123,7 @@ public:
         uint64_t position = m_file.dataOffset + m_count * 4;
         uint64_t capacity = 0;
         for (size_t i = 0; i < m_count; ++i) {
-            uint32_t length = ByteReader::load32(table + 4 * i);
+            uint32_t length = base::load32le(table + 4 * i);
             if (length < kChunkHeaderSize || position + length > m_archive.m_file.size())
                 return false;
             m_lengths[i] = length;

@@ -28,7 +28,7 @@ uint32_t HandleTable::addArchive(std::shared_ptr<ArchiveFile> archive)
 
 std::shared_ptr<ArchiveFile> HandleTable::archive(uint32_t handle)
 {
-    std::shared_lock lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     auto it = m_archives.find(handle);
     return it == m_archives.end() ? nullptr : it->second;
 }
@@ -49,7 +49,7 @@ uint32_t HandleTable::addBuilder(std::shared_ptr<ArchiveBuilder> builder)
 
 std::shared_ptr<ArchiveBuilder> HandleTable::builder(uint32_t handle)
 {
-    std::shared_lock lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     auto it = m_builders.find(handle);
     return it == m_builders.end() ? nullptr : it->second;
 }
@@ -65,25 +65,17 @@ std::shared_ptr<ArchiveBuilder> HandleTable::takeBuilder(uint32_t handle)
     return builder;
 }
 
-HandleTable::BlockShard &HandleTable::shardOf(char *block)
-{
-    // Blocks are at least 16-byte aligned; the bits above spread neighbours over the shards.
-    return m_blockShards[(reinterpret_cast<uintptr_t>(block) >> 4) % kBlockShards];
-}
-
 void HandleTable::addBlock(char *block, size_t size)
 {
-    BlockShard &shard = shardOf(block);
-    std::lock_guard lock(shard.mutex);
-    shard.blocks[block] = size;
+    std::lock_guard lock(m_mutex);
+    m_blocks[block] = size;
 }
 
 bool HandleTable::blockSize(char *block, size_t &size)
 {
-    BlockShard &shard = shardOf(block);
-    std::lock_guard lock(shard.mutex);
-    auto it = shard.blocks.find(block);
-    if (it == shard.blocks.end())
+    std::lock_guard lock(m_mutex);
+    auto it = m_blocks.find(block);
+    if (it == m_blocks.end())
         return false;
     size = it->second;
     return true;
@@ -91,9 +83,8 @@ bool HandleTable::blockSize(char *block, size_t &size)
 
 bool HandleTable::removeBlock(char *block)
 {
-    BlockShard &shard = shardOf(block);
-    std::lock_guard lock(shard.mutex);
-    return shard.blocks.erase(block) != 0;
+    std::lock_guard lock(m_mutex);
+    return m_blocks.erase(block) != 0;
 }
 
 } // namespace hpiutil

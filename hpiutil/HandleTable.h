@@ -1,6 +1,7 @@
 // The process-wide table behind the C interface's numbers and blocks. Callers may use the library from
-// several threads, so every access is under one mutex; objects are shared so that a handle closed on one
-// thread does not pull an archive from under an extraction running on another.
+// several threads, so every access is under one mutex, held only for the look-up itself: objects are shared
+// so that a handle closed on one thread does not pull an archive from under an extraction running on
+// another, and extraction runs outside the lock.
 #ifndef HPIUTIL_HANDLETABLE_H
 #define HPIUTIL_HANDLETABLE_H
 
@@ -11,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <unordered_map>
 
 namespace hpiutil {
@@ -36,20 +36,11 @@ public:
 private:
     uint32_t nextHandle();
 
-    // Blocks are handed out and closed once per extracted file, possibly on several threads at once: they
-    // are spread over shards with a lock each, and archives are looked up under a shared lock.
-    struct BlockShard {
-        std::mutex mutex;
-        std::unordered_map<char *, size_t> blocks;
-    };
-    static constexpr size_t kBlockShards = 16;
-    BlockShard &shardOf(char *block);
-
-    std::shared_mutex m_mutex;
+    std::mutex m_mutex;
     uint32_t m_last = 0;
     std::map<uint32_t, std::shared_ptr<ArchiveFile>> m_archives;
     std::map<uint32_t, std::shared_ptr<ArchiveBuilder>> m_builders;
-    BlockShard m_blockShards[kBlockShards];
+    std::unordered_map<char *, size_t> m_blocks; // extracted files handed out, by their first byte
 };
 
 } // namespace hpiutil

@@ -108,9 +108,4 @@ bool ReplacingFile::commit()
     return true;
 }
 
-bool removeFile(const std::string &path)
-{
-    return ::unlink(path.c_str()) == 0;
-}
-
 } // namespace hpiutil

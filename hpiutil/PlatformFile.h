@@ -52,8 +52,6 @@ private:
     bool m_failed = false;
 };
 
-bool removeFile(const std::string &path);
-
 } // namespace hpiutil
 
 #endif

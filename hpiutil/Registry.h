@@ -6,9 +6,6 @@
 
 namespace hpiutil {
 
-// $XDG_CONFIG_HOME/prospectra/registry.ini, or ~/.config/prospectra/registry.ini.
-std::string registryFilePath();
-
 // The "Dir" value of the game's uninstall key, without trailing separators; empty when none.
 std::string recordedGameDirectory();
 

@@ -2,6 +2,7 @@
 #include "hpiutil.h"
 
 #include "hpiutil/BlockPool.h"
+#include "hpiutil/GameSearch.h"
 #include "hpiutil/HandleTable.h"
 #include "hpiutil/Registry.h"
 
@@ -44,6 +45,8 @@ int32_t GetTADirectory(char *buffer)
     return guarded(
         [&] {
             std::string dir = recordedGameDirectory();
+            if (dir.empty()) // nothing recorded: look where Wine and Steam install the game
+                dir = searchedGameDirectory(HPI_MAX_NAME - 1);
             if (dir.size() >= HPI_MAX_NAME)
                 return int32_t(0); // a cut path would name another directory
             copyName(buffer, dir);
@@ -173,14 +176,13 @@ int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const char *destPath
             auto archive = HandleTable::instance().archive(hpi);
             const ArchiveEntry *entry = archive ? archive->find(innerPath) : nullptr;
             uint8_t *data = entry && !entry->isDirectory ? archive->extract(*entry) : nullptr;
-            bool written = false;
-            if (data) {
-                ReplacingFile out(destPath);
-                written = out.isOpen() && out.writeAt(0, data, entry->size) && out.commit();
-                BlockPool::instance().release(data);
-            }
-            if (!written)
-                removeFile(destPath); // a stale file there must not pass for the one asked for
+            if (!data)
+                return int32_t(0);
+            // Written beside the destination and renamed over it only when whole: a failure leaves
+            // whatever was there as it was.
+            ReplacingFile out(destPath);
+            const bool written = out.isOpen() && out.writeAt(0, data, entry->size) && out.commit();
+            BlockPool::instance().release(data);
             return int32_t(written ? 1 : 0);
         },
         0);

@@ -33,7 +33,9 @@ extern "C" {
 /* Fills buffer (at most 260 bytes) with the recorded game directory, zero-terminated, without a trailing
  * separator; an empty string when none is recorded, and when the recorded path does not fit (a cut path
  * would name another directory). Returns the length of the text. The record is the "Dir" value of the
- * game's uninstall section in $XDG_CONFIG_HOME/prospectra/registry.ini (~/.config/... without it). */
+ * game's uninstall section in $XDG_CONFIG_HOME/prospectra/registry.ini (~/.config/... without it).
+ * When it records nothing, the answer is the first folder holding a game archive among the one the Wine
+ * prefix's registry names ($WINEPREFIX, else ~/.wine) and Steam's libraries; it is not recorded. */
 HPIUTIL_API int32_t GetTADirectory(char *buffer);
 
 /* Opens an archive (a regular file) for reading; the directory is read and checked once here. 0 when the
@@ -64,7 +66,7 @@ HPIUTIL_API int32_t HPICloseFile(char *data);
 HPIUTIL_API int32_t HPIGet(char *dest, char *data, int32_t offset, int32_t count);
 
 /* Writes one file of the archive to destPath, replacing any file there. Non-zero when the whole file was
- * written; on failure nothing is left at destPath. */
+ * written; on failure (the file absent or damaged, the destination not writable) destPath is as it was. */
 HPIUTIL_API int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const char *destPath);
 
 /* Starts a new archive that HPIPackArchive will write to archivePath. callback is reserved (pass 0). */

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "imaging/Font8x8.h"
-#include "archives/LargeBlocks.h"
+#include "base/LargeBlocks.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "console/xGeneral.h"
-#include "maps/ByteReader.h"
+#include "base/ByteReader.h"
+#include "base/xGeneral.h"
 
 namespace {
 
@@ -71,16 +71,12 @@ void TNTFile::readHeader() {
     std::array<uint8_t, kHeaderSize> bytes{};
     if (m_streamLength < 0 || !readAt(0, bytes.data(), bytes.size()))
         throw xGeneral(kSetStream, "Bad stream while reading feature names");
-    ByteReader in(bytes);
-    in.skip(4);
-    m_header.width = in.i32();
-    m_header.height = in.i32();
-    m_header.tileMapPosition = in.i32();
-    m_header.attributePosition = in.i32();
-    m_header.tileGraphicsPosition = in.i32();
-    m_header.tileCount = in.i32();
-    m_header.featureCount = in.i32();
-    m_header.featureNamePosition = in.i32();
+    base::ByteReader in(bytes);
+    if (!(in.skip(4) && in.i32le(m_header.width) && in.i32le(m_header.height) &&
+          in.i32le(m_header.tileMapPosition) && in.i32le(m_header.attributePosition) &&
+          in.i32le(m_header.tileGraphicsPosition) && in.i32le(m_header.tileCount) &&
+          in.i32le(m_header.featureCount) && in.i32le(m_header.featureNamePosition)))
+        throw xGeneral(kSetStream, "Bad stream while reading feature names");
     requireNotNegative(m_header.width, "width");
     requireNotNegative(m_header.height, "height");
     requireNotNegative(m_header.tileMapPosition, "tile map position");
@@ -105,10 +101,12 @@ void TNTFile::readFeatureNames() {
         block.resize(size_t(entries) * kFeatureEntrySize);
         if (!readAt(m_header.featureNamePosition + first * int64_t(kFeatureEntrySize), block.data(), block.size()))
             break;
-        ByteReader in(block);
+        base::ByteReader in(block);
+        std::span<const uint8_t> name;
         for (int64_t e = 0; e < entries; ++e) {
-            in.skip(4);
-            m_featureNames[size_t(first + e)] = nameField(in.take(kNameFieldSize));
+            if (!(in.skip(4) && in.take(kNameFieldSize, name)))
+                throw xGeneral(kSetStream, "Bad stream while reading feature names");
+            m_featureNames[size_t(first + e)] = nameField(name);
         }
     }
     if (available < count || streamFailed())
@@ -150,9 +148,10 @@ void TNTFile::loadTileMap() {
     if (available == 0 || !readAt(m_header.tileMapPosition, bytes.data(), bytes.size()))
         return;
     m_tileMap.resize(size_t(available));
-    ByteReader in(bytes);
+    base::ByteReader in(bytes);
     for (auto &tile : m_tileMap)
-        tile = in.u16();
+        if (!in.u16le(tile))
+            throw xGeneral("TNTFile::getTerrainAt", "Bad stream");
 }
 
 uint8_t TNTFile::getTerrainAt(int32_t x, int32_t y) {
@@ -168,7 +167,8 @@ uint8_t TNTFile::getTerrainAt(int32_t x, int32_t y) {
         std::array<uint8_t, 2> bytes{};
         if (!readAt(m_header.tileMapPosition + 2 * p, bytes.data(), bytes.size()))
             throw xGeneral("TNTFile::getTerrainAt", "Bad stream");
-        n = ByteReader(bytes).u16();
+        if (!base::ByteReader(bytes).u16le(n))
+            throw xGeneral("TNTFile::getTerrainAt", "Bad stream");
     }
     if (n >= m_tileAverages.size())
         throw xGeneral("TNTFile::getTerrainAt", "Index out of bounds");
@@ -187,12 +187,10 @@ void TNTFile::loadCellFeatures() {
         block.resize(size_t(cells) * kCellAttributeSize);
         if (!readAt(m_header.attributePosition + first * int64_t(kCellAttributeSize), block.data(), block.size()))
             return;
-        ByteReader in(block);
-        for (int64_t c = 0; c < cells; ++c) {
-            in.skip(1);
-            features[size_t(first + c)] = in.u16();
-            in.skip(1);
-        }
+        base::ByteReader in(block);
+        for (int64_t c = 0; c < cells; ++c)
+            if (!(in.skip(1) && in.u16le(features[size_t(first + c)]) && in.skip(1)))
+                throw xGeneral("TNTFile::getAnimationNameAt", "Bad stream");
     }
     m_cellFeatures = std::move(features);
 }
@@ -207,9 +205,9 @@ const std::string *TNTFile::getAnimationNameAt(int64_t i) {
         std::array<uint8_t, kCellAttributeSize> bytes{};
         if (!readAt(m_header.attributePosition + int64_t(kCellAttributeSize) * i, bytes.data(), bytes.size()))
             throw xGeneral("TNTFile::getAnimationNameAt", "Bad stream");
-        ByteReader in(bytes);
-        in.skip(1);
-        f = in.u16();
+        base::ByteReader in(bytes);
+        if (!(in.skip(1) && in.u16le(f)))
+            throw xGeneral("TNTFile::getAnimationNameAt", "Bad stream");
     }
     return f < m_featureNames.size() ? &m_featureNames[f] : nullptr;
 }

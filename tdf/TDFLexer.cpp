@@ -4,9 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <new>
 #include <string>
 
 namespace {
@@ -111,30 +109,12 @@ double readNumber(std::string_view text) {
 
 } // namespace
 
-TDFLexer::TDFLexer(std::istream *input, bool debug) : m_input(input ? input : &std::cin), m_debug(debug) {}
-
-TDFLexer::TDFLexer(std::string_view text, bool debug)
-    : m_input(nullptr), m_debug(debug), m_bytes(text.data()), m_inMemory(true) {
-    // The text ends at its first zero byte, which the scan meets as the end: no pass of its own.
-    m_end = text.size();
-    m_atEnd = true;
-}
-
-TDFLexer::~TDFLexer() = default;
+// The text ends at its first zero byte, which the scan meets as the end: no pass of its own.
+TDFLexer::TDFLexer(std::string_view text, bool debug) : m_bytes(text.data()), m_end(text.size()), m_debug(debug) {}
 
 void TDFLexer::setFatalErrorsThrow(bool enable) { fatalErrorsThrow = enable; }
 
-long TDFLexer::readInput(char *buffer, std::size_t maximum) {
-    m_input->read(buffer, static_cast<std::streamsize>(maximum));
-    const std::streamsize count = m_input->gcount();
-    if (m_input->bad())
-        return -1;
-    return static_cast<long>(count);
-}
-
-void TDFLexer::fatalError(const char *message) { endWithFatalError(message); }
-
-void TDFLexer::endWithFatalError(const char *message) {
+void TDFLexer::fatalError(const char *message) {
     if (fatalErrorsThrow)
         throw TDFLexerFatal(message);
     std::cerr << message << '\n' << std::flush;
@@ -142,67 +122,9 @@ void TDFLexer::endWithFatalError(const char *message) {
     std::exit(1);
 }
 
-void TDFLexer::createBuffer() {
-    try {
-        m_buffer.reset(new char[bufferSize]);
-        m_bytes = m_buffer.get();
-    } catch (const std::bad_alloc &) {
-        fatalError("out of dynamic memory in YY_TDFLexer_CREATE_BUFFER()");
-    }
-}
-
-// Moves the unscanned bytes to the front and reads more behind them; false at the end of the text.
-bool TDFLexer::refill() {
-    if (m_atEnd)
-        return false;
-    if (m_pos > 0) {
-        std::memmove(m_buffer.get(), m_buffer.get() + m_pos, m_end - m_pos);
-        m_lineEnd = m_lineEnd > m_pos ? m_lineEnd - m_pos : 0;
-        m_base += m_pos;
-        m_end -= m_pos;
-        m_pos = 0;
-    }
-    if (m_end == bufferSize)
-        fatalError("fatal error - scanner input buffer overflow");
-    const long count = readInput(m_buffer.get() + m_end, bufferSize - m_end);
-    if (count < 0)
-        fatalError("YY_INPUT() in flex scanner failed");
-    if (count == 0) {
-        m_atEnd = true;
-        return false;
-    }
-    m_end += static_cast<std::size_t>(count);
-    return true;
-}
-
-// The byte `offset` places after the start of the current match, refilling as needed; -1 past the end.
-int TDFLexer::peek(std::size_t offset) {
-    while (m_pos + offset >= m_end) {
-        if (!refill())
-            return -1;
-    }
-    return static_cast<unsigned char>(m_buffer[m_pos + offset]);
-}
-
-// True when the rest of the current line, its newline included, is in the buffer: no rule looks beyond a
-// newline, and none takes one but as its last byte, so matches can then be made on the buffer alone, and the
-// newline stops every scan. The last line of a text without a newline goes the careful way.
-bool TDFLexer::lineInBuffer() {
-    if (m_pos < m_lineEnd)
-        return true;
-    const std::size_t from = static_cast<std::size_t>(std::max(m_searchedUpTo, m_base + m_pos) - m_base);
-    const void *newline = from < m_end ? std::memchr(m_buffer.get() + from, '\n', m_end - from) : nullptr;
-    if (!newline) {
-        m_searchedUpTo = m_base + m_end;
-        return false;
-    }
-    m_lineEnd = static_cast<std::size_t>(static_cast<const char *>(newline) - m_buffer.get()) + 1;
-    return true;
-}
-
 // Greedy to the last "]" of the line. A line without one is remembered so that a run of "[" stays linear.
 template <class Reader> std::size_t TDFLexer::matchSection(const Reader &read) {
-    if (m_base + m_pos < m_noCloseBracketBefore)
+    if (m_pos < m_noCloseBracketBefore)
         return 0;
     std::size_t lastClose = 0;
     std::size_t i = 1;
@@ -211,7 +133,7 @@ template <class Reader> std::size_t TDFLexer::matchSection(const Reader &read) {
             lastClose = i;
     }
     if (lastClose == 0) {
-        m_noCloseBracketBefore = m_base + m_pos + i;
+        m_noCloseBracketBefore = m_pos + i;
         return 0;
     }
     return lastClose + 1;
@@ -304,28 +226,9 @@ int TDFLexer::nextToken(TDFValue &value) {
     return code;
 }
 
+// The whole text is at hand, so every rule reads straight from it, but no further than bufferSize bytes
+// from the start of a match: a rule that reads that far overflows.
 int TDFLexer::nextToken() {
-    if (m_inMemory)
-        return nextTokenInMemory();
-    if (!m_buffer)
-        createBuffer();
-    for (;;) {
-        if (lineInBuffer()) {
-            const char *bytes = m_buffer.get();
-            m_code = scanOne([bytes, at = m_pos](std::size_t i) {
-                return static_cast<int>(static_cast<unsigned char>(bytes[at + i]));
-            });
-        } else {
-            m_code = scanOne([this](std::size_t i) { return peek(i); });
-        }
-        if (m_code != scanAgain)
-            return m_code;
-    }
-}
-
-// The whole text is at hand, so every rule reads straight from it. A stream's buffer could hold only
-// bufferSize bytes from the start of a match; a rule that reads that far overflows here too.
-int TDFLexer::nextTokenInMemory() {
     const auto *const bytes = reinterpret_cast<const unsigned char *>(m_bytes);
     for (;;) {
         // Blanks and the newlines that supply nothing are most of what lies between tokens.

@@ -18,8 +18,6 @@
 // End of line counts a line and, while an assignment is open, supplies the forgotten ";".
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,14 +44,13 @@ public:
 
 class TDFLexer {
 public:
+    // A token, a comment line included, that reaches this length ends the program with the scanner's
+    // buffer overflow error.
     static constexpr std::size_t bufferSize = 16384;
 
-    // Reads `input` (standard input when null); `debug` prints a warning for every supplied ";".
-    explicit TDFLexer(std::istream *input = nullptr, bool debug = false);
-    // Scans a text held whole in memory, up to its first zero byte, straight from its bytes: the same tokens
-    // and the same overflow as a stream over it, without the buffer. The bytes must outlive the lexer.
+    // Scans a definition file's bytes up to their first zero byte; `debug` prints a warning for every
+    // supplied ";". The bytes must outlive the lexer.
     explicit TDFLexer(std::string_view text, bool debug = false);
-    virtual ~TDFLexer();
     TDFLexer(const TDFLexer &) = delete;
     TDFLexer &operator=(const TDFLexer &) = delete;
 
@@ -74,44 +71,26 @@ public:
     // By default a fatal error prints its message and ends the process with status 1. The fuzzer and the
     // tests switch this process-wide to throwing TDFLexerFatal so that they can carry on.
     static void setFatalErrorsThrow(bool enable);
-    // What a fatal error does by default: the message on standard error and exit status 1, or the throw.
-    [[noreturn]] static void endWithFatalError(const char *message);
-
-protected:
-    // Input hook: up to `maximum` bytes; 0 at the end of the stream, -1 when the stream failed hard.
-    virtual long readInput(char *buffer, std::size_t maximum);
-    // Error hook: message and newline on standard error, then exit status 1.
-    [[noreturn]] virtual void fatalError(const char *message);
 
 private:
     static constexpr int scanAgain = -2;
 
-    void createBuffer();
-    int nextTokenInMemory();
+    // The message on standard error and exit status 1, or the throw.
+    [[noreturn]] static void fatalError(const char *message);
     int quickToken(const unsigned char *at, std::size_t inReach);
-    int peek(std::size_t offset);
-    bool refill();
-    bool lineInBuffer();
     template <class Reader> int scanOne(const Reader &read);
     template <class Reader> std::size_t matchSection(const Reader &read);
     int token(int code, std::size_t length);
     int assignmentSign(int c);
     bool endOfLine(std::size_t length);
 
-    std::istream *m_input;
+    const char *m_bytes;
+    std::size_t m_end;     // the text's length, or where its first zero byte was met
+    std::size_t m_pos = 0; // start of the next match
     bool m_debug;
     int32_t m_line = 1;
     bool m_assignmentOpen = false;
-    std::unique_ptr<char[]> m_buffer;
-    const char *m_bytes = nullptr; // the buffer, or the whole text in memory
-    bool m_inMemory = false;
-    std::size_t m_pos = 0;      // start of the next match in the buffer
-    std::size_t m_end = 0;      // end of the valid bytes in the buffer
-    std::uint64_t m_base = 0;   // position in the text of buffer byte 0
-    std::uint64_t m_noCloseBracketBefore = 0; // text position up to which no "]" closes a section on this line
-    std::size_t m_lineEnd = 0;        // buffer index just past the next newline in the buffer
-    std::uint64_t m_searchedUpTo = 0; // text position up to which the buffer holds no newline
-    bool m_atEnd = false;
+    std::size_t m_noCloseBracketBefore = 0; // position up to which no "]" closes a section on this line
     std::string_view m_token;
     int m_code = TDFEnd;
 };

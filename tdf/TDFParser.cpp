@@ -5,7 +5,7 @@
 #include <iostream>
 #include <limits>
 
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 
 namespace {
 
@@ -44,10 +44,7 @@ void TDFParser::error(const char *message) {
     std::string line = std::to_string(m_lineBefore) + ": " + message + " at token '";
     line.append(m_tokenText);
     line += "'\n";
-    if (m_errorLine)
-        *m_errorLine = std::move(line);
-    else
-        std::cerr << line << std::flush;
+    std::cerr << line << std::flush;
 }
 
 void TDFParser::header() {
@@ -102,10 +99,6 @@ double TDFParser::filterNumber() {
 void TDFParser::closeSection() {
     if (!m_matched)
         return;
-    if (m_entered) {
-        m_entered->push_back(m_current);
-        return;
-    }
     FeatureRecord &entry = m_database->insert(m_current.name);
     entry = m_current;
 }
@@ -155,17 +148,6 @@ bool TDFParser::step(State &state, int token) {
 
 int TDFParser::parse(FeatureDatabase &database, FeatureFilter &filter) {
     m_database = &database;
-    m_entered = nullptr;
-    return parseTokens(filter);
-}
-
-int TDFParser::parse(std::vector<FeatureRecord> &entered, FeatureFilter &filter) {
-    m_database = nullptr;
-    m_entered = &entered;
-    return parseTokens(filter);
-}
-
-int TDFParser::parseTokens(FeatureFilter &filter) {
     m_filter = &filter;
     m_filterNumberRead = false;
     State state = State::File;
@@ -180,65 +162,9 @@ int TDFParser::parseTokens(FeatureFilter &filter) {
     }
 }
 
-namespace {
-
-void parseWith(TDFLexer &lexer, FeatureDatabase &database, FeatureFilter &filter) {
+void parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter, bool debug) {
+    TDFLexer lexer(bytes, debug);
     TDFParser parser(lexer);
     if (parser.parse(database, filter) != 0)
         throw xGeneral(std::string());
-}
-
-} // namespace
-
-void parseFeatureFile(std::istream &input, FeatureDatabase &database, FeatureFilter &filter, bool debug) {
-    TDFLexer lexer(&input, debug);
-    parseWith(lexer, database, filter);
-}
-
-void parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter, bool debug) {
-    TDFLexer lexer(bytes, debug);
-    parseWith(lexer, database, filter);
-}
-
-namespace {
-
-// Keeps the fatal error for the thread that enters the reading, which alone may end the process.
-class CollectingLexer : public TDFLexer {
-public:
-    using TDFLexer::TDFLexer;
-
-protected:
-    [[noreturn]] void fatalError(const char *message) override { throw TDFLexerFatal(message); }
-};
-
-} // namespace
-
-void readFeatureFile(std::string_view bytes, const FeatureFilter &filter, bool debug, FeatureFileReading &reading) {
-    reading.entered.clear();
-    reading.failed = false;
-    reading.errorLine.clear();
-    reading.fatalError.clear();
-    FeatureFilter counting = filter;
-    counting.examined = 0;
-    try {
-        CollectingLexer lexer(bytes, debug);
-        TDFParser parser(lexer);
-        parser.keepErrorLine(reading.errorLine);
-        reading.failed = parser.parse(reading.entered, counting) != 0;
-    } catch (const TDFLexerFatal &fatal) {
-        reading.fatalError = fatal.what();
-    }
-    reading.examined = counting.examined;
-}
-
-void enterFeatureFile(const FeatureFileReading &reading, FeatureDatabase &database, FeatureFilter &filter) {
-    if (!reading.fatalError.empty())
-        TDFLexer::endWithFatalError(reading.fatalError.c_str());
-    filter.examined += reading.examined;
-    for (const FeatureRecord &record : reading.entered)
-        database.insert(record.name) = record;
-    if (reading.failed) {
-        std::cerr << reading.errorLine << std::flush;
-        throw xGeneral(std::string());
-    }
 }

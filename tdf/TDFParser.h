@@ -10,13 +10,11 @@
 // The first token the grammar cannot take ends the parse with one line on standard error:
 // the line number at which scanning for that token began, ": parse error at token '", its text, "'".
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "console/Settings.h"
 #include "tdf/FeatureDatabase.h"
+#include "tdf/FeatureFilter.h"
 #include "tdf/TDFLexer.h"
 
 class TDFParser {
@@ -26,12 +24,7 @@ public:
     // Reads the whole text: raises filter.examined by one per definition, enters each definition whose
     // field `key` has the filter's value, with its weight. 0 on success, non-zero after a syntax error.
     int parse(FeatureDatabase &database, FeatureFilter &filter);
-    // The same, but the matching definitions are appended to `entered` in reading order instead of being
-    // entered: entering them in that order into a database gives what the other form gives.
-    int parse(std::vector<FeatureRecord> &entered, FeatureFilter &filter);
     int errorCount() const { return m_errors; }
-    // Keeps the error line in `line` instead of printing it on standard error.
-    void keepErrorLine(std::string &line) { m_errorLine = &line; }
 
 private:
     enum class State { File, Open, Body, Name, Equals, Value };
@@ -45,12 +38,8 @@ private:
     void closeField();
     void closeSection();
 
-    int parseTokens(FeatureFilter &filter);
-
     TDFLexer &m_lexer;
-    std::string *m_errorLine = nullptr;
     FeatureDatabase *m_database = nullptr;
-    std::vector<FeatureRecord> *m_entered = nullptr;
     FeatureFilter *m_filter = nullptr;
     double filterNumber();
     double m_filterNumber = 0.0; // the filter's value read as a number, for NUMBER fields
@@ -71,24 +60,9 @@ private:
     int m_errors = 0;
 };
 
-// Parses one definition file into `database` under `filter`; `debug` reports supplied semicolons.
-// On a syntax error the parser prints its line and this raises xGeneral with an empty message, which the
-// catalogue loader replaces with the file's own "Parse failure". Sections completed before the error stay.
-// The lexer's fatal errors (a token longer than its buffer, a failed stream) end the process with status 1.
-void parseFeatureFile(std::istream &input, FeatureDatabase &database, FeatureFilter &filter, bool debug);
-// The same over a file's bytes in memory; the text ends at the first zero byte.
+// Parses one definition file's bytes, up to their first zero byte, into `database` under `filter`; `debug`
+// reports supplied semicolons. On a syntax error the parser prints its line and this raises xGeneral with an
+// empty message, which the catalogue loader replaces with the file's own "Parse failure". Sections completed
+// before the error stay. The lexer's fatal error (a token longer than its buffer) ends the process with
+// status 1.
 void parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter, bool debug);
-
-// One file read apart from the database, so that files can be read on several threads and entered in their
-// loading order: readFeatureFile, then enterFeatureFile, does what parseFeatureFile does, the lexer's fatal
-// error included.
-struct FeatureFileReading {
-    int32_t examined = 0;
-    std::vector<FeatureRecord> entered; // matching definitions, in reading order
-    bool failed = false;                // a syntax error ended the parse
-    std::string errorLine;              // the parser's error line
-    std::string fatalError;             // the lexer's fatal error; nothing else was read then
-};
-// Fills `reading` afresh; its memory is used again.
-void readFeatureFile(std::string_view bytes, const FeatureFilter &filter, bool debug, FeatureFileReading &reading);
-void enterFeatureFile(const FeatureFileReading &reading, FeatureDatabase &database, FeatureFilter &filter);

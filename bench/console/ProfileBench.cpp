@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RegistryFile.h"
 #include "hpiutil/hpiutil.h"
 #include "tests/common/MapBuilder.h"
 
@@ -54,8 +55,7 @@ Installation build(int32_t side, int featureCount) {
     fs::create_directories(install.work);
     fs::create_directories(install.top / "config" / "prospectra");
     std::ofstream(install.top / "config" / "prospectra" / "registry.ini")
-        << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]\n"
-        << "Dir=" << install.game.string() << "\n";
+        << base::gameDirectoryRecord(install.game.string());
 
     std::mt19937 random(7);
     const uint32_t pack = HPICreate((install.game / "totala1.hpi").c_str(), nullptr);

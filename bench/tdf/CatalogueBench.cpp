@@ -1,6 +1,7 @@
-// Catalogue loading of a generated installation (5,000 definition files, about 10 MB of text, in 20
-// archives) against bare inflate of the same files' chunks, in one run. Goal: loading takes at most 1.5
-// times the bare inflate time. Each figure is the best of several rounds.
+// Catalogue loading of two generated installations against bare inflate of the same files' chunks: one of
+// a real game's size (400 definition files, 0.8 MB of text, in 4 archives) and one ten times as large
+// (5,000 files in 20 archives). Prints each figure as the best of several rounds and its ratio to bare
+// inflate, which is what stays comparable between runs on a shared machine.
 #include <libdeflate.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -24,10 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kArchives = 20;
-constexpr int kFilesPerArchive = 250;
 constexpr int kSectionsPerFile = 6;
-constexpr int kRounds = 15;
+
+struct Size {
+    const char *what;
+    int archives;
+    int filesPerArchive;
+    int rounds; // short rounds need many for one to go by without another process taking the core
+};
 
 std::string section(std::mt19937 &random, int number) {
     auto pick = [&](int limit) { return std::to_string(random() % limit); };
@@ -41,14 +46,14 @@ std::string section(std::mt19937 &random, int number) {
 }
 
 // Returns the bytes of definition text written; keeps each file's text in `texts`.
-size_t generate(const std::string &gameDir, std::vector<std::string> &texts) {
+size_t generate(const std::string &gameDir, const Size &size, std::vector<std::string> &texts) {
     std::mt19937 random(31);
     size_t total = 0;
     int number = 0;
-    for (int a = 0; a < kArchives; ++a) {
+    for (int a = 0; a < size.archives; ++a) {
         std::string path = gameDir + "/archive" + std::to_string(a) + ".hpi";
         uint32_t pack = HPICreate(path.c_str(), nullptr);
-        for (int f = 0; f < kFilesPerArchive; ++f) {
+        for (int f = 0; f < size.filesPerArchive; ++f) {
             std::string text = "// generated definitions\r\n";
             for (int s = 0; s < kSectionsPerFile; ++s)
                 text += section(random, number++);
@@ -87,9 +92,9 @@ void measure(Timing &timing, const std::function<void()> &work) {
 
 // Every definition file taken out of the archives as the loader walks them, without parsing: the share of
 // loading that is the library's.
-size_t readAllFiles(const std::string &gameDir) {
+size_t readAllFiles(const std::string &gameDir, const Size &size) {
     size_t bytes = 0;
-    for (int a = 0; a < kArchives; ++a) {
+    for (int a = 0; a < size.archives; ++a) {
         std::string path = gameDir + "/archive" + std::to_string(a) + ".hpi";
         uint32_t archive = HPIOpen(path.c_str());
         std::function<void(const std::string &)> walk = [&](const std::string &dir) {
@@ -121,20 +126,20 @@ void writeRegistry(const std::string &top, const std::string &gameDir) {
     setenv("XDG_CONFIG_HOME", (top + "/config").c_str(), 1);
 }
 
-} // namespace
-
-int main() {
+// Builds the installation in a folder of its own, times loading, parsing, reading and bare inflate in
+// turns, prints the figures; false when the inflated bytes are not the text written.
+bool benchmark(const Size &size) {
     std::string top = (fs::temp_directory_path() / "prospectra-bench-XXXXXX").string();
     if (!mkdtemp(top.data()))
-        return 1;
+        return false;
     std::string gameDir = top + "/game";
     fs::create_directories(gameDir);
     writeRegistry(top, gameDir);
     std::vector<std::string> texts;
-    size_t textBytes = generate(gameDir, texts);
+    size_t textBytes = generate(gameDir, size, texts);
 
     std::vector<Chunk> chunks;
-    for (int a = 0; a < kArchives; ++a)
+    for (int a = 0; a < size.archives; ++a)
         for (Chunk &chunk : readZlibChunks(gameDir + "/archive" + std::to_string(a) + ".hpi"))
             chunks.push_back(std::move(chunk));
     libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
@@ -153,7 +158,7 @@ int main() {
     // The measurements take turns round by round, so that a busy spell of a shared machine falls on all of
     // them alike.
     Timing loading, parsing, reading, bare;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < size.rounds; ++round) {
         measure(loading, [&] {
             RunSettings settings;
             FeatureFilter filter = reclaimableMetal();
@@ -167,7 +172,7 @@ int main() {
             for (const std::string &text : texts)
                 parseFeatureFile(std::string_view(text), database, filter, false);
         });
-        measure(reading, [&] { extracted = readAllFiles(gameDir); });
+        measure(reading, [&] { extracted = readAllFiles(gameDir, size); });
         measure(bare, [&] {
             inflated = 0;
             for (const Chunk &chunk : chunks) {
@@ -181,15 +186,23 @@ int main() {
     libdeflate_free_decompressor(inflater);
     fs::remove_all(top);
 
-    std::printf("definition text: %zu bytes in %d files, %d archives; %d definitions examined\n", textBytes,
-                kArchives * kFilesPerArchive, kArchives, examined);
+    std::printf("%s: %zu bytes of definition text in %d files, %d archives; %d definitions examined\n",
+                size.what, textBytes, size.archives * size.filesPerArchive, size.archives, examined);
     auto ms = [](const Timing &t) { return t.seconds * 1e3; };
-    std::printf("bare inflate:      %zu chunks, %zu bytes, %.1f ms\n", chunks.size(), inflated, ms(bare));
-    std::printf("archive reading:   %zu bytes, %.1f ms (%.2f of bare inflate), %ld page faults\n", extracted,
+    std::printf("  bare inflate:      %zu chunks, %zu bytes, %.2f ms\n", chunks.size(), inflated, ms(bare));
+    std::printf("  archive reading:   %zu bytes, %.2f ms (%.2f of bare inflate), %ld page faults\n", extracted,
                 ms(reading), reading.seconds / bare.seconds, reading.faults);
-    std::printf("parsing alone:     %.1f ms (%.2f of bare inflate), %ld page faults\n", ms(parsing),
+    std::printf("  parsing alone:     %.2f ms (%.2f of bare inflate), %ld page faults\n", ms(parsing),
                 parsing.seconds / bare.seconds, parsing.faults);
-    std::printf("catalogue loading: %.1f ms, %ld page faults\n", ms(loading), loading.faults);
-    std::printf("ratio loading / bare inflate: %.2f (goal: at most 1.5)\n", loading.seconds / bare.seconds);
-    return inflated == textBytes ? 0 : 1;
+    std::printf("  catalogue loading: %.2f ms (%.2f of bare inflate), %ld page faults\n", ms(loading),
+                loading.seconds / bare.seconds, loading.faults);
+    return inflated == textBytes;
+}
+
+} // namespace
+
+int main() {
+    bool ok = benchmark({"game-sized", 4, 100, 100});
+    ok = benchmark({"ten times a game", 20, 250, 15}) && ok;
+    return ok ? 0 : 1;
 }

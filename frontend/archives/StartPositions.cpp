@@ -25,15 +25,22 @@ constexpr int kMaxDepth = 16;
 
 struct BrokenText {};
 
-// The project's scanner, with its fatal errors (a token too long for its buffer) turned into a broken
-// file instead of the end of the program.
-class OtaLexer : public TDFLexer {
-public:
-    explicit OtaLexer(std::string_view text) : TDFLexer(text) {}
-
-protected:
-    [[noreturn]] void fatalError(const char *) override { throw BrokenText{}; }
-};
+// The project's scanner ends the program on a token that fills its buffer. Tokens never span lines, so
+// a text whose lines are all shorter than the buffer cannot reach that error; a longer line makes no
+// .ota of a map anyway.
+bool linesFitTheScanner(const QByteArray &text) {
+    qsizetype lineStart = 0;
+    for (;;) {
+        const qsizetype newline = text.indexOf('\n', lineStart);
+        const qsizetype lineEnd = newline < 0 ? text.size() : newline;
+        // A comment's token takes its newline along.
+        if (lineEnd - lineStart + 1 >= qsizetype(TDFLexer::bufferSize))
+            return false;
+        if (newline < 0)
+            return true;
+        lineStart = newline + 1;
+    }
+}
 
 struct Section {
     QByteArray name;
@@ -54,14 +61,14 @@ struct Section {
     }
 };
 
-QByteArray textOf(const OtaLexer &lexer) {
+QByteArray textOf(const TDFLexer &lexer) {
     const std::string_view text = lexer.text();
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 // Fields and sections up to the closing brace (or the end of the text at the top). A field's value is the
 // text of its tokens up to the ";" that the scanner supplies at a line's end when the file forgot it.
-void readBody(OtaLexer &lexer, Section &into, int depth) {
+void readBody(TDFLexer &lexer, Section &into, int depth) {
     if (depth > kMaxDepth)
         throw BrokenText{};
     for (;;) {
@@ -138,9 +145,11 @@ std::optional<int> cellOf(const std::optional<QByteArray> &pixels) {
 }  // namespace
 
 QList<StartPosition> ParseStartPositions(const QByteArray &ota, const QSize &mapCells) {
+    if (!linesFitTheScanner(ota))
+        return {};
     Section file;
     try {
-        OtaLexer lexer(std::string_view(ota.constData(), size_t(ota.size())));
+        TDFLexer lexer(std::string_view(ota.constData(), size_t(ota.size())));
         readBody(lexer, file, 0);
     } catch (const BrokenText &) {
         return {};

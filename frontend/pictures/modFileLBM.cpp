@@ -1,12 +1,14 @@
 #include "frontend/pictures/modFileLBM.h"
 
-#include "frontend/pictures/ByteReader.h"
+#include "base/ByteReader.h"
 #include "frontend/pictures/RunLength.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+using base::ByteReader;
 
 namespace {
 

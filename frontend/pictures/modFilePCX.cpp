@@ -1,9 +1,11 @@
 #include "frontend/pictures/modFilePCX.h"
 
-#include "frontend/pictures/ByteReader.h"
+#include "base/ByteReader.h"
 
 #include <utility>
 #include <vector>
+
+using base::ByteReader;
 
 namespace {
 

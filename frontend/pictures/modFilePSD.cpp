@@ -1,11 +1,13 @@
 #include "frontend/pictures/modFilePSD.h"
 
-#include "frontend/pictures/ByteReader.h"
+#include "base/ByteReader.h"
 #include "frontend/pictures/RunLength.h"
 
 #include <array>
 #include <utility>
 #include <vector>
+
+using base::ByteReader;
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "frontend/pictures/modFileTGA.h"
 
-#include "frontend/pictures/ByteReader.h"
+#include "base/ByteReader.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
+
+using base::ByteReader;
 
 namespace {
 

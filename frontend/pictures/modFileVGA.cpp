@@ -1,12 +1,14 @@
 #include "frontend/pictures/modFileVGA.h"
 
-#include "frontend/pictures/ByteReader.h"
+#include "base/ByteReader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string>
 #include <utility>
+
+using base::ByteReader;
 
 namespace {
 

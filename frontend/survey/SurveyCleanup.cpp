@@ -1,6 +1,7 @@
 #include "survey/SurveyCleanup.h"
 
 #include "Platform.h"
+#include "base/TempExtraction.h"
 #include "survey/SurveyFiles.h"
 
 #include <QFile>
@@ -10,7 +11,8 @@ void CleanUpCancelledSurvey(const QString &mapName, int jobCount) {
     DeleteDoneMarker();
     QFile::remove(SurveyPicturePath(mapName));
     // A stopped console run had no chance to delete the archive files it was reading.
-    const QString prefix = QStringLiteral("_$HPI_TempExtractionFile_");
+    const QString prefix = QString::fromLatin1(base::kTempExtractionPrefix.data(),
+                                               qsizetype(base::kTempExtractionPrefix.size()));
     for (const DirectoryEntry &entry : DirectoryEntries(ProgramDirectory()))
         if (!entry.isDirectory && entry.name.startsWith(prefix))
             QFile::remove(JoinPath(ProgramDirectory(), entry.name));

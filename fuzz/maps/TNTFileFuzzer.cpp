@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 #include "maps/TNTFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -1,19 +1,12 @@
-// Definition files come from any archive: scanning and parsing them must never crash or leak, and the
-// scanner must find the same tokens whether a line sits whole in its buffer, arrives a few bytes at a time,
-// or is read straight from memory; a file read apart and entered later must give what parsing it gives.
-#include <algorithm>
+// Definition files come from any archive: scanning and parsing them must never crash or leak.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <streambuf>
-#include <string>
 #include <string_view>
 
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 #include "tdf/TDFParser.h"
-#include "tests/common/TrickleLexer.h"
 
 namespace {
 
@@ -28,60 +21,6 @@ bool setUp() {
     std::cout.rdbuf(&discard);
     TDFLexer::setFatalErrorsThrow(true); // an overlong token ends the input, not the fuzzer
     return true;
-}
-
-std::string tokens(TDFLexer &lexer) {
-    std::string out;
-    try {
-        for (int code = lexer.nextToken(); code != TDFEnd; code = lexer.nextToken()) {
-            out += std::to_string(code) + ' ' + std::to_string(lexer.lineNumber()) + ' ';
-            out += lexer.tokenText();
-            out += '\n';
-        }
-    } catch (const TDFLexerFatal &fatal) {
-        out += fatal.what();
-    }
-    return out;
-}
-
-// The same tokens from a stream read in blocks, one read a few bytes at a time, and the text in memory
-// (which ends at its first zero byte).
-void compareScans(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    std::istringstream whole{std::string(text)}, trickled{std::string(text)};
-    TDFLexer lexer(&whole);
-    TrickleLexer trickle(&trickled);
-    TDFLexer inMemory(text);
-    const std::string expected = tokens(lexer);
-    if (tokens(trickle) != expected || tokens(inMemory) != expected)
-        std::abort();
-}
-
-// A file read apart from the database and then entered, as the catalogue loads files on several threads,
-// gives what parsing it into the database gives.
-void compareWithReading(std::string_view text, const FeatureFilter &filter, bool debug,
-                        const FeatureDatabase &parsed, int32_t examined, bool failed, bool fatal) {
-    FeatureFileReading reading;
-    readFeatureFile(text, filter, debug, reading);
-    if (fatal != !reading.fatalError.empty())
-        std::abort();
-    if (fatal)
-        return;
-    FeatureFilter counted = filter;
-    FeatureDatabase entered;
-    try {
-        enterFeatureFile(reading, entered, counted);
-    } catch (const xGeneral &) {
-        if (!failed)
-            std::abort();
-    }
-    if (reading.failed != failed || counted.examined != examined || entered.size() != parsed.size())
-        std::abort();
-    for (const FeatureRecord &record : reading.entered) {
-        const FeatureRecord *mine = entered.find(record.name), *theirs = parsed.find(record.name);
-        if (!mine || !theirs || mine->weight != theirs->weight || theirs->name != record.name)
-            std::abort();
-    }
 }
 
 const FeatureFilter filters[] = {
@@ -99,18 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (size == 0)
         return 0;
     const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
-    compareScans(text);
     FeatureFilter filter = filters[data[0] % 3];
-    const bool debug = data[0] & 4;
     FeatureDatabase database;
-    bool failed = false, fatal = false;
     try {
-        parseFeatureFile(text, database, filter, debug);
+        parseFeatureFile(text, database, filter, (data[0] & 4) != 0);
     } catch (const xGeneral &) {
-        failed = true;
     } catch (const TDFLexerFatal &) {
-        fatal = true;
     }
-    compareWithReading(text, filters[data[0] % 3], debug, database, filter.examined, failed, fatal);
     return 0;
 }

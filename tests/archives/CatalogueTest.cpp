@@ -10,7 +10,7 @@
 #include "Installation.h"
 #include "archives/HPI.h"
 #include "console/Catalogue.h"
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 #include "tdf/TDFLexer.h"
 
 namespace {
@@ -258,8 +258,8 @@ std::string sharedAndOwn(int i) { return definition("S" + std::to_string(i % 7),
 
 } // namespace
 
-// Without debug, files are read on several threads where the machine has them; what is entered, and in
-// which order, is that of reading them one after the other with debug on.
+// Many files over two archives: what is entered, and in which order, is the same with debug on and off, and
+// every archive is closed again.
 TEST(Catalogue, ManyFilesAreEnteredInListedOrder) {
     Installation install;
     const std::string g = install.gameDir();
@@ -294,8 +294,8 @@ char *failOnFile120(uint32_t archive, const char *path) {
 
 } // namespace
 
-// An error in the middle of many files ends the load there, with that file's message only: files read
-// ahead on other threads, even broken ones, leave no trace.
+// An error in the middle of many files ends the load there, with that file's message only: later files,
+// even broken ones, leave no trace.
 TEST(Catalogue, ErrorAmongManyFilesIsTheFirstInOrder) {
     Installation install;
     const std::string g = install.gameDir();

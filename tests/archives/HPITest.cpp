@@ -10,7 +10,8 @@
 
 #include "Installation.h"
 #include "archives/HPI.h"
-#include "console/xGeneral.h"
+#include "base/TempExtraction.h"
+#include "base/xGeneral.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST(HPITempFiles, LiveUntilClosedOneNumberPerArchiveOpened) {
     EXPECT_EQ(readAll(two), "two");
     left = install.tempFilesLeft();
     ASSERT_EQ(left.size(), 2u);
-    const size_t prefix = std::string("_$HPI_TempExtractionFile_").size();
+    const size_t prefix = base::kTempExtractionPrefix.size();
     unsigned long firstNumber = std::stoul(first.substr(prefix));
     std::string second = left[0] == first ? left[1] : left[0];
     EXPECT_EQ(std::stoul(second.substr(prefix)), firstNumber + 2);

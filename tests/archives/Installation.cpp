@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/RegistryFile.h"
+#include "base/TempExtraction.h"
 #include "hpiutil/hpiutil.h"
 
 namespace fs = std::filesystem;
@@ -22,10 +24,9 @@ Installation::Installation(bool recordGameDir) {
     fs::create_directories(m_gameDir);
     fs::create_directories(m_workDir);
     fs::create_directories(m_top + "/config/prospectra");
-    std::string registry =
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]\n";
-    if (recordGameDir)
-        registry += "Dir=" + m_gameDir + "\n";
+    const std::string registry =
+        recordGameDir ? base::gameDirectoryRecord(m_gameDir)
+                      : base::registrySectionLine(base::registryKey(base::kMachineHive, base::kGameKeyPath)) + "\n";
     writeFile(m_top + "/config/prospectra/registry.ini", registry);
     if (const char *config = std::getenv("XDG_CONFIG_HOME")) {
         m_hadConfig = true;
@@ -74,7 +75,7 @@ std::vector<std::string> Installation::tempFilesLeft() const {
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(m_workDir)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind("_$HPI_TempExtractionFile_", 0) == 0)
+        if (name.starts_with(base::kTempExtractionPrefix))
             names.push_back(name);
     }
     return names;

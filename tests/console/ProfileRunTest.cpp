@@ -205,6 +205,64 @@ TEST_F(ProfileRun, FailuresLeaveTheExistingPictureAlone) {
     EXPECT_EQ(m_install.tempFilesLeft(), std::vector<std::string>{});
 }
 
+std::vector<std::string> linesOf(const std::string &text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// With debug on, every file's warnings about forgotten semicolons come under that file's own line, as when
+// the files are read one after the other.
+TEST_F(ProfileRun, DebugOutputFollowsTheLoadingOrder) {
+    const std::string g = m_install.gameDir();
+    Installation::writeArchive(g + "/a.ufo", {{"features\\one.tdf", "[One]\n{\n\treclaimable=1\n\tmetal=4\n}\n"},
+                                              {"features\\sub\\two.tdf", "[Two]\r\n{\r\n\tmetal=2\r\n}\r\n"},
+                                              {"features\\three.tdf", "[Three]\n{\n\tmetal=3;\n}\n"}});
+    Installation::writeArchive(g + "/b.hpi", {{"features\\four.tdf", "[Four]\n{\n\treclaimable=1;\n\tmetal=9 // note\n}\n"}});
+    Installation::writeArchive(g + "/rev31.gp3", {{"features\\five.tdf", "[Five]\n{\n\tmetal=5\n}"},
+                                                  {"features\\six.tdf", "[Six]\n{\n\tcategory=rocks\n}\n"}});
+
+    std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "out.tga", "-d"};
+    args.insert(args.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+    const ChildResult result = run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string warning = "Lexer warning: missing semicolon";
+    const std::vector<std::string> expected = {
+        "Prospectra v1.1.1 by the Prospectra developers",
+        "Surveys Total Annihilation maps for metal, energy and steam vents",
+        "Loading features ...",
+        "Examining archive " + g + "\\a.ufo",
+        "Loading Features from features\\one.tdf",
+        warning,
+        warning,
+        "Loading Features from features\\sub\\two.tdf",
+        warning,
+        "Loading Features from features\\three.tdf",
+        "Examining archive " + g + "\\b.hpi",
+        "Loading Features from features\\four.tdf",
+        warning,
+        "Examining archive " + g + "\\totala1.hpi",
+        "Loading Features from features\\all worlds\\demo.tdf",
+        "Examining archive " + g + "\\rev31.gp3",
+        "Loading Features from features\\five.tdf",
+        warning,
+        "Loading Features from features\\six.tdf",
+        warning,
+        "\tTotal features examined: 11",
+        "\tFeatures with reclaimable=1: 4",
+        "Loading map ...",
+        "Analysing map ...",
+        "Processing images ...",
+        "Writing .TGA image file ...",
+    };
+    EXPECT_EQ(linesOf(result.out), expected);
+}
+
 TEST_F(ProfileRun, MapTooWideForAPictureFileIsRefusedBeforeDrawing) {
     testing_support::MapPlan plan;
     plan.width = 70000; // the picture file stores width and height in 16 bits

@@ -2,6 +2,7 @@
 // lies where the definitions put one, in its colour and strength, and nothing else is coloured.
 #include "DemoSupport.h"
 #include "Installation.h"
+#include "base/RegistryFile.h"
 #include "tests/common/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -162,8 +163,7 @@ TEST(DemoSurvey, FourSurveysMarkExactlyWhatTheDefinitionsSay)
     const auto config = folder.path() / "config";
     std::filesystem::create_directories(config / "prospectra");
     std::ofstream(config / "prospectra" / "registry.ini")
-        << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]\n"
-        << "Dir=" << game.string() << "\n";
+        << base::gameDirectoryRecord(game.string());
     const auto work = folder.path() / "work";
     std::filesystem::create_directories(work);
     const std::string program = std::string(PROSPECTRA_BIN_DIR) + "/prospectra";

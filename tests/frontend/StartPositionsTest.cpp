@@ -83,6 +83,8 @@ void StartPositionsTest::parse_data() {
     QTest::newRow("not text at all") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << "";
     QTest::newRow("empty") << QByteArray() << "";
     QTest::newRow("nested without end") << QByteArray("[a]{").repeated(5000) << "";
+    QTest::newRow("a comment line as long as the scanner's buffer")
+        << ota(twoStarts, "//" + QByteArray(16381, 'c') + "\n") << "";
     QTest::newRow("a word longer than the scanner's buffer") << ota(twoStarts, "\tx=" + QByteArray(40000, 'w') + ";\n")
                                                             << "";
 }

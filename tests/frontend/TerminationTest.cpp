@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "base/RegistryFile.h"
 #include "hpiutil/hpiutil.h"
 #include "tests/common/TempDir.h"
 
@@ -40,8 +41,7 @@ TEST(Termination, SignalsRunTheClosingSteps) {
         fs::create_directories(game);
         fs::create_directories(dir.path() / "config" / "prospectra");
         std::ofstream(dir.path() / "config" / "prospectra" / "registry.ini")
-            << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]\n"
-            << "Dir=" << game.string() << "\n";
+            << base::gameDirectoryRecord(game.string());
         writeMapArchive(game / "TAMEChpi2000b.hpi");
         writeMapArchive(game / "Tamechpi2000.hpi");
 

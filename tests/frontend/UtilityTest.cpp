@@ -216,9 +216,10 @@ void UtilityTest::registryKeepsOtherValuesAndReachesTheLibrary()
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\nDir=/elsewhere\n"
-                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]\n"
-                   "Version=3.1\nDir=/old\n\n[Last]\nx=1\n");
+        file.write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\nDir=/elsewhere\n" +
+                   QByteArray::fromStdString(base::registrySectionLine(
+                       base::registryKey(base::kMachineHive, base::kGameKeyPath))) +
+                   "\nVersion=3.1\nDir=/old\n\n[Last]\nx=1\n");
     }
     SaveGameDirectory(QStringLiteral("/games/TA Disk"));
     QCOMPARE(QueryGameDirectory(), QStringLiteral("/games/TA Disk"));

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,8 +148,30 @@ TEST_F(Walk, ExtractFileReplacesDestination)
     EXPECT_EQ(readBytes(dest), (std::vector<uint8_t>{'a', 'b'}));
     EXPECT_EQ(HPIExtractFile(m_hpi, "maps\\coast.tnt", dest.c_str()), 1);
     EXPECT_EQ(readBytes(dest), std::vector<uint8_t>{});
-    EXPECT_EQ(HPIExtractFile(m_hpi, "absent.txt", dest.c_str()), 0);
-    EXPECT_FALSE(std::filesystem::exists(dest));
+}
+
+// A failed extraction leaves the destination as it was, whether a file stood there or not, and leaves
+// nothing beside it.
+TEST_F(Walk, FailedExtractionLeavesDestinationAsItWas)
+{
+    struct Case {
+        const char *inner;
+        bool destinationExists;
+    };
+    for (const Case &c : {Case{"absent.txt", true}, Case{"absent.txt", false}, Case{"FEATURES\\TREES", true},
+                          Case{"", true}}) {
+        SCOPED_TRACE(std::string(c.inner) + (c.destinationExists ? ", over a file" : ", no file"));
+        TempDir dir;
+        const std::string dest = dir.file("out.txt");
+        if (c.destinationExists)
+            writeBytes(dest, std::vector<uint8_t>(100, 'x'));
+        EXPECT_EQ(HPIExtractFile(m_hpi, c.inner, dest.c_str()), 0);
+        EXPECT_EQ(std::filesystem::exists(dest), c.destinationExists);
+        if (c.destinationExists) {
+            EXPECT_EQ(readBytes(dest), std::vector<uint8_t>(100, 'x'));
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), c.destinationExists ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -149,7 +149,8 @@ TEST_P(RefusesDamaged, NoCrashAndNoFile)
     EXPECT_EQ(HPIOpenFile(hpi, "d\\f.txt"), nullptr);
     writeBytes(dir.file("old.txt"), {'o', 'l', 'd'});
     EXPECT_EQ(HPIExtractFile(hpi, "d\\f.txt", dir.file("old.txt").c_str()), 0);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("old.txt"))) << "a stale file must not pass for the extracted one";
+    EXPECT_EQ(readBytes(dir.file("old.txt")), (std::vector<uint8_t>{'o', 'l', 'd'}))
+        << "a failed extraction leaves the destination as it was";
     HPIClose(hpi);
 }
 

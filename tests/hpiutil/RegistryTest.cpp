@@ -1,5 +1,6 @@
 // GetTADirectory reads the "Dir" value of the game's key from the registry file under XDG_CONFIG_HOME.
 #include "TempDir.h"
+#include "base/RegistryFile.h"
 #include "hpiutil/hpiutil.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,7 @@
 
 namespace {
 
-const std::string kSection =
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]";
+const std::string kSection = base::registrySectionLine(base::registryKey(base::kMachineHive, base::kGameKeyPath));
 
 struct RegistryCase {
     const char *name;

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 #include "imaging/ProfileId.h"
 
 namespace fs = std::filesystem;

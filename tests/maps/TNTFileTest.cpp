@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
 #include "tdf/TDFLexer.h"
-#include "tests/common/TrickleLexer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
-#include <streambuf>
 #include <string>
 
 namespace {
@@ -29,16 +27,8 @@ struct Scan {
     int32_t finalLine = 0;
 };
 
-// How the lexer gets the text: a stream read in blocks, a stream read a few bytes at a time, or the whole
-// text in memory.
-enum class Source { Blocks, Trickle, Memory };
-
-Scan scan(const std::string &text, bool debug = false, Source source = Source::Blocks) {
-    std::istringstream input(text);
-    TrickleLexer trickled(&input, debug);
-    TDFLexer whole(&input, debug);
-    TDFLexer inMemory(std::string_view(text), debug);
-    TDFLexer &lexer = source == Source::Trickle ? trickled : source == Source::Memory ? inMemory : whole;
+Scan scan(const std::string &text, bool debug = false) {
+    TDFLexer lexer(std::string_view(text), debug);
     Scan result;
     TDFValue value;
     for (int code = lexer.nextToken(value); code != TDFEnd; code = lexer.nextToken(value)) {
@@ -67,10 +57,6 @@ TEST_P(LexerTable, TokensAndLines) {
     const Scan result = scan(c.text);
     EXPECT_EQ(result.tokens, c.tokens) << "input: " << c.text;
     EXPECT_EQ(result.finalLine, c.finalLine) << "input: " << c.text;
-    EXPECT_EQ(scan(c.text, false, Source::Trickle).tokens, c.tokens) << "input read in pieces: " << c.text;
-    const Scan inMemory = scan(c.text, false, Source::Memory);
-    EXPECT_EQ(inMemory.tokens, c.tokens) << "input in memory: " << c.text;
-    EXPECT_EQ(inMemory.finalLine, c.finalLine) << "input in memory: " << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LexerTable, testing::Values(
@@ -122,14 +108,12 @@ TEST(TDFLexer, DebugWarnsOncePerSuppliedSemicolon) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST(TDFLexer, TokensSpanBufferRefills) {
-    // Each token starts a few bytes before the end of a 16384-byte block, so it is completed after a refill.
+TEST(TDFLexer, TokensAcrossBufferSizedStretches) {
+    // Tokens a few bytes before and after multiples of the buffer size, and a long word within the limit.
     const std::string longWord(12000, 'w');
     const std::string text = std::string(TDFLexer::bufferSize - 5, ' ') + "description=Big Rock;\n" +
                              std::string(TDFLexer::bufferSize - 30, '\n') + "[Rock 1] " + longWord + ";2.5";
     const Scan result = scan(text);
-    EXPECT_TRUE(result.tokens == scan(text, false, Source::Trickle).tokens);
-    EXPECT_TRUE(result.tokens == scan(text, false, Source::Memory).tokens);
     EXPECT_TRUE(result.tokens == "W(description) = T(Big Rock) ; S(Rock 1)@16356 W(" + longWord + ")@16356 ;@16356 N(2.5)@16356");
     EXPECT_EQ(result.finalLine, 16356);
 }
@@ -139,51 +123,17 @@ struct FatalErrorsThrow {
     ~FatalErrorsThrow() { TDFLexer::setFatalErrorsThrow(false); }
 };
 
-class TokenLength : public testing::TestWithParam<Source> {};
-
-TEST_P(TokenLength, LongerThanBufferOverflows) {
-    const Source source = GetParam();
+TEST(TDFLexer, TokenLongerThanBufferOverflows) {
     const std::string text = "x=" + std::string(TDFLexer::bufferSize + 10, 'w') + ";";
-    EXPECT_EXIT(scan(text, false, source), testing::ExitedWithCode(1), "^fatal error - scanner input buffer overflow\n$");
+    EXPECT_EXIT(scan(text), testing::ExitedWithCode(1), "^fatal error - scanner input buffer overflow\n$");
 
     FatalErrorsThrow throwing;
-    EXPECT_THROW(scan("//" + std::string(TDFLexer::bufferSize, 'c'), false, source), TDFLexerFatal);
-    EXPECT_THROW(scan("[" + std::string(TDFLexer::bufferSize, ']'), false, source), TDFLexerFatal);
+    EXPECT_THROW(scan("//" + std::string(TDFLexer::bufferSize, 'c')), TDFLexerFatal);
+    EXPECT_THROW(scan("[" + std::string(TDFLexer::bufferSize, ']')), TDFLexerFatal);
     // close to the limit is still fine, also when the text ends right after it
-    EXPECT_EQ(scan(std::string(TDFLexer::bufferSize - 10, 'w'), false, source).tokens.size(),
+    EXPECT_EQ(scan(std::string(TDFLexer::bufferSize - 10, 'w')).tokens.size(),
               TDFLexer::bufferSize - 10 + 3);
-    EXPECT_EQ(scan(std::string(TDFLexer::bufferSize - 1, 'w') + "\n", false, source).finalLine, 2);
-}
-
-INSTANTIATE_TEST_SUITE_P(EverySource, TokenLength, testing::Values(Source::Blocks, Source::Trickle, Source::Memory));
-
-// A stream whose source breaks after the first block, as a failing disk would.
-class BrokenSource : public std::streambuf {
-    std::string m_first = std::string(TDFLexer::bufferSize, ' ');
-    bool m_given = false;
-
-protected:
-    int_type underflow() override {
-        if (m_given)
-            throw std::runtime_error("read error");
-        m_given = true;
-        setg(m_first.data(), m_first.data(), m_first.data() + m_first.size());
-        return traits_type::to_int_type(m_first[0]);
-    }
-};
-
-TEST(TDFLexer, FailedStreamIsFatal) {
-    FatalErrorsThrow throwing;
-    BrokenSource source;
-    std::istream input(&source);
-    TDFLexer lexer(&input);
-    TDFValue value;
-    try {
-        lexer.nextToken(value);
-        FAIL() << "no fatal error";
-    } catch (const TDFLexerFatal &e) {
-        EXPECT_STREQ(e.what(), "YY_INPUT() in flex scanner failed");
-    }
+    EXPECT_EQ(scan(std::string(TDFLexer::bufferSize - 1, 'w') + "\n").finalLine, 2);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/xGeneral.h"
+#include "base/xGeneral.h"
 
 namespace {
 
@@ -32,17 +32,11 @@ std::string listEntries(const FeatureDatabase &database, const std::vector<std::
     return out;
 }
 
-// The text in memory, as the catalogue hands it over, or as a stream read in blocks.
-Outcome parse(const std::string &text, FeatureFilter filter, FeatureDatabase &database, bool asStream = false) {
+Outcome parse(const std::string &text, FeatureFilter filter, FeatureDatabase &database) {
     Outcome outcome;
     testing::internal::CaptureStderr();
     try {
-        if (asStream) {
-            std::istringstream input(text);
-            parseFeatureFile(input, database, filter, false);
-        } else {
-            parseFeatureFile(std::string_view(text), database, filter, false);
-        }
+        parseFeatureFile(std::string_view(text), database, filter, false);
     } catch (const xGeneral &e) {
         outcome.failed = true;
         EXPECT_STREQ(e.what(), "");
@@ -75,12 +69,6 @@ TEST_P(ParserTable, ExaminedEntriesAndErrors) {
     EXPECT_EQ(listEntries(database, names), c.entries) << c.text;
     EXPECT_EQ(outcome.error, c.error) << c.text;
     EXPECT_EQ(outcome.failed, *c.error != '\0') << c.text;
-
-    FeatureDatabase streamed;
-    const Outcome fromStream = parse(c.text, c.filter, streamed, true);
-    EXPECT_EQ(fromStream.examined, c.examined) << c.text;
-    EXPECT_EQ(listEntries(streamed, names), c.entries) << c.text;
-    EXPECT_EQ(fromStream.error, c.error) << c.text;
 }
 
 const FeatureFilter metalAny{"metal", "", "", 0};
@@ -138,9 +126,8 @@ TEST(TDFParser, DatabaseAndCountCarryAcrossFiles) {
     // A name defined in two files, both matching: the later file's weight, one entry.
     FeatureDatabase database;
     FeatureFilter filter = reclaimMetal;
-    std::istringstream first("[R] { reclaimable=1; metal=3; }"), second("[R] { reclaimable=1; metal=5; }");
-    parseFeatureFile(first, database, filter, false);
-    parseFeatureFile(second, database, filter, false);
+    parseFeatureFile("[R] { reclaimable=1; metal=3; }", database, filter, false);
+    parseFeatureFile("[R] { reclaimable=1; metal=5; }", database, filter, false);
     EXPECT_EQ(filter.examined, 2);
     ASSERT_EQ(database.size(), 1u);
     EXPECT_EQ(database.find("R")->weight, 5);

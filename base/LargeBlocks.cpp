@@ -1,4 +1,4 @@
-#include "archives/LargeBlocks.h"
+#include "base/LargeBlocks.h"
 
 #include <sys/mman.h>
 

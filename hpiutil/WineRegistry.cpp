@@ -1,0 +1,197 @@
+#include "hpiutil/WineRegistry.h"
+
+#include "hpiutil/ArchiveFile.h"
+
+#include <cstdint>
+
+namespace hpiutil {
+
+namespace {
+
+constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
+
+// The next line without its end (LF, or CR LF from a file that passed through an editor).
+bool nextLine(std::string_view &text, std::string_view &line)
+{
+    if (text.empty())
+        return false;
+    size_t end = text.find('\n');
+    line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return true;
+}
+
+void appendUtf8(std::string &out, uint32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        out += char(codePoint);
+    } else if (codePoint < 0x800) {
+        out += char(0xC0 | codePoint >> 6);
+        out += char(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += char(0xE0 | codePoint >> 12);
+        out += char(0x80 | (codePoint >> 6 & 0x3F));
+        out += char(0x80 | (codePoint & 0x3F));
+    } else {
+        out += char(0xF0 | codePoint >> 18);
+        out += char(0x80 | (codePoint >> 12 & 0x3F));
+        out += char(0x80 | (codePoint >> 6 & 0x3F));
+        out += char(0x80 | (codePoint & 0x3F));
+    }
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Wine writes names and strings as UTF-16 code units: ASCII as it stands, everything else as \x and up to
+// four hexadecimal digits (fewer when no hex digit follows), control characters as C or octal escapes, and
+// a backslash before a backslash or the delimiter. The result is UTF-8.
+class Unescaper {
+public:
+    explicit Unescaper(std::string_view line) : m_line(line) {}
+
+    size_t position() const { return m_at; }
+    void skip(size_t count) { m_at += count; }
+
+    // The text from the current position up to the unescaped delimiter, which is consumed too. Nothing on
+    // a missing delimiter, a broken escape, an unpaired surrogate, or a NUL, which would cut a path short.
+    std::optional<std::string> until(char delimiter)
+    {
+        m_out.clear();
+        m_highSurrogate = 0;
+        while (m_at < m_line.size()) {
+            // Text without escapes goes over as one run. Wine writes only ASCII; a file edited by hand in
+            // UTF-8 keeps its bytes.
+            size_t run = m_at;
+            while (run < m_line.size() && m_line[run] != delimiter && m_line[run] != '\\' && m_line[run] != '\0')
+                ++run;
+            if (run > m_at) {
+                if (m_highSurrogate) // a surrogate's pair must follow at once
+                    return std::nullopt;
+                m_out.append(m_line.substr(m_at, run - m_at));
+                m_at = run;
+                continue;
+            }
+            char c = m_line[m_at++];
+            if (c == delimiter)
+                return m_highSurrogate ? std::nullopt : std::optional(m_out);
+            if (c == '\0' || !escape())
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+private:
+    bool escape()
+    {
+        if (m_at >= m_line.size())
+            return false;
+        char c = m_line[m_at++];
+        switch (c) {
+        case 'a': return codeUnit('\a');
+        case 'b': return codeUnit('\b');
+        case 'e': return codeUnit(0x1B);
+        case 'f': return codeUnit('\f');
+        case 'n': return codeUnit('\n');
+        case 'r': return codeUnit('\r');
+        case 't': return codeUnit('\t');
+        case 'v': return codeUnit('\v');
+        case 'x': return number(16, 4, 0);
+        default:
+            if (c >= '0' && c <= '7')
+                return number(8, 2, uint32_t(c - '0'));
+            if (uint8_t(c) >= 0x80)
+                return false;
+            return codeUnit(uint8_t(c)); // \\, \", \[ and \] stand for themselves
+        }
+    }
+
+    // Up to maxDigits more digits of the given base; a hexadecimal escape needs at least one.
+    bool number(uint32_t base, int maxDigits, uint32_t value)
+    {
+        int digits = 0;
+        while (digits < maxDigits && m_at < m_line.size()) {
+            int d = hexDigit(m_line[m_at]);
+            if (d < 0 || uint32_t(d) >= base)
+                break;
+            value = value * base + uint32_t(d);
+            ++m_at;
+            ++digits;
+        }
+        if (base == 16 && digits == 0)
+            return false;
+        return codeUnit(value & 0xFFFF);
+    }
+
+    bool codeUnit(uint32_t unit)
+    {
+        bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (m_highSurrogate) {
+            if (!low)
+                return false;
+            appendUtf8(m_out, 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+            m_highSurrogate = 0;
+            return true;
+        }
+        if (high) {
+            m_highSurrogate = unit;
+            return true;
+        }
+        if (low || unit == 0)
+            return false;
+        appendUtf8(m_out, unit);
+        return true;
+    }
+
+    std::string_view m_line;
+    size_t m_at = 0;
+    std::string m_out;
+    uint32_t m_highSurrogate = 0;
+};
+
+} // namespace
+
+std::optional<std::string> wineRegistryString(std::string_view text, std::string_view key, std::string_view name)
+{
+    std::string_view line;
+    if (!nextLine(text, line) || line != kHeader)
+        return std::nullopt;
+    bool inKey = false;
+    while (nextLine(text, line)) {
+        // Sections: `[Key\\Path] timestamp`; values: `"Name"=...`; comments, #time= and the like, the
+        // continuation lines of long binary values and the default value `@=` are none of ours.
+        if (line.starts_with('[')) {
+            Unescaper reader(line);
+            reader.skip(1);
+            std::optional<std::string> path = reader.until(']');
+            inKey = path && sameNameIgnoringCase(*path, key);
+            continue;
+        }
+        if (!inKey || !line.starts_with('"'))
+            continue;
+        Unescaper reader(line);
+        reader.skip(1);
+        std::optional<std::string> valueName = reader.until('"');
+        if (!valueName || !sameNameIgnoringCase(*valueName, name))
+            continue;
+        // A plain string is `"Name"="text"`; `str(2):"..."`, `dword:`, `hex:` are other kinds of value.
+        if (line.substr(reader.position(), 2) != "=\"")
+            return std::nullopt;
+        reader.skip(2);
+        return reader.until('"');
+    }
+    return std::nullopt;
+}
+
+} // namespace hpiutil

@@ -1,0 +1,59 @@
+// The registry file's format, written and read by the same rules: what the writer stores, the reader finds.
+#include "base/RegistryFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kKey = base::registryKey(base::kMachineHive, base::kGameKeyPath);
+const std::string kSection = base::registrySectionLine(kKey);
+
+struct WriteCase {
+    const char *name;
+    std::string before;
+    std::string value;
+    std::string after;
+};
+
+const WriteCase kWrites[] = {
+    {"no file yet", "", "/games/TA", kSection + "\nDir=/games/TA\n"},
+    {"value replaced in place", "[A]\nx=1\n" + kSection + "\nPath=/p\ndir = /old\n[B]\n",
+     "/new", "[A]\nx=1\n" + kSection + "\nPath=/p\nDir=/new\n[B]\n"},
+    {"value added before the blank lines that end the section", kSection + "\nPath=/p\n\n[B]\ny=2",
+     "/g", kSection + "\nPath=/p\nDir=/g\n\n[B]\ny=2\n"},
+    {"only the key's first section changes", kSection + "\n[B]\n" + kSection + "\nDir=/second\n",
+     "/g", kSection + "\nDir=/g\n[B]\n" + kSection + "\nDir=/second\n"},
+    {"a section named with other case and blanks is the key's", "  [ " + std::string("hkey_local_machine\\") +
+     "software\\microsoft\\windows\\currentversion\\uninstall\\total annihilation ]\r\nDir=/old\r\n",
+     "/g", "  [ hkey_local_machine\\software\\microsoft\\windows\\currentversion\\uninstall\\total annihilation ]\n"
+     "Dir=/g\n"},
+    {"another key's value of the same name is kept", "[Other]\nDir=/keep\n", "/g",
+     "[Other]\nDir=/keep\n" + kSection + "\nDir=/g\n"},
+    {"an empty value", kSection + "\nDir=/old\n", "", kSection + "\nDir=\n"},
+};
+
+TEST(RegistryFile, WritesWhatItReadsBack) {
+    for (const WriteCase &c : kWrites) {
+        SCOPED_TRACE(c.name);
+        const auto written = base::withRegistryValue(c.before, kKey, base::kGameDirectoryValue, c.value);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(*written, c.after);
+        EXPECT_EQ(base::registryValue(*written, kKey, base::kGameDirectoryValue), c.value);
+    }
+}
+
+TEST(RegistryFile, RefusesAValueWithALineBreak) {
+    for (const char *value : {"/x\n[Last]\ny=2", "/x\r", "\n"})
+        EXPECT_FALSE(base::withRegistryValue(kSection + "\nDir=/old\n", kKey, "Dir", value)) << value;
+}
+
+TEST(RegistryFile, TheInstallersRecordHoldsTheGameDirectory) {
+    EXPECT_EQ(base::gameDirectoryRecord("/games/TA"),
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]\n"
+              "Dir=/games/TA\n");
+    EXPECT_EQ(base::registryValue(base::gameDirectoryRecord("/games/TA"), kKey, "DIR"), "/games/TA");
+}
+
+} // namespace
