@@ -1,6 +1,7 @@
 #include "survey/SurveyCleanup.h"
 
 #include "Platform.h"
+#include "WorkFolder.h"
 #include "survey/SurveyFiles.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@ void CleanUpCancelledSurvey(const QString &mapName, int jobCount) {
     QFile::remove(SurveyPicturePath(mapName));
     // A stopped console run had no chance to delete the archive files it was reading.
     const QString prefix = QStringLiteral("_$HPI_TempExtractionFile_");
-    for (const DirectoryEntry &entry : DirectoryEntries(ProgramDirectory()))
+    for (const DirectoryEntry &entry : DirectoryEntries(WorkDirectory()))
         if (!entry.isDirectory && entry.name.startsWith(prefix))
-            QFile::remove(JoinPath(ProgramDirectory(), entry.name));
+            QFile::remove(JoinPath(WorkDirectory(), entry.name));
 }
