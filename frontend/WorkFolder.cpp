@@ -44,8 +44,10 @@ bool IsWritableDirectory(const QString &directory)
 
 QString WorkDirectory()
 {
+    // An installation's folders belong to whoever installed it: a front-end run by root from /usr/bin
+    // must not fill that folder, though root may write there.
     const QString program = ProgramDirectory();
-    if (IsWritableDirectory(program))
+    if (IsWritableDirectory(program) && ShareDirectory() == program)
         return program;
     const QString work = JoinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
                                   QStringLiteral("prospectra"));

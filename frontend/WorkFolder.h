@@ -3,12 +3,12 @@
 //
 // The program directory (the folder of the visual-prospectra executable) holds the program's own files in
 // the build folder, and there it is also the work folder: "Profile.bat", the survey pictures, the marker
-// files and the result folder "Archive". An installed program's folder is read-only, so its work moves to
-// a folder of the user's, and its help files come from the installed data folder.
+// files and the result folder "Archive". An installed program's folder is read-only, or not the user's, so
+// its work moves to a folder of the user's, and its help files come from the installed data folder.
 #include <QString>
 
-// The program directory while the user may write into it; otherwise $XDG_DATA_HOME/prospectra
-// (~/.local/share/prospectra), created when missing.
+// The program directory while the user may write into it and it is not an installation's (see
+// ShareDirectory); otherwise $XDG_DATA_HOME/prospectra (~/.local/share/prospectra), created when missing.
 QString WorkDirectory();
 
 // The folder of "help.html", the about picture and the tune: ../share/prospectra from the program

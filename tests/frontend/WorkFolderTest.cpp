@@ -34,20 +34,26 @@ private slots:
     void workDirectory_data()
     {
         QTest::addColumn<QFile::Permissions>("permissions");
+        QTest::addColumn<bool>("installed");
         QTest::addColumn<bool>("inProgramDirectory");
         const QFile::Permissions readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-        QTest::newRow("writable: the program directory") << (readable | QFile::WriteOwner) << true;
+        QTest::newRow("writable: the program directory") << (readable | QFile::WriteOwner) << false << true;
         // Root may write anywhere; the bits still decide, so the test holds for every user.
-        QTest::newRow("read-only: the user's data folder") << readable << false;
+        QTest::newRow("read-only: the user's data folder") << readable << false << false;
         QTest::newRow("writable only by others than the owner")
-            << (readable | QFile::WriteGroup | QFile::WriteOther) << false;
+            << (readable | QFile::WriteGroup | QFile::WriteOther) << false << false;
+        QTest::newRow("writable installation: the user's data folder") << (readable | QFile::WriteOwner) << true
+                                                                       << false;
     }
 
     void workDirectory()
     {
         QFETCH(QFile::Permissions, permissions);
+        QFETCH(bool, installed);
         QFETCH(bool, inProgramDirectory);
+        if (installed)
+            QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("prefix/share/prospectra")));
         QVERIFY(QFile::setPermissions(programDirectory(), permissions));
         const QString expected =
             inProgramDirectory ? programDirectory() : m_root->filePath(QStringLiteral("data/prospectra"));
