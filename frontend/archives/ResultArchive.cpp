@@ -1,6 +1,7 @@
 #include "archives/ResultArchive.h"
 
 #include "Platform.h"
+#include "WorkFolder.h"
 #include "survey/SurveyFiles.h"
 
 #include "hpiutil/hpiutil.h"
@@ -16,7 +17,7 @@ QByteArray nativePath(const QString &path) {
 }  // namespace
 
 QString ResultFolder() {
-    return JoinPath(ProgramDirectory(), QStringLiteral("Archive"));
+    return JoinPath(WorkDirectory(), QStringLiteral("Archive"));
 }
 
 QString ResultArchivePath(const QString &mapName) {
