@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "archives/Platform.h"
 #include "console/ConsoleOutput.h"
 #include "console/Settings.h"
 
@@ -77,8 +78,23 @@ long leadingWholeNumber(const char *text) {
     return number;
 }
 
+// The working directory's help file comes first, as it always has; an installed program finds its own in
+// the shared data folder, and the build folder keeps it beside the program.
+std::ifstream openHelpFile() {
+    const char *const kName = "Prospectra.txt";
+    std::ifstream help(kName, std::ios::binary);
+    const std::string programDirectory = platform::executableDirectory();
+    if (help || programDirectory.empty()) return help;
+    for (const std::string &folder : {programDirectory + "/../share/prospectra", programDirectory}) {
+        help.clear();
+        help.open(folder + "/" + kName, std::ios::binary);
+        if (help) break;
+    }
+    return help;
+}
+
 void printHelpFile() {
-    std::ifstream help("Prospectra.txt", std::ios::binary);
+    std::ifstream help = openHelpFile();
     if (!help) return;
     std::cout << help.rdbuf();
     std::cout.flush();

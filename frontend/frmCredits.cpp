@@ -1,6 +1,7 @@
 #include "frmCredits.h"
 
 #include "Platform.h"
+#include "WorkFolder.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -25,7 +26,7 @@ frmCredits::frmCredits(QWidget *owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("About Visual Prospectra"));
     setFixedSize(426, 418);
     setModal(true);
-    m_background.load(JoinPath(ProgramDirectory(), PictureFileName()));
+    m_background.load(JoinPath(ShareDirectory(), PictureFileName()));
 
     addCredit(QStringLiteral("Original concept"), QStringLiteral("The Prospectra authors"), QPoint(8, 24));
     addCredit(QStringLiteral("Visual Interface"), QStringLiteral("The Visual Prospectra team"), QPoint(288, 24));
@@ -40,7 +41,7 @@ frmCredits::frmCredits(QWidget *owner) : QDialog(owner) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     if (owner)
         move(owner->geometry().center() - rect().center());
-    m_tune.Play(JoinPath(ProgramDirectory(), QStringLiteral("Song.mid")));
+    m_tune.Play(JoinPath(ShareDirectory(), QStringLiteral("Song.mid")));
 }
 
 frmCredits::~frmCredits() = default;

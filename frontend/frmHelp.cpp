@@ -1,6 +1,7 @@
 #include "frmHelp.h"
 
 #include "Platform.h"
+#include "WorkFolder.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,7 +22,7 @@ frmHelp::frmHelp(QWidget *owner) : QDialog(owner) {
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setGeometry(584, 432, 89, 25);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    m_browser->setSource(QUrl::fromLocalFile(JoinPath(ProgramDirectory(), QStringLiteral("help.html"))));
+    m_browser->setSource(QUrl::fromLocalFile(JoinPath(ShareDirectory(), QStringLiteral("help.html"))));
     if (owner)
         move(owner->geometry().center() - rect().center());
 }

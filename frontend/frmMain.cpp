@@ -8,6 +8,7 @@
 #include "Platform.h"
 #include "ProgramEnd.h"
 #include "Search_.h"
+#include "WorkFolder.h"
 #include "survey/SurveyCommands.h"
 #include "frmChangePath.h"
 #include "frmCredits.h"
@@ -217,9 +218,9 @@ void frmMain::StartUp()
 // Survey pictures left behind by an interrupted survey go; stored results in "Archive" stay.
 void frmMain::StartUpPreparation()
 {
-    QDir(ProgramDirectory()).mkdir(QStringLiteral("Archive"));
+    QDir(WorkDirectory()).mkdir(QStringLiteral("Archive"));
     Search_ leftovers;
-    leftovers.TrouveFichier(ProgramDirectory(), QStringLiteral("tga"));
+    leftovers.TrouveFichier(WorkDirectory(), QStringLiteral("tga"));
     for (int i = 0; i < leftovers.Files.ListCount(); ++i)
         QFile::remove(leftovers.Files.List(i).toString());
 }

@@ -1,6 +1,7 @@
 #include "archives/ResultArchive.h"
 
 #include "Platform.h"
+#include "WorkFolder.h"
 #include "archives/ArchivedFile.h"
 #include "survey/SurveyFiles.h"
 
@@ -20,7 +21,7 @@ QByteArray nativePath(const QString &path) {
 }  // namespace
 
 QString ResultFolder() {
-    return JoinPath(ProgramDirectory(), QStringLiteral("Archive"));
+    return JoinPath(WorkDirectory(), QStringLiteral("Archive"));
 }
 
 QString ResultArchivePath(const QString &mapName) {
@@ -32,7 +33,7 @@ QString ViewingCopyPath(const QString &mapName) {
 }
 
 QString SurveyTotalsPath(const QString &mapName) {
-    return JoinPath(ProgramDirectory(), mapName + QStringLiteral(".json"));
+    return JoinPath(WorkDirectory(), mapName + QStringLiteral(".json"));
 }
 
 void Create_Archive(const QString &mapName) {

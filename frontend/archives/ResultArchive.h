@@ -10,7 +10,7 @@
 QString ResultFolder();
 QString ResultArchivePath(const QString &mapName);
 QString ViewingCopyPath(const QString &mapName);
-// The totals the console runs of a survey append to: program directory + M.json.
+// The totals the console runs of a survey append to: M.json in the work folder, beside the picture.
 QString SurveyTotalsPath(const QString &mapName);
 
 // Stores the survey picture of the map (program directory + M.tga) as the map's result archive,

@@ -1,6 +1,7 @@
 #include "survey/BatchProcess.h"
 
 #include "Platform.h"
+#include "WorkFolder.h"
 
 #include <QProcessEnvironment>
 
@@ -37,10 +38,9 @@ void BatchProcess::SetShell(const QString &program) {
 bool BatchProcess::Start(const QString &batchFile) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString path = environment.value(QStringLiteral("PATH"));
-    environment.insert(QStringLiteral("PATH"),
-                       path.isEmpty() ? ProgramDirectory() : ProgramDirectory() + QLatin1Char(':') + path);
+    environment.insert(QStringLiteral("PATH"), BatchSearchPath(path));
     m_process.setProcessEnvironment(environment);
-    m_process.setWorkingDirectory(ProgramDirectory());
+    m_process.setWorkingDirectory(WorkDirectory());
     m_process.start(shell(), {batchFile});
     return m_process.waitForStarted();
 }

@@ -1,6 +1,7 @@
 #include "survey/SurveyCleanup.h"
 
 #include "Platform.h"
+#include "WorkFolder.h"
 #include "base/TempExtraction.h"
 #include "survey/SurveyFiles.h"
 
@@ -13,7 +14,7 @@ void CleanUpCancelledSurvey(const QString &mapName, int jobCount) {
     // A stopped console run had no chance to delete the archive files it was reading.
     const QString prefix = QString::fromLatin1(base::kTempExtractionPrefix.data(),
                                                qsizetype(base::kTempExtractionPrefix.size()));
-    for (const DirectoryEntry &entry : DirectoryEntries(ProgramDirectory()))
+    for (const DirectoryEntry &entry : DirectoryEntries(WorkDirectory()))
         if (!entry.isDirectory && entry.name.startsWith(prefix))
-            QFile::remove(JoinPath(ProgramDirectory(), entry.name));
+            QFile::remove(JoinPath(WorkDirectory(), entry.name));
 }

@@ -2,25 +2,26 @@
 
 #include "Easy_Array.h"
 #include "Platform.h"
+#include "WorkFolder.h"
 
 #include <QFile>
 
 #include <cmath>
 
 QString BatchFilePath() {
-    return JoinPath(ProgramDirectory(), QStringLiteral("Profile.bat"));
+    return JoinPath(WorkDirectory(), QStringLiteral("Profile.bat"));
 }
 
 QString MarkerPath(int n) {
-    return JoinPath(ProgramDirectory(), QString::number(n) + QStringLiteral(".fin"));
+    return JoinPath(WorkDirectory(), QString::number(n) + QStringLiteral(".fin"));
 }
 
 QString DoneMarkerPath() {
-    return JoinPath(ProgramDirectory(), QStringLiteral("ok.fin"));
+    return JoinPath(WorkDirectory(), QStringLiteral("ok.fin"));
 }
 
 QString SurveyPicturePath(const QString &mapName) {
-    return JoinPath(ProgramDirectory(), mapName + QStringLiteral(".tga"));
+    return JoinPath(WorkDirectory(), mapName + QStringLiteral(".tga"));
 }
 
 QString ReadWholeFile(const QString &path) {

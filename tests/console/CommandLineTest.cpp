@@ -26,6 +26,14 @@ const std::string kSeeHelp = "Use \"Prospectra --help\" to view help\n";
 const std::string kPressEnter = kSeeHelp + "Press enter ....\n";
 constexpr int kAccepted = -1; // the run starts: no usage message, nothing read from standard input
 
+std::string readFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Without a help file in the working directory, the program falls back on the one beside it.
+const std::string kShippedHelp = readFile(fs::path(PROSPECTRA_BIN_DIR) / "Prospectra.txt");
+
 struct Case {
     std::vector<std::string> args;
     int status;         // kAccepted, or the exact exit status
@@ -75,11 +83,12 @@ const std::vector<Case> kCases = {
     {{"-c", "orange", "-m", "x"}, 1, "", "Invalid colour: orange\n", 0},
     // The first error ends parsing: later arguments are never examined.
     {{"-x", "-s", "0"}, 1, "", "Unknown switch: -x\n" + kSeeHelp, 0},
-    // Help without a help file prints nothing; arguments after it are not examined.
-    {{"--help"}, 0, "", "", 0},
-    {{"-h", "-x"}, 0, "", "", 0},
-    {{"-?"}, 0, "", "", 0},
-    {{"-m", "x", "--help", "-s", "0"}, 0, "", "", 0},
+    // Help without a help file in the working directory prints the program's own; arguments after it are
+    // not examined.
+    {{"--help"}, 0, kShippedHelp, "", 0},
+    {{"-h", "-x"}, 0, kShippedHelp, "", 0},
+    {{"-?"}, 0, kShippedHelp, "", 0},
+    {{"-m", "x", "--help", "-s", "0"}, 0, kShippedHelp, "", 0},
     // --totals has a long form only; an empty argument is no short form of it.
     {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--totals", "t.json"}, kAccepted, "", "", 0},
     {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--totals"}, kAccepted, "", "", 0},
@@ -139,6 +148,42 @@ TEST(CommandLine, HelpPrintsTheHelpFileUnchanged) {
         const auto result = runChild({std::string(PROSPECTRA_BIN_DIR) + "/prospectra", flag}, options);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, kBanner + help);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+// Where --help finds its text: the working directory first, then the installed data folder, then beside the
+// program; with none of them it prints nothing. The program and its library are copied into a layout of
+// their own, so that the build folder's help file is out of reach.
+TEST(CommandLine, HelpFileLookedUpInWorkingDirectoryThenBesideTheProgram) {
+    struct Layout {
+        const char *name;
+        std::vector<std::string> helpFiles; // relative to the layout's root; each holds its own path
+        std::string expected;               // the help text printed
+    };
+    const std::vector<Layout> layouts = {
+        {"none anywhere", {}, ""},
+        {"build layout", {"bin/Prospectra.txt"}, "bin/Prospectra.txt"},
+        {"installed", {"share/prospectra/Prospectra.txt"}, "share/prospectra/Prospectra.txt"},
+        {"installed wins over beside", {"bin/Prospectra.txt", "share/prospectra/Prospectra.txt"},
+         "share/prospectra/Prospectra.txt"},
+        {"working directory wins", {"work/Prospectra.txt", "share/prospectra/Prospectra.txt"}, "work/Prospectra.txt"},
+    };
+    for (const Layout &layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        TempDir root;
+        fs::create_directories(root.path() / "bin");
+        fs::create_directories(root.path() / "work");
+        fs::create_directories(root.path() / "share/prospectra");
+        for (const char *file : {"prospectra", "libhpiutil.so"})
+            fs::copy_file(fs::path(PROSPECTRA_BIN_DIR) / file, root.path() / "bin" / file);
+        for (const std::string &help : layout.helpFiles)
+            std::ofstream(root.path() / help, std::ios::binary) << help;
+        testing_support::ChildOptions options;
+        options.workingDirectory = (root.path() / "work").string();
+        const auto result = runChild({(root.path() / "bin/prospectra").string(), "--help"}, options);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, kBanner + layout.expected);
         EXPECT_EQ(result.err, "");
     }
 }

@@ -6,6 +6,7 @@
 #include "gallery/Gallery.h"
 #include "gallery/StoredSurvey.h"
 #include "hpiutil/hpiutil.h"
+#include "survey/SurveyFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -243,11 +244,11 @@ void GalleryTest::storedSurveysMakeTheGallery() {
     QVERIFY(HPIPackArchive(pack, HPI_METHOD_ZLIB));
     const QByteArray lavaTotals = R"({"key":"indestructible","value":"1","report":"metal","cells":24,"total":7200})";
     for (const QString &map : {QStringLiteral("Lava Run"), QStringLiteral("Bare")}) {
-        QVERIFY(writeFile(JoinPath(ProgramDirectory(), map + ".tga"), tgaPicture(32, 24)));
+        QVERIFY(writeFile(SurveyPicturePath(map), tgaPicture(32, 24)));
         if (map == "Lava Run")
             QVERIFY(writeFile(SurveyTotalsPath(map), lavaTotals));
         Create_Archive(map);
-        QVERIFY(QFile::remove(JoinPath(ProgramDirectory(), map + ".tga")));
+        QVERIFY(QFile::remove(SurveyPicturePath(map)));
     }
 
     const std::optional<StoredSurvey> lava = LoadStoredSurvey("Lava Run", {game});

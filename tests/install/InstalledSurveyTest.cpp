@@ -1,0 +1,126 @@
+// The front-end of an installation whose program folder is read-only: a survey runs the installed console
+// program, keeps its picture under $XDG_DATA_HOME/prospectra/Archive, and writes nothing beside the program.
+#include "Dialogs.h"
+#include "GameDirectory.h"
+#include "Platform.h"
+#include "ProgramEnd.h"
+#include "frmMain.h"
+#include "survey/SurveyMessages.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Runs a program to its end; its output goes to the test's log when it fails.
+bool runToEnd(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+const QFile::Permissions ReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::ExeOther;
+
+} // namespace
+
+class InstalledSurveyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        QVERIFY(runToEnd(QStringLiteral(CMAKE_COMMAND_PATH),
+                         {"--install", PROSPECTRA_BUILD_DIR, "--prefix", path("prefix")}));
+        QVERIFY(runToEnd(QStringLiteral(PROSPECTRA_BIN_DIR "/tagen"), {"--out", path("game"), "--small"}));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
+        SaveGameDirectory(path("game"));
+        SetProgramDirectory(path("prefix/bin"));
+        QVERIFY(QFile::setPermissions(path("prefix/bin"), ReadOnlyFolder));
+        SetProgramEndHook([](int) {});
+        SetMessageHook([this](QWidget *, const MessageRequest &request) { m_shown << request.text; });
+        SetSurveyMessageHook([this](QWidget *, QMessageBox::Icon, const QString &, const QString &text) {
+            m_shown << text;
+        });
+    }
+
+    void cleanup()
+    {
+        m_main.reset();
+        SetProgramEndHook({});
+        SetMessageHook({});
+        SetSurveyMessageHook({});
+        SetClosingSteps({});
+        SetProgramDirectory(QString());
+        QFile::setPermissions(path("prefix/bin"), ReadOnlyFolder | QFile::WriteOwner);
+        m_root.reset();
+    }
+
+    void surveyKeepsItsWorkInTheUsersDataFolder()
+    {
+        const QStringList installedBefore = filesUnder(path("prefix"));
+        m_main = std::make_unique<frmMain>();
+        m_main->Load();
+        QListWidget *maps = m_main->DirList();
+        const QList<QListWidgetItem *> found = maps->findItems(QStringLiteral("Lake Shore"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        maps->setCurrentItem(found.first());
+        for (const char *kind : {"mnuReclaimM", "mnuMetal", "mnuReclaimE"})
+            m_main->MenuItem(QString::fromLatin1(kind))->setChecked(false);
+        m_main->MenuItem(QStringLiteral("mnuGeos"))->setChecked(true);
+        m_main->MenuItem(QStringLiteral("mnuStart"))->trigger(); // returns once the survey has ended
+
+        QCOMPARE(m_shown, QStringList());
+        const QString work = path("data/prospectra");
+        QVERIFY(QFileInfo(work + "/Archive/Lake Shore.hpi").isFile());
+        QVERIFY(QFileInfo(work + "/Profile.bat").isFile());
+        QCOMPARE(filesUnder(path("prefix")), installedBefore);
+    }
+
+    // The installed program itself, started as a desktop would start it: its work folder appears at start,
+    // and ending it leaves nothing beside it.
+    void installedProgramPreparesItsWorkFolderOnStart()
+    {
+        const QStringList installedBefore = filesUnder(path("prefix"));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(m_root->path());
+        program.start(path("prefix/bin/visual-prospectra"), {});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path("data/prospectra/Archive")).isDir(), 20000);
+        program.terminate();
+        QVERIFY(program.waitForFinished());
+        QCOMPARE(filesUnder(path("prefix")), installedBefore);
+    }
+
+private:
+    QString path(const QString &relative) const { return m_root->filePath(relative); }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<frmMain> m_main;
+    QStringList m_shown;
+};
+
+QTEST_MAIN(InstalledSurveyTest)
+#include "InstalledSurveyTest.moc"
