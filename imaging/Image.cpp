@@ -1,8 +1,10 @@
 #include "imaging/Image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -20,6 +22,50 @@ float clampChannel(float v) { return v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v)
 float blendChannel(float d, float s, float keep, float add) {
     return clampChannel(d * keep / 255.0f + s * add / 255.0f);
 }
+
+// Four channel values at once (the compiler's vector extension: SSE2 on every x86-64, plain code elsewhere).
+// Each lane does exactly the float operations of the one-channel code, in the same order, so the results
+// are the same bits; only the bookkeeping around them is shared.
+static_assert(sizeof(Colour) == 3 * sizeof(float), "pixels are read as runs of channel values");
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+constexpr int64_t kLanes = 4;
+
+Lanes loadLanes(const float *p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void storeLanes(float *p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+Lanes splat(float v) { return Lanes{v, v, v, v}; }
+
+Lanes clampLanes(Lanes v) {
+    const Lanes zero = splat(0.0f), top = splat(255.0f);
+    v = v > top ? top : v;
+    return v < zero ? zero : v;
+}
+
+// blendChannel over a run of channel values whose keep and add are the same for every channel.
+void blendRun(float *d, const float *s, int64_t count, float keep, float add) {
+    int64_t k = 0;
+    const Lanes keepLanes = splat(keep), addLanes = splat(add), scale = splat(255.0f);
+    for (; k + kLanes <= count; k += kLanes) {
+        const Lanes v = loadLanes(d + k) * keepLanes / scale + loadLanes(s + k) * addLanes / scale;
+        storeLanes(d + k, clampLanes(v));
+    }
+    for (; k < count; ++k)
+        d[k] = blendChannel(d[k], s[k], keep, add);
+}
+
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+bool uniform(const Colour &c) { return sameBits(c.blue, c.green) && sameBits(c.green, c.red); }
+
+// sameColour(c, black) without its truncations: a channel truncates to 0 exactly when it lies strictly
+// between -1 and 1 (NaN does not).
+bool isBlack(const Colour &c) { return c.blue == 0.0f && std::fabs(c.red) < 1.0f && std::fabs(c.green) < 1.0f; }
 
 void blendPixel(Colour &d, const Colour &s, const Colour &keep, const Colour &add) {
     d.blue = blendChannel(d.blue, s.blue, keep.blue, add.blue);
@@ -153,8 +199,24 @@ void Image::copy(const Image &source, int32_t x, int32_t y) {
     place(source, x, y, [](Colour &d, const Colour &s) { d = s; });
 }
 
+bool Image::sharesPixelsWith(const Image &other) const {
+    const Colour *a = m_pixels, *b = other.m_pixels;
+    return a && b && a < b + other.size() && b < a + size();
+}
+
+// The pictures' blends (markers, kernels, text) use one keep and one add for all three channels; then a
+// row of pixels is one run of channel values.
 void Image::blend(const Image &source, int32_t x, int32_t y, const Colour &keep, const Colour &add) {
-    place(source, x, y, [&keep, &add](Colour &d, const Colour &s) { blendPixel(d, s, keep, add); });
+    if (!uniform(keep) || !uniform(add) || sharesPixelsWith(source)) {
+        place(source, x, y, [&keep, &add](Colour &d, const Colour &s) { blendPixel(d, s, keep, add); });
+        return;
+    }
+    const Placement p = placement(source, x, y);
+    for (int64_t r = 0; r < p.rows; ++r) {
+        Colour *d = m_pixels + (p.y + r) * m_width + p.x;
+        const Colour *s = source.m_pixels + (p.sy + r) * source.m_width + p.sx;
+        blendRun(&d->blue, &s->blue, 3 * p.columns, keep.blue, add.blue);
+    }
 }
 
 void Image::blendAlpha(const Image &source, int32_t x, int32_t y, float alpha) {
@@ -187,23 +249,90 @@ void Image::stamp(const Image &kernel) {
         }
         const Colour *original = ring.data() + (y % ringRows) * m_width;
         for (int32_t x = 0; x < m_width; ++x)
-            if (!sameColour(original[x], kBlack))
+            if (!isBlack(original[x]))
                 blend(kernel, x - hw, y - hh, kWhite, original[x]);
     }
 }
 
+// Void the value plane and blacken the picture, then add the kernel for every value that makes a non-black
+// grey. A value of 0 always makes black (scale x 0 is 0, or NaN when the scale overflows, both giving 0).
+void Image::stampValues(const Image &kernel, int32_t level) {
+    if (!m_values || m_largestValue == 0.0f || &kernel == this || sharesPixelsWith(kernel)) {
+        valuesToGrey(level);
+        stamp(kernel);
+        return;
+    }
+    const float scale = float(level & 0xFF) / m_largestValue;
+    const std::unique_ptr<float[], Free> values = std::move(m_values);
+    dropValues();
+    if (m_ownedPixels) {
+        // Fresh zeroed memory is black without a pass over it.
+        m_ownedPixels.reset();
+        m_ownedPixels.reset(allocateZeroed<Colour>(size()));
+        m_pixels = m_ownedPixels.get();
+    } else {
+        fill(kBlack);
+    }
+    const int32_t hw = kernel.m_width / 2;
+    const int32_t hh = kernel.m_height / 2;
+    const Colour white = kWhite;
+    for (int32_t y = 0; y < m_height; ++y) {
+        const float *row = values.get() + index(0, y);
+        for (int32_t x = 0; x < m_width; ++x) {
+            if (row[x] == 0.0f)
+                continue;
+            const float g = lowByte(scale * row[x]);
+            if (g != 0.0f)
+                blend(kernel, x - hw, y - hh, white, Colour{g, g, g});
+        }
+    }
+}
+
+// The largest channel, as the per-pixel std::max over (m, blue, green, red) finds it: NaN is never taken,
+// and the lanes' maxima, all started from 0, meet in the same value.
 void Image::scaleBrightness(float level) {
+    const float *channels = &m_pixels->blue;
+    const int64_t count = 3 * size();
+    Lanes lanes = splat(0.0f);
+    int64_t k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        const Lanes v = loadLanes(channels + k);
+        lanes = lanes < v ? v : lanes;
+    }
     float m = 0.0f;
-    for (int64_t i = 0; i < size(); ++i)
-        m = std::max({m, m_pixels[i].blue, m_pixels[i].green, m_pixels[i].red});
+    for (int lane = 0; lane < kLanes; ++lane)
+        m = std::max(m, lanes[lane]);
+    for (; k < count; ++k)
+        m = std::max(m, channels[k]);
     if (m == 0.0f)
         return;
     const float f = level * 255.0f / m;
     const float factor = f / 255.0f;
+    float *out = &m_pixels->blue;
+    k = 0;
+    for (; k + kLanes <= count; k += kLanes)
+        storeLanes(out + k, splat(factor) * loadLanes(out + k));
+    for (; k < count; ++k)
+        out[k] = factor * out[k];
+}
+
+void Image::setScaledGreyLevels(const uint8_t *levels, float level) {
+    uint8_t largest = 0;
+    for (int64_t i = 0; i < size(); ++i)
+        largest = std::max(largest, levels[i]);
+    float grey[256];
+    for (int t = 0; t < 256; ++t)
+        grey[t] = float(t);
+    if (largest != 0) {
+        const float m = float(largest);
+        const float f = level * 255.0f / m;
+        const float factor = f / 255.0f;
+        for (int t = 0; t < 256; ++t)
+            grey[t] = factor * float(t);
+    }
     for (int64_t i = 0; i < size(); ++i) {
-        m_pixels[i].blue = factor * m_pixels[i].blue;
-        m_pixels[i].green = factor * m_pixels[i].green;
-        m_pixels[i].red = factor * m_pixels[i].red;
+        const float g = grey[levels[i]];
+        m_pixels[i] = Colour{g, g, g};
     }
 }
 
