@@ -1,6 +1,7 @@
 #include "imaging/TGAFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -39,6 +40,32 @@ uint8_t storedByte(float v) {
     if (!(t > -9.0e18f && t < 9.0e18f))
         return 0;
     return uint8_t(int64_t(t) & 0xFF);
+}
+
+// storedByte over a run of channel values, four at a time where all four lie well inside the 32-bit range
+// (so truncation to 32 bits keeps the same low 8 bits as the 64-bit one); other groups go one by one.
+void storeBytes(const float *channels, int64_t count, uint8_t *out) {
+    using Lanes = float __attribute__((vector_size(16)));
+    using Ints = int32_t __attribute__((vector_size(16)));
+    const Lanes half{0.5f, 0.5f, 0.5f, 0.5f};
+    const Lanes limit{2.0e9f, 2.0e9f, 2.0e9f, 2.0e9f};
+    int64_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Lanes v;
+        std::memcpy(&v, channels + k, sizeof v);
+        const Lanes t = v + half;
+        const Ints inside = (t < limit) & (t > -limit);
+        if (inside[0] && inside[1] && inside[2] && inside[3]) {
+            const Ints whole = __builtin_convertvector(t, Ints);
+            for (int lane = 0; lane < 4; ++lane)
+                out[k + lane] = uint8_t(whole[lane] & 0xFF);
+        } else {
+            for (int lane = 0; lane < 4; ++lane)
+                out[k + lane] = storedByte(channels[k + lane]);
+        }
+    }
+    for (; k < count; ++k)
+        out[k] = storedByte(channels[k]);
 }
 
 // The length of an open file, or -1 when it cannot be told.
@@ -136,12 +163,8 @@ bool TGAFile::writeAll(std::FILE *file) const {
     bool ok = std::fwrite(m_header.data(), 1, kHeaderSize, file) == kHeaderSize;
     std::vector<uint8_t> row(size_t(3) * width());
     for (int32_t y = height() - 1; ok && width() > 0 && y >= 0; --y) {
-        const Colour *p = pixel(0, y);
-        for (int32_t x = 0; x < width(); ++x) {
-            row[3 * x] = storedByte(p[x].blue);
-            row[3 * x + 1] = storedByte(p[x].green);
-            row[3 * x + 2] = storedByte(p[x].red);
-        }
+        // A row of pixels is a run of channel values in the file's own order: blue, green, red.
+        storeBytes(&pixel(0, y)->blue, 3 * int64_t(width()), row.data());
         ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
     }
     return ok && std::fflush(file) == 0;

@@ -175,6 +175,35 @@ uint8_t TNTFile::getTerrainAt(int32_t x, int32_t y) {
     return m_tileAverages[n];
 }
 
+bool TNTFile::terrainRow(int32_t y, uint8_t *out) {
+    if (!m_tileMapLoaded)
+        loadTileMap();
+    const int32_t width = m_header.width;
+    if (width <= 0 || y < 0 || streamFailed())
+        return width == 0 && !streamFailed();
+    const int64_t first = int64_t(width / 2) * (y >> 1);
+    if (first + ((width - 1) >> 1) >= int64_t(m_tileMap.size()))
+        return false;
+    const uint16_t *tiles = m_tileMap.data() + first;
+    const size_t averages = m_tileAverages.size();
+    for (int32_t x = 0; x < width; ++x) {
+        const uint16_t n = tiles[x >> 1];
+        if (n >= averages)
+            return false;
+        out[x] = m_tileAverages[n];
+    }
+    return true;
+}
+
+const uint16_t *TNTFile::featureRow(int32_t y) {
+    if (!m_cellFeaturesLoaded)
+        loadCellFeatures();
+    const int64_t first = int64_t(y) * m_header.width;
+    if (y < 0 || streamFailed() || first + m_header.width > int64_t(m_cellFeatures.size()))
+        return nullptr;
+    return m_cellFeatures.data() + first;
+}
+
 void TNTFile::loadCellFeatures() {
     m_cellFeaturesLoaded = true;
     const int64_t wanted = int64_t(m_header.width) * m_header.height;

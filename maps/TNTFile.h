@@ -36,6 +36,13 @@ public:
     // valid until the next setStream.
     const std::string *getAnimationNameAt(int64_t i);
 
+    // Row y in one call, for callers that visit every cell: terrainRow fills out[0..width) with what
+    // getTerrainAt(x, y) gives, featureRow answers the feature numbers of the row's cells (a number not below
+    // featureNames().size() means no feature). Both refuse (false, null) a row that is not wholly served from
+    // the tables in memory; the caller then asks cell by cell and meets the errors in their order.
+    bool terrainRow(int32_t y, uint8_t *out);
+    const uint16_t *featureRow(int32_t y);
+
     const TNTHeader &header() const { return m_header; }
     int32_t width() const { return m_header.width; }
     int32_t height() const { return m_header.height; }
