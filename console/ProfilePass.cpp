@@ -111,7 +111,8 @@ bool runProfilingPass(ProcessObjects &process) {
     outLine("\tFeatures with " + filter.key + "=" + filter.value + ": " + std::to_string(process.database.size()));
 
     outLine("Loading map ...");
-    std::istream *stream = process.hpi.open("maps", settings.mapName);
+    // Read from memory: a map is read whole, so a copy on disk would only be written and read back.
+    std::istream *stream = process.hpi.open("maps", settings.mapName, HPI::Extraction::toMemory);
     if (!stream || stream->bad()) {
         errLine("Unable to open map file: " + settings.mapName);
         return false;
