@@ -175,19 +175,28 @@ uint8_t TNTFile::getTerrainAt(int32_t x, int32_t y) {
     return m_tileAverages[n];
 }
 
-bool TNTFile::terrainRow(int32_t y, uint8_t *out) {
-    if (!m_tileMapLoaded)
-        loadTileMap();
-    const int32_t width = m_header.width;
-    if (width <= 0 || y < 0 || streamFailed())
-        return width == 0 && !streamFailed();
-    const int64_t first = int64_t(width / 2) * (y >> 1);
-    if (first + ((width - 1) >> 1) >= int64_t(m_tileMap.size()))
+// Rows are read straight from the stream into buffers of one row, which stay in the processor's cache; only
+// ranges that lie wholly inside the stream are read, so a refused row leaves the stream as it was.
+bool TNTFile::readRow(int64_t position, size_t count, std::vector<uint8_t> &bytes) {
+    if (streamFailed() || position < 0 || position > m_streamLength || int64_t(count) > m_streamLength - position)
         return false;
-    const uint16_t *tiles = m_tileMap.data() + first;
+    bytes.resize(count);
+    return readAt(position, bytes.data(), count);
+}
+
+bool TNTFile::terrainRow(int32_t y, uint8_t *out) {
+    const int32_t width = m_header.width;
+    if (width <= 0 || y < 0)
+        return width == 0 && !streamFailed();
+    // Cell x lies on tile (x >> 1) of the row's tile line; an odd width reaches one tile past it.
+    const int64_t first = int64_t(width / 2) * (y >> 1);
+    const int64_t tiles = ((width - 1) >> 1) + 1;
+    if (!readRow(m_header.tileMapPosition + 2 * first, size_t(2 * tiles), m_rowBytes))
+        return false;
     const size_t averages = m_tileAverages.size();
     for (int32_t x = 0; x < width; ++x) {
-        const uint16_t n = tiles[x >> 1];
+        const size_t at = 2 * size_t(x >> 1);
+        const uint16_t n = uint16_t(m_rowBytes[at] | (m_rowBytes[at + 1] << 8));
         if (n >= averages)
             return false;
         out[x] = m_tileAverages[n];
@@ -196,12 +205,20 @@ bool TNTFile::terrainRow(int32_t y, uint8_t *out) {
 }
 
 const uint16_t *TNTFile::featureRow(int32_t y) {
-    if (!m_cellFeaturesLoaded)
-        loadCellFeatures();
-    const int64_t first = int64_t(y) * m_header.width;
-    if (y < 0 || streamFailed() || first + m_header.width > int64_t(m_cellFeatures.size()))
+    const int32_t width = m_header.width;
+    if (width <= 0 || y < 0)
         return nullptr;
-    return m_cellFeatures.data() + first;
+    if (!readRow(m_header.attributePosition + int64_t(kCellAttributeSize) * width * y,
+                 kCellAttributeSize * size_t(width), m_rowBytes))
+        return nullptr;
+    m_rowFeatures.resize(size_t(width));
+    ByteReader in(m_rowBytes);
+    for (uint16_t &feature : m_rowFeatures) {
+        in.skip(1);
+        feature = in.u16();
+        in.skip(1);
+    }
+    return m_rowFeatures.data();
 }
 
 void TNTFile::loadCellFeatures() {

@@ -36,10 +36,11 @@ public:
     // valid until the next setStream.
     const std::string *getAnimationNameAt(int64_t i);
 
-    // Row y in one call, for callers that visit every cell: terrainRow fills out[0..width) with what
+    // Row y in one read, for callers that visit every cell: terrainRow fills out[0..width) with what
     // getTerrainAt(x, y) gives, featureRow answers the feature numbers of the row's cells (a number not below
-    // featureNames().size() means no feature). Both refuse (false, null) a row that is not wholly served from
-    // the tables in memory; the caller then asks cell by cell and meets the errors in their order.
+    // featureNames().size() means no feature; valid until the next call). Both refuse (false, null) a row
+    // that does not lie wholly inside the stream or holds a tile number out of bounds; the caller then asks
+    // cell by cell and meets the errors in their order.
     bool terrainRow(int32_t y, uint8_t *out);
     const uint16_t *featureRow(int32_t y);
 
@@ -58,6 +59,7 @@ private:
     void requireCellAttributes() const;
     void readFeatureNames();
     void loadTileMap();
+    bool readRow(int64_t position, size_t count, std::vector<uint8_t> &bytes);
     void loadCellFeatures();
 
     std::istream *m_stream = nullptr;
@@ -72,4 +74,7 @@ private:
     std::vector<uint16_t> m_tileMap;
     bool m_cellFeaturesLoaded = false;
     std::vector<uint16_t> m_cellFeatures;
+    // One row's bytes and feature numbers, for terrainRow and featureRow.
+    std::vector<uint8_t> m_rowBytes;
+    std::vector<uint16_t> m_rowFeatures;
 };
