@@ -90,9 +90,8 @@ void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, 
         picture.setScaledGreyLevels(terrain.data(), alpha);
 }
 
-void addMarkers(Image &picture, Image &markers, const Image &kernel, float beta) {
-    markers.stampValues(kernel, 255);
-    picture.blend(markers, 0, 0, kWhite, Colour{beta, beta, beta});
+void addMarkers(Image &picture, const Image &markers, const Image &kernel, float beta) {
+    picture.blendStampedValues(markers, kernel, 255, kWhite, Colour{beta, beta, beta});
 }
 
 

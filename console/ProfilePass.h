@@ -25,4 +25,4 @@ bool runProfilingPass(ProcessObjects &process);
 void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, Image &markers, bool fresh,
                  float alpha);
 // The weights turned into grey, the kernel stamped on them, and the markers added at beta onto the picture.
-void addMarkers(Image &picture, Image &markers, const Image &kernel, float beta);
+void addMarkers(Image &picture, const Image &markers, const Image &kernel, float beta);

@@ -254,38 +254,57 @@ void Image::stamp(const Image &kernel) {
     }
 }
 
-// Void the value plane and blacken the picture, then add the kernel for every value that makes a non-black
-// grey. A value of 0 always makes black (scale x 0 is 0, or NaN when the scale overflows, both giving 0).
-void Image::stampValues(const Image &kernel, int32_t level) {
-    if (!m_values || m_largestValue == 0.0f || &kernel == this || sharesPixelsWith(kernel)) {
-        valuesToGrey(level);
-        stamp(kernel);
+void Image::blendStampedValues(const Image &markers, const Image &kernel, int32_t level, const Colour &keep,
+                               const Colour &add) {
+    if (&markers == this || markers.m_width != m_width || markers.m_height != m_height)
+        throw std::invalid_argument("Image::blendStampedValues: markers of another size, or this picture");
+    // Without values valuesToGrey does nothing: the markers' own pixels are stamped.
+    if (!markers.m_values || markers.m_largestValue == 0.0f || !uniform(keep) || !uniform(add) ||
+        sharesPixelsWith(kernel) || markers.sharesPixelsWith(kernel)) {
+        Image stamped(markers);
+        if (markers.m_values && markers.m_largestValue != 0.0f) {
+            stamped.m_values.reset(allocateZeroed<float>(size()));
+            std::copy_n(markers.m_values.get(), size(), stamped.m_values.get());
+            stamped.m_largestValue = markers.m_largestValue;
+            stamped.valuesToGrey(level);
+        }
+        stamped.stamp(kernel);
+        blend(stamped, 0, 0, keep, add);
         return;
     }
-    const float scale = float(level & 0xFF) / m_largestValue;
-    const std::unique_ptr<float[], Free> values = std::move(m_values);
-    dropValues();
-    if (m_ownedPixels) {
-        // Fresh zeroed memory is black without a pass over it.
-        m_ownedPixels.reset();
-        m_ownedPixels.reset(allocateZeroed<Colour>(size()));
-        m_pixels = m_ownedPixels.get();
-    } else {
-        fill(kBlack);
-    }
+    const float scale = float(level & 0xFF) / markers.m_largestValue;
     const int32_t hw = kernel.m_width / 2;
     const int32_t hh = kernel.m_height / 2;
-    const Colour white = kWhite;
+    // A kernel placed for row y covers rows y - hh to y - hh + kernel height - 1 at most; row r of the
+    // markers lives in band row r mod bandRows.
+    const int64_t bandRows = std::max(kernel.m_height, 1);
+    std::vector<float> band(size_t(bandRows) * 3 * size_t(m_width), 0.0f);
+    const auto bandRow = [&](int64_t row) { return band.data() + (row % bandRows) * 3 * m_width; };
+    int64_t blended = 0;
+    const auto blendRowsBelow = [&](int64_t end) {
+        for (; blended < std::min<int64_t>(end, m_height); ++blended) {
+            float *row = bandRow(blended);
+            blendRun(&m_pixels[blended * m_width].blue, row, 3 * int64_t(m_width), keep.blue, add.blue);
+            std::fill_n(row, 3 * m_width, 0.0f);
+        }
+    };
     for (int32_t y = 0; y < m_height; ++y) {
-        const float *row = values.get() + index(0, y);
+        blendRowsBelow(int64_t(y) - hh);
+        const float *values = markers.m_values.get() + index(0, y);
         for (int32_t x = 0; x < m_width; ++x) {
-            if (row[x] == 0.0f)
+            if (values[x] == 0.0f) // grey 0 always: scale x 0 is 0, or NaN when the scale overflows
                 continue;
-            const float g = lowByte(scale * row[x]);
-            if (g != 0.0f)
-                blend(kernel, x - hw, y - hh, white, Colour{g, g, g});
+            const float g = lowByte(scale * values[x]);
+            if (g == 0.0f)
+                continue;
+            const Placement p = placement(kernel, x - hw, y - hh);
+            for (int64_t r = 0; r < p.rows; ++r) {
+                const Colour *k = kernel.m_pixels + (p.sy + r) * kernel.m_width + p.sx;
+                blendRun(bandRow(p.y + r) + 3 * p.x, &k->blue, 3 * p.columns, 255.0f, g);
+            }
         }
     }
+    blendRowsBelow(m_height);
 }
 
 // The largest channel, as the per-pixel std::max over (m, blue, green, red) finds it: NaN is never taken,

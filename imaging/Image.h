@@ -38,9 +38,12 @@ public:
 
     // Adds the kernel, centred, scaled by each marked (non-black) pixel's colour / 255.
     void stamp(const Image &kernel);
-    // valuesToGrey(level) followed by stamp(kernel), with the same result, but only the pixels that hold a
-    // value are visited: the grey picture in between is never made.
-    void stampValues(const Image &kernel, int32_t level);
+    // This picture blended at (0, 0) with keep and add by a copy of markers on which valuesToGrey(level) and
+    // stamp(kernel) ran; markers itself is left as it is. The same result without that copy: the marked
+    // rows are stamped into a band of kernel height, and each row is blended as soon as no kernel can
+    // reach it any more. Markers must have this picture's size and be another image (std::invalid_argument).
+    void blendStampedValues(const Image &markers, const Image &kernel, int32_t level, const Colour &keep,
+                            const Colour &add);
     void scaleBrightness(float level);
     // Every pixel i becomes the grey level levels[i] (size() of them), then scaleBrightness(level); the same
     // result in one pass, as the grey levels of bytes take 256 values only.
