@@ -47,16 +47,26 @@ Lanes clampLanes(Lanes v) {
     return v < zero ? zero : v;
 }
 
-// blendChannel over a run of channel values whose keep and add are the same for every channel.
-void blendRun(float *d, const float *s, int64_t count, float keep, float add) {
+// blendChannel over a run of channel values whose keep and add are the same for every channel; the source
+// values are zeroed behind the reading when the source is a scratch row to be used again.
+template <bool clearSource = false> void blendRun(float *d, float *s, int64_t count, float keep, float add) {
     int64_t k = 0;
     const Lanes keepLanes = splat(keep), addLanes = splat(add), scale = splat(255.0f);
     for (; k + kLanes <= count; k += kLanes) {
         const Lanes v = loadLanes(d + k) * keepLanes / scale + loadLanes(s + k) * addLanes / scale;
         storeLanes(d + k, clampLanes(v));
+        if constexpr (clearSource)
+            storeLanes(s + k, splat(0.0f));
     }
-    for (; k < count; ++k)
+    for (; k < count; ++k) {
         d[k] = blendChannel(d[k], s[k], keep, add);
+        if constexpr (clearSource)
+            s[k] = 0.0f;
+    }
+}
+
+void blendRun(float *d, const float *s, int64_t count, float keep, float add) {
+    blendRun<false>(d, const_cast<float *>(s), count, keep, add);
 }
 
 bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
@@ -284,8 +294,7 @@ void Image::blendStampedValues(const Image &markers, const Image &kernel, int32_
     const auto blendRowsBelow = [&](int64_t end) {
         for (; blended < std::min<int64_t>(end, m_height); ++blended) {
             float *row = bandRow(blended);
-            blendRun(&m_pixels[blended * m_width].blue, row, 3 * int64_t(m_width), keep.blue, add.blue);
-            std::fill_n(row, 3 * m_width, 0.0f);
+            blendRun<true>(&m_pixels[blended * m_width].blue, row, 3 * int64_t(m_width), keep.blue, add.blue);
         }
     };
     for (int32_t y = 0; y < m_height; ++y) {

@@ -55,10 +55,11 @@ void storeBytes(const float *channels, int64_t count, uint8_t *out) {
         std::memcpy(&v, channels + k, sizeof v);
         const Lanes t = v + half;
         const Ints inside = (t < limit) & (t > -limit);
-        if (inside[0] && inside[1] && inside[2] && inside[3]) {
-            const Ints whole = __builtin_convertvector(t, Ints);
-            for (int lane = 0; lane < 4; ++lane)
-                out[k + lane] = uint8_t(whole[lane] & 0xFF);
+        if ((inside[0] & inside[1] & inside[2] & inside[3]) != 0) {
+            using Bytes = uint8_t __attribute__((vector_size(4)));
+            const Ints whole = __builtin_convertvector(t, Ints) & 0xFF;
+            const Bytes bytes = __builtin_convertvector(whole, Bytes);
+            std::memcpy(out + k, &bytes, sizeof bytes);
         } else {
             for (int lane = 0; lane < 4; ++lane)
                 out[k + lane] = storedByte(channels[k + lane]);

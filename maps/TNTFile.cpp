@@ -194,12 +194,13 @@ bool TNTFile::terrainRow(int32_t y, uint8_t *out) {
     if (!readRow(m_header.tileMapPosition + 2 * first, size_t(2 * tiles), m_rowBytes))
         return false;
     const size_t averages = m_tileAverages.size();
-    for (int32_t x = 0; x < width; ++x) {
-        const size_t at = 2 * size_t(x >> 1);
-        const uint16_t n = uint16_t(m_rowBytes[at] | (m_rowBytes[at + 1] << 8));
+    for (int64_t tile = 0; tile < tiles; ++tile) {
+        const uint16_t n = uint16_t(m_rowBytes[2 * tile] | (m_rowBytes[2 * tile + 1] << 8));
         if (n >= averages)
             return false;
-        out[x] = m_tileAverages[n];
+        out[2 * tile] = m_tileAverages[n];
+        if (2 * tile + 1 < width)
+            out[2 * tile + 1] = m_tileAverages[n];
     }
     return true;
 }
@@ -212,12 +213,10 @@ const uint16_t *TNTFile::featureRow(int32_t y) {
                  kCellAttributeSize * size_t(width), m_rowBytes))
         return nullptr;
     m_rowFeatures.resize(size_t(width));
-    ByteReader in(m_rowBytes);
-    for (uint16_t &feature : m_rowFeatures) {
-        in.skip(1);
-        feature = in.u16();
-        in.skip(1);
-    }
+    // Bytes 1 and 2 of each cell's four, little-endian; the row was read whole, so no read can fall short.
+    const uint8_t *cell = m_rowBytes.data();
+    for (size_t x = 0; x < size_t(width); ++x, cell += kCellAttributeSize)
+        m_rowFeatures[x] = uint16_t(cell[1] | (cell[2] << 8));
     return m_rowFeatures.data();
 }
 
