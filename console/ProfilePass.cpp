@@ -94,7 +94,6 @@ void addMarkers(Image &picture, const Image &markers, const Image &kernel, float
     picture.blendStampedValues(markers, kernel, 255, kWhite, Colour{beta, beta, beta});
 }
 
-
 bool runProfilingPass(ProcessObjects &process) {
     const RunSettings &settings = runSettings();
     FeatureFilter &filter = featureFilter();

@@ -28,7 +28,6 @@ float blendChannel(float d, float s, float keep, float add) {
 // are the same bits; only the bookkeeping around them is shared.
 static_assert(sizeof(Colour) == 3 * sizeof(float), "pixels are read as runs of channel values");
 using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int32_t __attribute__((vector_size(16)));
 constexpr int64_t kLanes = 4;
 
 Lanes loadLanes(const float *p) {
@@ -319,6 +318,8 @@ void Image::blendStampedValues(const Image &markers, const Image &kernel, int32_
 // The largest channel, as the per-pixel std::max over (m, blue, green, red) finds it: NaN is never taken,
 // and the lanes' maxima, all started from 0, meet in the same value.
 void Image::scaleBrightness(float level) {
+    if (size() == 0)
+        return;
     const float *channels = &m_pixels->blue;
     const int64_t count = 3 * size();
     Lanes lanes = splat(0.0f);
