@@ -69,6 +69,21 @@ void storeBytes(const float *channels, int64_t count, uint8_t *out) {
         out[k] = storedByte(channels[k]);
 }
 
+// A run of stored bytes into channel values, four at a time.
+void loadBytes(const uint8_t *bytes, int64_t count, float *channels) {
+    using Bytes = uint8_t __attribute__((vector_size(4)));
+    using Lanes = float __attribute__((vector_size(16)));
+    int64_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Bytes b;
+        std::memcpy(&b, bytes + k, sizeof b);
+        const Lanes v = __builtin_convertvector(b, Lanes);
+        std::memcpy(channels + k, &v, sizeof v);
+    }
+    for (; k < count; ++k)
+        channels[k] = float(bytes[k]);
+}
+
 // The length of an open file, or -1 when it cannot be told.
 int64_t fileLength(std::FILE *file) {
     const long here = std::ftell(file);
@@ -117,9 +132,7 @@ bool TGAFile::read(const std::string &name) {
     for (int32_t y = height - 1; y >= 0; --y) {
         if (std::fread(row.data(), 1, row.size(), file.get()) != row.size())
             throw xGeneral(name, "Error while reading file");
-        Colour *p = pixel(0, y);
-        for (int32_t x = 0; x < width; ++x)
-            p[x] = Colour{float(row[3 * x]), float(row[3 * x + 1]), float(row[3 * x + 2])};
+        loadBytes(row.data(), 3 * int64_t(width), &pixel(0, y)->blue);
     }
     return true;
 }
