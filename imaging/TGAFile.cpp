@@ -7,6 +7,10 @@
 #include <system_error>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "console/xGeneral.h"
 
 namespace {
@@ -42,29 +46,34 @@ uint8_t storedByte(float v) {
     return uint8_t(int64_t(t) & 0xFF);
 }
 
-// storedByte over a run of channel values, four at a time where all four lie well inside the 32-bit range
-// (so truncation to 32 bits keeps the same low 8 bits as the 64-bit one); other groups go one by one.
+// storedByte over a run of channel values. On x86-64 sixteen at a time (SSE2 is part of every x86-64
+// processor) where all of them lie well inside the 32-bit range, so that truncation to 32 bits keeps the
+// low 8 bits of the 64-bit one; any other group, and other processors, go one by one.
 void storeBytes(const float *channels, int64_t count, uint8_t *out) {
-    using Lanes = float __attribute__((vector_size(16)));
-    using Ints = int32_t __attribute__((vector_size(16)));
-    const Lanes half{0.5f, 0.5f, 0.5f, 0.5f};
-    const Lanes limit{2.0e9f, 2.0e9f, 2.0e9f, 2.0e9f};
     int64_t k = 0;
-    for (; k + 4 <= count; k += 4) {
-        Lanes v;
-        std::memcpy(&v, channels + k, sizeof v);
-        const Lanes t = v + half;
-        const Ints inside = (t < limit) & (t > -limit);
-        if ((inside[0] & inside[1] & inside[2] & inside[3]) != 0) {
-            using Bytes = uint8_t __attribute__((vector_size(4)));
-            const Ints whole = __builtin_convertvector(t, Ints) & 0xFF;
-            const Bytes bytes = __builtin_convertvector(whole, Bytes);
-            std::memcpy(out + k, &bytes, sizeof bytes);
-        } else {
-            for (int lane = 0; lane < 4; ++lane)
-                out[k + lane] = storedByte(channels[k + lane]);
+#if defined(__SSE2__)
+    const __m128 half = _mm_set1_ps(0.5f), above = _mm_set1_ps(-2.0e9f), below = _mm_set1_ps(2.0e9f);
+    const __m128i low8 = _mm_set1_epi32(0xFF);
+    for (; k + 16 <= count; k += 16) {
+        __m128 t[4];
+        __m128 inside = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (int part = 0; part < 4; ++part) {
+            t[part] = _mm_add_ps(_mm_loadu_ps(channels + k + 4 * part), half);
+            inside = _mm_and_ps(inside, _mm_and_ps(_mm_cmplt_ps(t[part], below), _mm_cmpgt_ps(t[part], above)));
         }
+        if (_mm_movemask_ps(inside) != 0xF) {
+            for (int64_t lane = k; lane < k + 16; ++lane)
+                out[lane] = storedByte(channels[lane]);
+            continue;
+        }
+        __m128i whole[4];
+        for (int part = 0; part < 4; ++part)
+            whole[part] = _mm_and_si128(_mm_cvttps_epi32(t[part]), low8);
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_packs_epi32(whole[0], whole[1]), _mm_packs_epi32(whole[2], whole[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + k), bytes);
     }
+#endif
     for (; k < count; ++k)
         out[k] = storedByte(channels[k]);
 }
