@@ -59,7 +59,11 @@ private:
     void requireCellAttributes() const;
     void readFeatureNames();
     void loadTileMap();
-    bool readRow(int64_t position, size_t count, std::vector<uint8_t> &bytes);
+    struct RowWindow {
+        int64_t position = 0;
+        std::vector<uint8_t> bytes;
+    };
+    const uint8_t *readRow(RowWindow &window, int64_t position, size_t count);
     void loadCellFeatures();
 
     std::istream *m_stream = nullptr;
@@ -74,7 +78,8 @@ private:
     std::vector<uint16_t> m_tileMap;
     bool m_cellFeaturesLoaded = false;
     std::vector<uint16_t> m_cellFeatures;
-    // One row's bytes and feature numbers, for terrainRow and featureRow.
-    std::vector<uint8_t> m_rowBytes;
+    // The tile map and the cell attributes around the rows last asked for, and one row's feature numbers.
+    RowWindow m_tileRows;
+    RowWindow m_cellRows;
     std::vector<uint16_t> m_rowFeatures;
 };
