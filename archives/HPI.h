@@ -37,8 +37,8 @@ public:
                        Extraction extraction = Extraction::toTemporaryFile);
     // A loose file; wildcards pick the first file that fits. Null for none.
     std::istream *openDOSPath(const std::string &path);
-    // A file inside one of root's archives, extracted to a temporary file of the current directory. Null for
-    // none.
+    // A file inside one of root's archives, extracted to a temporary file of the current directory, or read
+    // into memory, which leaves nothing on disk. Null for none.
     std::istream *openHPIPath(const std::string &root, const std::string &innerPath,
                               Extraction extraction = Extraction::toTemporaryFile);
     // Gives a stream back; its temporary file, if any, is deleted.
