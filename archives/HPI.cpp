@@ -21,6 +21,50 @@ std::string withBackslash(const std::string &root) {
     return (!root.empty() && root.back() == '\\') ? root : root + "\\";
 }
 
+// A file the library has read into one block of memory, as an input stream. The block is the library's and
+// goes back to it with the stream.
+class ArchivedFileBuffer : public std::streambuf {
+public:
+    using Release = decltype(&::HPICloseFile);
+    ArchivedFileBuffer(char *block, size_t size, Release release) : m_release(release) {
+        setg(block, block, block + size);
+    }
+    ~ArchivedFileBuffer() override { m_release(eback()); }
+    ArchivedFileBuffer(const ArchivedFileBuffer &) = delete;
+    ArchivedFileBuffer &operator=(const ArchivedFileBuffer &) = delete;
+
+protected:
+    pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode which) override {
+        const off_type size = egptr() - eback();
+        off_type base = 0;
+        if (from == std::ios_base::cur)
+            base = gptr() - eback();
+        else if (from == std::ios_base::end)
+            base = size;
+        if (!(which & std::ios_base::in) || offset < -base || offset > size - base)
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + base + offset, egptr());
+        return pos_type(base + offset);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+        return seekoff(off_type(position), std::ios_base::beg, which);
+    }
+
+private:
+    Release m_release;
+};
+
+class ArchivedFileStream : public std::istream {
+public:
+    ArchivedFileStream(char *block, size_t size, ArchivedFileBuffer::Release release)
+        : std::istream(nullptr), m_buffer(block, size, release) {
+        rdbuf(&m_buffer);
+    }
+
+private:
+    ArchivedFileBuffer m_buffer;
+};
+
 template <typename F> void bindOne(const platform::SharedLibrary &library, const char *name, F &target) {
     target = reinterpret_cast<F>(library.symbol(name));
 }
@@ -70,14 +114,14 @@ HPI::~HPI() {
     m_library.reset();
 }
 
-std::istream *HPI::open(const std::string &directory, const std::string &name) {
+std::istream *HPI::open(const std::string &directory, const std::string &name, Extraction extraction) {
     for (const std::string &root : m_roots) {
         std::string r = withBackslash(root);
         if (std::istream *s = openDOSPath(r + name))
             return s;
         if (std::istream *s = openDOSPath(r + directory + "\\" + name))
             return s;
-        if (std::istream *s = openHPIPath(r, directory + "\\" + name))
+        if (std::istream *s = openHPIPath(r, directory + "\\" + name, extraction))
             return s;
     }
     return nullptr;
@@ -100,12 +144,12 @@ std::istream *HPI::openDOSPath(const std::string &path) {
     return adopt(std::move(stream));
 }
 
-std::istream *HPI::openHPIPath(const std::string &root, const std::string &innerPath) {
+std::istream *HPI::openHPIPath(const std::string &root, const std::string &innerPath, Extraction extraction) {
     try {
         std::string r = withBackslash(root);
         for (const char *pattern : kArchivePatterns)
             for (const platform::FoundFile &archive : platform::listFiles(r, pattern))
-                if (std::istream *s = extractFrom(archive.nativePath, r + archive.name, innerPath))
+                if (std::istream *s = extractFrom(archive.nativePath, r + archive.name, innerPath, extraction))
                     return s;
         return nullptr;
     } catch (const std::bad_alloc &) {
@@ -114,11 +158,18 @@ std::istream *HPI::openHPIPath(const std::string &root, const std::string &inner
 }
 
 std::istream *HPI::extractFrom(const std::string &archivePath, const std::string &shownPath,
-                               const std::string &innerPath) {
+                               const std::string &innerPath, Extraction extraction) {
     uint32_t handle = HPIOpen(archivePath.c_str());
     if (handle == 0)
         throw xGeneral(shownPath, "Unable to open HPI archive");
-    std::string name = std::string(base::kTempExtractionPrefix) + std::to_string(g_extractionCounter++);
+    // Every archive opened takes a number, so that temporary names do not depend on the kind of extraction.
+    const uint64_t number = g_extractionCounter++;
+    if (extraction == Extraction::toMemory) {
+        std::istream *stream = readIntoMemory(handle, innerPath);
+        HPIClose(handle);
+        return stream;
+    }
+    std::string name = std::string(base::kTempExtractionPrefix) + std::to_string(number);
     std::string tracked = tempfiles::track(name);
     if (!HPIExtractFile(handle, innerPath.c_str(), name.c_str())) {
         HPIClose(handle);
@@ -132,7 +183,32 @@ std::istream *HPI::extractFrom(const std::string &archivePath, const std::string
     return stream;
 }
 
-std::istream *HPI::adopt(std::unique_ptr<std::ifstream> stream) {
+// The library hands out the block without its size; HPIGet answers whether a byte exists at an offset, so
+// the size is found by halving (files in archives are below 2 GiB).
+std::istream *HPI::readIntoMemory(uint32_t archive, const std::string &innerPath) {
+    char *block = HPIOpenFile(archive, innerPath.c_str());
+    if (!block)
+        return nullptr;
+    std::unique_ptr<std::istream> stream;
+    try {
+        int64_t low = 0, high = INT32_MAX; // low <= size <= high
+        char probe = 0;
+        while (low < high) {
+            const int64_t middle = low + (high - low + 1) / 2;
+            if (HPIGet(&probe, block, int32_t(middle - 1), 1) == 1)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        stream = std::make_unique<ArchivedFileStream>(block, size_t(low), HPICloseFile);
+    } catch (...) {
+        HPICloseFile(block);
+        throw;
+    }
+    return adopt(std::move(stream));
+}
+
+std::istream *HPI::adopt(std::unique_ptr<std::istream> stream) {
     std::istream *key = stream.get();
     m_openStreams.emplace(key, std::move(stream));
     return key;

@@ -28,13 +28,19 @@ public:
     HPI(const HPI &) = delete;
     HPI &operator=(const HPI &) = delete;
 
+    // Where a file found inside an archive is read from: a temporary file it is extracted to, or memory.
+    enum class Extraction { toTemporaryFile, toMemory };
+
     // The file name in directory, from the first search root that has it loose or archived; null for none.
-    std::istream *open(const std::string &directory, const std::string &name);
+    // The search, its order and its errors are the same for both kinds of extraction.
+    std::istream *open(const std::string &directory, const std::string &name,
+                       Extraction extraction = Extraction::toTemporaryFile);
     // A loose file; wildcards pick the first file that fits. Null for none.
     std::istream *openDOSPath(const std::string &path);
-    // A file inside one of root's archives, extracted to a temporary file of the current directory. Null for
-    // none.
-    std::istream *openHPIPath(const std::string &root, const std::string &innerPath);
+    // A file inside one of root's archives, extracted to a temporary file of the current directory, or read
+    // into memory, which leaves nothing on disk. Null for none.
+    std::istream *openHPIPath(const std::string &root, const std::string &innerPath,
+                              Extraction extraction = Extraction::toTemporaryFile);
     // Gives a stream back; its temporary file, if any, is deleted.
     void close(std::istream *stream);
 
@@ -60,11 +66,12 @@ public:
 private:
     void bindEntryPoints();
     std::istream *extractFrom(const std::string &archivePath, const std::string &shownPath,
-                              const std::string &innerPath);
-    std::istream *adopt(std::unique_ptr<std::ifstream> stream);
+                              const std::string &innerPath, Extraction extraction);
+    std::istream *readIntoMemory(uint32_t archive, const std::string &innerPath);
+    std::istream *adopt(std::unique_ptr<std::istream> stream);
 
     std::unique_ptr<platform::SharedLibrary> m_library;
     std::vector<std::string> m_roots;
-    std::map<std::istream *, std::unique_ptr<std::ifstream>> m_openStreams;
+    std::map<std::istream *, std::unique_ptr<std::istream>> m_openStreams;
     std::map<std::istream *, std::string> m_tempFiles; // absolute paths
 };

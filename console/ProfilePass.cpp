@@ -1,6 +1,7 @@
 #include "console/ProfilePass.h"
 
 #include <string>
+#include <vector>
 
 #include "console/Catalogue.h"
 #include "console/ConsoleOutput.h"
@@ -27,30 +28,72 @@ std::string filterLabel(const FeatureFilter &filter) {
     return label + filter.key + "=" + filter.value;
 }
 
-// Grey terrain (fresh pictures only) and the weight of every matching feature into the value plane.
-void surveyCells(TNTFile &map, TGAFile &picture, Image &markers, const FeatureDatabase &database, bool fresh) {
-    const int32_t width = map.width();
-    const int64_t cells = int64_t(width) * map.height();
-    int32_t x = 0;
-    int32_t y = 0;
-    for (int64_t i = 0; i < cells; ++i) {
-        if (fresh) {
-            const float t = map.getTerrainAt(x, y);
-            picture.setPixel(int32_t(i), 0, Colour{t, t, t});
-            if (++x == width) {
-                x = 0;
-                ++y;
-            }
+// The marker weight of each feature number of the map, looked up in the database on the number's first
+// use: the same answer as a lookup per cell, as neither the names nor the database change during the loop.
+class FeatureWeights {
+public:
+    FeatureWeights(const std::vector<std::string> &names, const FeatureDatabase &database)
+        : m_names(names), m_database(database), m_state(names.size(), kUnknown), m_weights(names.size()) {}
+
+    // The weight of the feature on a cell, or null when the cell holds none that matched.
+    const float *of(uint16_t number) {
+        if (number >= m_state.size())
+            return nullptr;
+        if (m_state[number] == kUnknown) {
+            const std::string &name = m_names[number];
+            const FeatureRecord *record = name.empty() ? nullptr : m_database.find(name);
+            m_state[number] = record ? kMatched : kNone;
+            if (record)
+                m_weights[number] = float(record->weight);
         }
-        const std::string *name = map.getAnimationNameAt(i);
-        if (name && !name->empty()) {
-            if (const FeatureRecord *record = database.find(*name))
-                markers.setValue(int32_t(i), 0, float(record->weight));
-        }
+        return m_state[number] == kMatched ? &m_weights[number] : nullptr;
     }
-}
+
+private:
+    enum : uint8_t { kUnknown, kNone, kMatched };
+    const std::vector<std::string> &m_names;
+    const FeatureDatabase &m_database;
+    std::vector<uint8_t> m_state;
+    std::vector<float> m_weights;
+};
 
 } // namespace
+
+// One pass over the cells, row by row. A row the map serves from memory goes in one call per row; any other
+// row goes cell by cell, terrain before feature, so that errors come as the map reports them.
+void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, Image &markers, bool fresh,
+                 float alpha) {
+    const int32_t width = map.width();
+    const int32_t height = map.height();
+    std::vector<uint8_t> terrain(fresh ? size_t(int64_t(width) * height) : 0);
+    FeatureWeights weights(map.featureNames(), database);
+    for (int32_t y = 0; y < height; ++y) {
+        const int64_t first = int64_t(y) * width;
+        uint8_t *terrainRow = fresh ? terrain.data() + first : nullptr;
+        const uint16_t *features = nullptr;
+        if ((!fresh || map.terrainRow(y, terrainRow)) && (features = map.featureRow(y))) {
+            for (int32_t x = 0; x < width; ++x)
+                if (const float *weight = weights.of(features[x]))
+                    markers.setValue(int32_t(first + x), 0, *weight);
+            continue;
+        }
+        for (int32_t x = 0; x < width; ++x) {
+            if (fresh)
+                terrainRow[x] = map.getTerrainAt(x, y);
+            const std::string *name = map.getAnimationNameAt(first + x);
+            if (name && !name->empty()) {
+                if (const FeatureRecord *record = database.find(*name))
+                    markers.setValue(int32_t(first + x), 0, float(record->weight));
+            }
+        }
+    }
+    if (fresh)
+        picture.setScaledGreyLevels(terrain.data(), alpha);
+}
+
+void addMarkers(Image &picture, const Image &markers, const Image &kernel, float beta) {
+    picture.blendStampedValues(markers, kernel, 255, kWhite, Colour{beta, beta, beta});
+}
 
 bool runProfilingPass(ProcessObjects &process) {
     const RunSettings &settings = runSettings();
@@ -67,7 +110,8 @@ bool runProfilingPass(ProcessObjects &process) {
     outLine("\tFeatures with " + filter.key + "=" + filter.value + ": " + std::to_string(process.database.size()));
 
     outLine("Loading map ...");
-    std::istream *stream = process.hpi.open("maps", settings.mapName);
+    // Read from memory: a map is read whole, so a copy on disk would only be written and read back.
+    std::istream *stream = process.hpi.open("maps", settings.mapName, HPI::Extraction::toMemory);
     if (!stream || stream->bad()) {
         errLine("Unable to open map file: " + settings.mapName);
         return false;
@@ -99,19 +143,14 @@ bool runProfilingPass(ProcessObjects &process) {
     markers.resize(map.width(), map.height());
 
     outLine("Analysing map ...");
-    surveyCells(map, picture, markers, process.database, fresh);
+    surveyCells(map, process.database, picture, markers, fresh, settings.alpha);
 
     outLine("Processing images ...");
-    if (fresh) {
-        picture.scaleBrightness(settings.alpha);
-        if (settings.showText) drawLabel(picture, id, settings.mapName, kWhite);
-    }
-    markers.valuesToGrey(255);
+    if (fresh && settings.showText)
+        drawLabel(picture, id, settings.mapName, kWhite);
     const Image *kernel = process.kernels.create(2, settings.markerSize, settings.markerColour, 0);
-    markers.stamp(*kernel);
+    addMarkers(picture, markers, *kernel, settings.beta);
     process.kernels.release(kernel);
-    const float beta = settings.beta;
-    picture.blend(markers, 0, 0, kWhite, Colour{beta, beta, beta});
     if (settings.showText) drawLabel(picture, id, filterLabel(filter), settings.markerColour);
 
     outLine("Writing .TGA image file ...");

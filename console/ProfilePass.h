@@ -1,8 +1,10 @@
 #pragma once
 // The console program's run proper: from the feature catalogue to the written picture.
 #include "archives/HPI.h"
+#include "imaging/Image.h"
 #include "imaging/KernelFactory.h"
 #include "imaging/ProfileId.h"
+#include "maps/TNTFile.h"
 #include "tdf/FeatureDatabase.h"
 
 // The objects that live from program start to program end (the run settings and the filter aside).
@@ -16,3 +18,11 @@ struct ProcessObjects {
 // Raises xGeneral (or another standard exception) when an error ends the run. Returns false when the
 // run ended without a picture for a reason it has already reported (the map could not be opened).
 bool runProfilingPass(ProcessObjects &process);
+
+// The drawing steps of the pass, apart for the tests that hold them against a per-pixel account.
+// surveyCells: every cell's terrain grey (fresh pictures only, which are then scaled to alpha) and the
+// weight of every matching feature into the markers' value plane.
+void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, Image &markers, bool fresh,
+                 float alpha);
+// The weights turned into grey, the kernel stamped on them, and the markers added at beta onto the picture.
+void addMarkers(Image &picture, const Image &markers, const Image &kernel, float beta);

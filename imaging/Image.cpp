@@ -1,8 +1,10 @@
 #include "imaging/Image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -20,6 +22,59 @@ float clampChannel(float v) { return v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v)
 float blendChannel(float d, float s, float keep, float add) {
     return clampChannel(d * keep / 255.0f + s * add / 255.0f);
 }
+
+// Four channel values at once (the compiler's vector extension: SSE2 on every x86-64, plain code elsewhere).
+// Each lane does exactly the float operations of the one-channel code, in the same order, so the results
+// are the same bits; only the bookkeeping around them is shared.
+static_assert(sizeof(Colour) == 3 * sizeof(float), "pixels are read as runs of channel values");
+using Lanes = float __attribute__((vector_size(16)));
+constexpr int64_t kLanes = 4;
+
+Lanes loadLanes(const float *p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void storeLanes(float *p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+Lanes splat(float v) { return Lanes{v, v, v, v}; }
+
+Lanes clampLanes(Lanes v) {
+    const Lanes zero = splat(0.0f), top = splat(255.0f);
+    v = v > top ? top : v;
+    return v < zero ? zero : v;
+}
+
+// blendChannel over a run of channel values whose keep and add are the same for every channel; the source
+// values are zeroed behind the reading when the source is a scratch row to be used again.
+template <bool clearSource = false> void blendRun(float *d, float *s, int64_t count, float keep, float add) {
+    int64_t k = 0;
+    const Lanes keepLanes = splat(keep), addLanes = splat(add), scale = splat(255.0f);
+    for (; k + kLanes <= count; k += kLanes) {
+        const Lanes v = loadLanes(d + k) * keepLanes / scale + loadLanes(s + k) * addLanes / scale;
+        storeLanes(d + k, clampLanes(v));
+        if constexpr (clearSource)
+            storeLanes(s + k, splat(0.0f));
+    }
+    for (; k < count; ++k) {
+        d[k] = blendChannel(d[k], s[k], keep, add);
+        if constexpr (clearSource)
+            s[k] = 0.0f;
+    }
+}
+
+void blendRun(float *d, const float *s, int64_t count, float keep, float add) {
+    blendRun<false>(d, const_cast<float *>(s), count, keep, add);
+}
+
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+bool uniform(const Colour &c) { return sameBits(c.blue, c.green) && sameBits(c.green, c.red); }
+
+// sameColour(c, black) without its truncations: a channel truncates to 0 exactly when it lies strictly
+// between -1 and 1 (NaN does not).
+bool isBlack(const Colour &c) { return c.blue == 0.0f && std::fabs(c.red) < 1.0f && std::fabs(c.green) < 1.0f; }
 
 void blendPixel(Colour &d, const Colour &s, const Colour &keep, const Colour &add) {
     d.blue = blendChannel(d.blue, s.blue, keep.blue, add.blue);
@@ -153,8 +208,24 @@ void Image::copy(const Image &source, int32_t x, int32_t y) {
     place(source, x, y, [](Colour &d, const Colour &s) { d = s; });
 }
 
+bool Image::sharesPixelsWith(const Image &other) const {
+    const Colour *a = m_pixels, *b = other.m_pixels;
+    return a && b && a < b + other.size() && b < a + size();
+}
+
+// The pictures' blends (markers, kernels, text) use one keep and one add for all three channels; then a
+// row of pixels is one run of channel values.
 void Image::blend(const Image &source, int32_t x, int32_t y, const Colour &keep, const Colour &add) {
-    place(source, x, y, [&keep, &add](Colour &d, const Colour &s) { blendPixel(d, s, keep, add); });
+    if (!uniform(keep) || !uniform(add) || sharesPixelsWith(source)) {
+        place(source, x, y, [&keep, &add](Colour &d, const Colour &s) { blendPixel(d, s, keep, add); });
+        return;
+    }
+    const Placement p = placement(source, x, y);
+    for (int64_t r = 0; r < p.rows; ++r) {
+        Colour *d = m_pixels + (p.y + r) * m_width + p.x;
+        const Colour *s = source.m_pixels + (p.sy + r) * source.m_width + p.sx;
+        blendRun(&d->blue, &s->blue, 3 * p.columns, keep.blue, add.blue);
+    }
 }
 
 void Image::blendAlpha(const Image &source, int32_t x, int32_t y, float alpha) {
@@ -187,23 +258,110 @@ void Image::stamp(const Image &kernel) {
         }
         const Colour *original = ring.data() + (y % ringRows) * m_width;
         for (int32_t x = 0; x < m_width; ++x)
-            if (!sameColour(original[x], kBlack))
+            if (!isBlack(original[x]))
                 blend(kernel, x - hw, y - hh, kWhite, original[x]);
     }
 }
 
+void Image::blendStampedValues(const Image &markers, const Image &kernel, int32_t level, const Colour &keep,
+                               const Colour &add) {
+    if (&markers == this || markers.m_width != m_width || markers.m_height != m_height)
+        throw std::invalid_argument("Image::blendStampedValues: markers of another size, or this picture");
+    // Without values valuesToGrey does nothing: the markers' own pixels are stamped.
+    if (!markers.m_values || markers.m_largestValue == 0.0f || !uniform(keep) || !uniform(add) ||
+        sharesPixelsWith(kernel) || markers.sharesPixelsWith(kernel)) {
+        Image stamped(markers);
+        if (markers.m_values && markers.m_largestValue != 0.0f) {
+            stamped.m_values.reset(allocateZeroed<float>(size()));
+            std::copy_n(markers.m_values.get(), size(), stamped.m_values.get());
+            stamped.m_largestValue = markers.m_largestValue;
+            stamped.valuesToGrey(level);
+        }
+        stamped.stamp(kernel);
+        blend(stamped, 0, 0, keep, add);
+        return;
+    }
+    const float scale = float(level & 0xFF) / markers.m_largestValue;
+    const int32_t hw = kernel.m_width / 2;
+    const int32_t hh = kernel.m_height / 2;
+    // A kernel placed for row y covers rows y - hh to y - hh + kernel height - 1 at most; row r of the
+    // markers lives in band row r mod bandRows.
+    const int64_t bandRows = std::max(kernel.m_height, 1);
+    std::vector<float> band(size_t(bandRows) * 3 * size_t(m_width), 0.0f);
+    const auto bandRow = [&](int64_t row) { return band.data() + (row % bandRows) * 3 * m_width; };
+    int64_t blended = 0;
+    const auto blendRowsBelow = [&](int64_t end) {
+        for (; blended < std::min<int64_t>(end, m_height); ++blended) {
+            float *row = bandRow(blended);
+            blendRun<true>(&m_pixels[blended * m_width].blue, row, 3 * int64_t(m_width), keep.blue, add.blue);
+        }
+    };
+    for (int32_t y = 0; y < m_height; ++y) {
+        blendRowsBelow(int64_t(y) - hh);
+        const float *values = markers.m_values.get() + index(0, y);
+        for (int32_t x = 0; x < m_width; ++x) {
+            if (values[x] == 0.0f) // grey 0 always: scale x 0 is 0, or NaN when the scale overflows
+                continue;
+            const float g = lowByte(scale * values[x]);
+            if (g == 0.0f)
+                continue;
+            const Placement p = placement(kernel, x - hw, y - hh);
+            for (int64_t r = 0; r < p.rows; ++r) {
+                const Colour *k = kernel.m_pixels + (p.sy + r) * kernel.m_width + p.sx;
+                blendRun(bandRow(p.y + r) + 3 * p.x, &k->blue, 3 * p.columns, 255.0f, g);
+            }
+        }
+    }
+    blendRowsBelow(m_height);
+}
+
+// The largest channel, as the per-pixel std::max over (m, blue, green, red) finds it: NaN is never taken,
+// and the lanes' maxima, all started from 0, meet in the same value.
 void Image::scaleBrightness(float level) {
+    if (size() == 0)
+        return;
+    const float *channels = &m_pixels->blue;
+    const int64_t count = 3 * size();
+    Lanes lanes = splat(0.0f);
+    int64_t k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        const Lanes v = loadLanes(channels + k);
+        lanes = lanes < v ? v : lanes;
+    }
     float m = 0.0f;
-    for (int64_t i = 0; i < size(); ++i)
-        m = std::max({m, m_pixels[i].blue, m_pixels[i].green, m_pixels[i].red});
+    for (int lane = 0; lane < kLanes; ++lane)
+        m = std::max(m, lanes[lane]);
+    for (; k < count; ++k)
+        m = std::max(m, channels[k]);
     if (m == 0.0f)
         return;
     const float f = level * 255.0f / m;
     const float factor = f / 255.0f;
+    float *out = &m_pixels->blue;
+    k = 0;
+    for (; k + kLanes <= count; k += kLanes)
+        storeLanes(out + k, splat(factor) * loadLanes(out + k));
+    for (; k < count; ++k)
+        out[k] = factor * out[k];
+}
+
+void Image::setScaledGreyLevels(const uint8_t *levels, float level) {
+    uint8_t largest = 0;
+    for (int64_t i = 0; i < size(); ++i)
+        largest = std::max(largest, levels[i]);
+    float grey[256];
+    for (int t = 0; t < 256; ++t)
+        grey[t] = float(t);
+    if (largest != 0) {
+        const float m = float(largest);
+        const float f = level * 255.0f / m;
+        const float factor = f / 255.0f;
+        for (int t = 0; t < 256; ++t)
+            grey[t] = factor * float(t);
+    }
     for (int64_t i = 0; i < size(); ++i) {
-        m_pixels[i].blue = factor * m_pixels[i].blue;
-        m_pixels[i].green = factor * m_pixels[i].green;
-        m_pixels[i].red = factor * m_pixels[i].red;
+        const float g = grey[levels[i]];
+        m_pixels[i] = Colour{g, g, g};
     }
 }
 

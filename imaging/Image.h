@@ -38,7 +38,16 @@ public:
 
     // Adds the kernel, centred, scaled by each marked (non-black) pixel's colour / 255.
     void stamp(const Image &kernel);
+    // This picture blended at (0, 0) with keep and add by a copy of markers on which valuesToGrey(level) and
+    // stamp(kernel) ran; markers itself is left as it is. The same result without that copy: the marked
+    // rows are stamped into a band of kernel height, and each row is blended as soon as no kernel can
+    // reach it any more. Markers must have this picture's size and be another image (std::invalid_argument).
+    void blendStampedValues(const Image &markers, const Image &kernel, int32_t level, const Colour &keep,
+                            const Colour &add);
     void scaleBrightness(float level);
+    // Every pixel i becomes the grey level levels[i] (size() of them), then scaleBrightness(level); the same
+    // result in one pass, as the grey levels of bytes take 256 values only.
+    void setScaledGreyLevels(const uint8_t *levels, float level);
     void stretch(float low, float high);
     // Turns the value plane into grey levels, the largest value becoming level's low 8 bits; drops the plane.
     void valuesToGrey(int32_t level);
@@ -61,6 +70,7 @@ private:
     int64_t index(int32_t x, int32_t y) const { return int64_t(x) + int64_t(y) * m_width; }
     Placement placement(const Image &source, int32_t x, int32_t y) const;
     template <typename Combine> void place(const Image &source, int32_t x, int32_t y, Combine combine);
+    bool sharesPixelsWith(const Image &other) const;
     void dropValues();
     float &channelAt(int64_t channel);
     float channelAt(int64_t channel) const;

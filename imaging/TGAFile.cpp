@@ -1,10 +1,15 @@
 #include "imaging/TGAFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/xGeneral.h"
 
@@ -39,6 +44,53 @@ uint8_t storedByte(float v) {
     if (!(t > -9.0e18f && t < 9.0e18f))
         return 0;
     return uint8_t(int64_t(t) & 0xFF);
+}
+
+// storedByte over a run of channel values. On x86-64 sixteen at a time (SSE2 is part of every x86-64
+// processor) where all of them lie well inside the 32-bit range, so that truncation to 32 bits keeps the
+// low 8 bits of the 64-bit one; any other group, and other processors, go one by one.
+void storeBytes(const float *channels, int64_t count, uint8_t *out) {
+    int64_t k = 0;
+#if defined(__SSE2__)
+    const __m128 half = _mm_set1_ps(0.5f), above = _mm_set1_ps(-2.0e9f), below = _mm_set1_ps(2.0e9f);
+    const __m128i low8 = _mm_set1_epi32(0xFF);
+    for (; k + 16 <= count; k += 16) {
+        __m128 t[4];
+        __m128 inside = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (int part = 0; part < 4; ++part) {
+            t[part] = _mm_add_ps(_mm_loadu_ps(channels + k + 4 * part), half);
+            inside = _mm_and_ps(inside, _mm_and_ps(_mm_cmplt_ps(t[part], below), _mm_cmpgt_ps(t[part], above)));
+        }
+        if (_mm_movemask_ps(inside) != 0xF) {
+            for (int64_t lane = k; lane < k + 16; ++lane)
+                out[lane] = storedByte(channels[lane]);
+            continue;
+        }
+        __m128i whole[4];
+        for (int part = 0; part < 4; ++part)
+            whole[part] = _mm_and_si128(_mm_cvttps_epi32(t[part]), low8);
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_packs_epi32(whole[0], whole[1]), _mm_packs_epi32(whole[2], whole[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + k), bytes);
+    }
+#endif
+    for (; k < count; ++k)
+        out[k] = storedByte(channels[k]);
+}
+
+// A run of stored bytes into channel values, four at a time.
+void loadBytes(const uint8_t *bytes, int64_t count, float *channels) {
+    using Bytes = uint8_t __attribute__((vector_size(4)));
+    using Lanes = float __attribute__((vector_size(16)));
+    int64_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Bytes b;
+        std::memcpy(&b, bytes + k, sizeof b);
+        const Lanes v = __builtin_convertvector(b, Lanes);
+        std::memcpy(channels + k, &v, sizeof v);
+    }
+    for (; k < count; ++k)
+        channels[k] = float(bytes[k]);
 }
 
 // The length of an open file, or -1 when it cannot be told.
@@ -89,9 +141,7 @@ bool TGAFile::read(const std::string &name) {
     for (int32_t y = height - 1; y >= 0; --y) {
         if (std::fread(row.data(), 1, row.size(), file.get()) != row.size())
             throw xGeneral(name, "Error while reading file");
-        Colour *p = pixel(0, y);
-        for (int32_t x = 0; x < width; ++x)
-            p[x] = Colour{float(row[3 * x]), float(row[3 * x + 1]), float(row[3 * x + 2])};
+        loadBytes(row.data(), 3 * int64_t(width), &pixel(0, y)->blue);
     }
     return true;
 }
@@ -137,12 +187,8 @@ bool TGAFile::writeAll(std::FILE *file) const {
     bool ok = std::fwrite(m_header.data(), 1, kHeaderSize, file) == kHeaderSize;
     std::vector<uint8_t> row(size_t(3) * width());
     for (int32_t y = height() - 1; ok && width() > 0 && y >= 0; --y) {
-        const Colour *p = pixel(0, y);
-        for (int32_t x = 0; x < width(); ++x) {
-            row[3 * x] = storedByte(p[x].blue);
-            row[3 * x + 1] = storedByte(p[x].green);
-            row[3 * x + 2] = storedByte(p[x].red);
-        }
+        // A row of pixels is a run of channel values in the file's own order: blue, green, red.
+        storeBytes(&pixel(0, y)->blue, 3 * int64_t(width()), row.data());
         ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
     }
     return ok && std::fflush(file) == 0;

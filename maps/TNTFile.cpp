@@ -48,6 +48,8 @@ void TNTFile::setStream(std::istream &stream) {
     m_tileMapLoaded = m_cellFeaturesLoaded = false;
     m_tileMap.clear();
     m_cellFeatures.clear();
+    m_tileRows = RowWindow{};
+    m_cellRows = RowWindow{};
     if (!stream)
         throw xGeneral(kSetStream, "Bad stream");
     readHeader();
@@ -173,6 +175,60 @@ uint8_t TNTFile::getTerrainAt(int32_t x, int32_t y) {
     if (n >= m_tileAverages.size())
         throw xGeneral("TNTFile::getTerrainAt", "Index out of bounds");
     return m_tileAverages[n];
+}
+
+// Rows are served from a window of the stream read ahead in blocks, as a map's rows are asked in order; only
+// ranges that lie wholly inside the stream are read, so a refused row leaves the stream as it was.
+const uint8_t *TNTFile::readRow(RowWindow &window, int64_t position, size_t count) {
+    if (streamFailed() || position < 0 || position > m_streamLength || int64_t(count) > m_streamLength - position)
+        return nullptr;
+    if (position >= window.position && position + int64_t(count) <= window.position + int64_t(window.bytes.size()))
+        return window.bytes.data() + (position - window.position);
+    const int64_t size = std::min(std::max(int64_t(count), kBlockBytes), m_streamLength - position);
+    window.bytes.resize(size_t(size));
+    if (!readAt(position, window.bytes.data(), window.bytes.size())) {
+        window.bytes.clear();
+        return nullptr;
+    }
+    window.position = position;
+    return window.bytes.data();
+}
+
+bool TNTFile::terrainRow(int32_t y, uint8_t *out) {
+    const int32_t width = m_header.width;
+    if (width <= 0 || y < 0)
+        return width == 0 && !streamFailed();
+    // Cell x lies on tile (x >> 1) of the row's tile line; an odd width reaches one tile past it.
+    const int64_t first = int64_t(width / 2) * (y >> 1);
+    const int64_t tiles = ((width - 1) >> 1) + 1;
+    const uint8_t *bytes = readRow(m_tileRows, m_header.tileMapPosition + 2 * first, size_t(2 * tiles));
+    if (!bytes)
+        return false;
+    const size_t averages = m_tileAverages.size();
+    for (int64_t tile = 0; tile < tiles; ++tile) {
+        const uint16_t n = uint16_t(bytes[2 * tile] | (bytes[2 * tile + 1] << 8));
+        if (n >= averages)
+            return false;
+        out[2 * tile] = m_tileAverages[n];
+        if (2 * tile + 1 < width)
+            out[2 * tile + 1] = m_tileAverages[n];
+    }
+    return true;
+}
+
+const uint16_t *TNTFile::featureRow(int32_t y) {
+    const int32_t width = m_header.width;
+    if (width <= 0 || y < 0)
+        return nullptr;
+    const uint8_t *cell = readRow(m_cellRows, m_header.attributePosition + int64_t(kCellAttributeSize) * width * y,
+                                  kCellAttributeSize * size_t(width));
+    if (!cell)
+        return nullptr;
+    m_rowFeatures.resize(size_t(width));
+    // Bytes 1 and 2 of each cell's four, little-endian; the row was read whole, so no read can fall short.
+    for (size_t x = 0; x < size_t(width); ++x, cell += kCellAttributeSize)
+        m_rowFeatures[x] = uint16_t(cell[1] | (cell[2] << 8));
+    return m_rowFeatures.data();
 }
 
 void TNTFile::loadCellFeatures() {

@@ -36,6 +36,14 @@ public:
     // valid until the next setStream.
     const std::string *getAnimationNameAt(int64_t i);
 
+    // Row y in one read, for callers that visit every cell: terrainRow fills out[0..width) with what
+    // getTerrainAt(x, y) gives, featureRow answers the feature numbers of the row's cells (a number not below
+    // featureNames().size() means no feature; valid until the next call). Both refuse (false, null) a row
+    // that does not lie wholly inside the stream or holds a tile number out of bounds; the caller then asks
+    // cell by cell and meets the errors in their order.
+    bool terrainRow(int32_t y, uint8_t *out);
+    const uint16_t *featureRow(int32_t y);
+
     const TNTHeader &header() const { return m_header; }
     int32_t width() const { return m_header.width; }
     int32_t height() const { return m_header.height; }
@@ -51,6 +59,11 @@ private:
     void requireCellAttributes() const;
     void readFeatureNames();
     void loadTileMap();
+    struct RowWindow {
+        int64_t position = 0;
+        std::vector<uint8_t> bytes;
+    };
+    const uint8_t *readRow(RowWindow &window, int64_t position, size_t count);
     void loadCellFeatures();
 
     std::istream *m_stream = nullptr;
@@ -65,4 +78,8 @@ private:
     std::vector<uint16_t> m_tileMap;
     bool m_cellFeaturesLoaded = false;
     std::vector<uint16_t> m_cellFeatures;
+    // The tile map and the cell attributes around the rows last asked for, and one row's feature numbers.
+    RowWindow m_tileRows;
+    RowWindow m_cellRows;
+    std::vector<uint16_t> m_rowFeatures;
 };

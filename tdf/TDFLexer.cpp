@@ -38,7 +38,34 @@ constexpr std::array<std::uint8_t, 256> classes = makeClasses();
 // c is a byte or -1 past the end of the text, which belongs to no class.
 bool is(int c, std::uint8_t bit) { return c >= 0 && (classes[c] & bit) != 0; }
 
-template <class Reader> std::size_t matchNumber(const Reader &read) {
+// The message on standard error and exit status 1, or the throw when the tests or the fuzzer ask for it.
+[[noreturn]] void fatalError(const char *message) {
+    if (fatalErrorsThrow)
+        throw TDFLexerFatal(message);
+    std::cerr << message << '\n' << std::flush;
+    // exit, not _exit: temporary extraction files are removed by atexit handlers.
+    std::exit(1);
+}
+
+// The bytes from the start of a match, as the rules read them: -1 past the end of the text (its length or
+// its first zero byte), and no further than bufferSize bytes, where a rule still reading overflows.
+class Cursor {
+public:
+    Cursor(const unsigned char *match, std::size_t inReach) : m_match(match), m_inReach(inReach) {}
+    int operator()(std::size_t i) const {
+        if (i < m_inReach) [[likely]]
+            return m_match[i] != 0 ? static_cast<int>(m_match[i]) : -1;
+        if (i >= TDFLexer::bufferSize)
+            fatalError("fatal error - scanner input buffer overflow");
+        return -1;
+    }
+
+private:
+    const unsigned char *m_match;
+    std::size_t m_inReach;
+};
+
+std::size_t matchNumber(const Cursor &read) {
     const int first = read(0);
     const std::size_t start = (first == '+' || first == '-') ? 1 : 0;
     std::size_t end = start;
@@ -57,7 +84,7 @@ template <class Reader> std::size_t matchNumber(const Reader &read) {
 
 // WORD and TEXT in one pass: a TEXT is at least as long as the WORD it begins with, so it goes on from there.
 // Trailing blanks are not part of a TEXT; the caller has already skipped leading ones.
-template <class Reader> void matchWordAndText(const Reader &read, std::size_t &word, std::size_t &text) {
+void matchWordAndText(const Cursor &read, std::size_t &word, std::size_t &text) {
     std::size_t i = 0;
     while (is(read(i), WordByte))
         ++i;
@@ -70,8 +97,26 @@ template <class Reader> void matchWordAndText(const Reader &read, std::size_t &w
     text = length >= 2 ? length : 0;
 }
 
+// Greedy to the last "]" of the line. A line without one is remembered in `noCloseBefore`, so that a run
+// of "[" stays linear.
+std::size_t matchSection(const Cursor &read, std::size_t pos, std::size_t &noCloseBefore) {
+    if (pos < noCloseBefore)
+        return 0;
+    std::size_t lastClose = 0;
+    std::size_t i = 1;
+    for (int c = read(i); c != '\n' && c != -1; c = read(++i)) {
+        if (c == ']')
+            lastClose = i;
+    }
+    if (lastClose == 0) {
+        noCloseBefore = pos + i;
+        return 0;
+    }
+    return lastClose + 1;
+}
+
 // From "//" to the newline, which is included; or to the end of the text when no newline comes.
-template <class Reader> std::size_t matchComment(const Reader &read, bool &closedByNewline) {
+std::size_t matchComment(const Cursor &read, bool &closedByNewline) {
     std::size_t i = 2;
     int c = read(i);
     while (c != '\n' && c != -1)
@@ -114,31 +159,6 @@ TDFLexer::TDFLexer(std::string_view text, bool debug) : m_bytes(text.data()), m_
 
 void TDFLexer::setFatalErrorsThrow(bool enable) { fatalErrorsThrow = enable; }
 
-void TDFLexer::fatalError(const char *message) {
-    if (fatalErrorsThrow)
-        throw TDFLexerFatal(message);
-    std::cerr << message << '\n' << std::flush;
-    // exit, not _exit: temporary extraction files are removed by atexit handlers.
-    std::exit(1);
-}
-
-// Greedy to the last "]" of the line. A line without one is remembered so that a run of "[" stays linear.
-template <class Reader> std::size_t TDFLexer::matchSection(const Reader &read) {
-    if (m_pos < m_noCloseBracketBefore)
-        return 0;
-    std::size_t lastClose = 0;
-    std::size_t i = 1;
-    for (int c = read(i); c != '\n' && c != -1; c = read(++i)) {
-        if (c == ']')
-            lastClose = i;
-    }
-    if (lastClose == 0) {
-        m_noCloseBracketBefore = m_pos + i;
-        return 0;
-    }
-    return lastClose + 1;
-}
-
 int TDFLexer::token(int code, std::size_t length) {
     m_token = std::string_view(m_bytes + m_pos, length);
     m_pos += length;
@@ -164,7 +184,8 @@ bool TDFLexer::endOfLine(std::size_t length) {
 }
 
 // Applies one rule at the current position: the token's code, or scanAgain when the rule returns none.
-template <class Reader> int TDFLexer::scanOne(const Reader &read) {
+int TDFLexer::scanOne(const unsigned char *match, std::size_t inReach) {
+    const Cursor read(match, inReach);
     const int c = read(0);
     switch (c) {
     case -1:
@@ -204,7 +225,7 @@ template <class Reader> int TDFLexer::scanOne(const Reader &read) {
     if (is(c, Digit) || c == '+' || c == '-' || c == '.')
         consider(matchNumber(read), TDFNumber);
     if (c == '[')
-        consider(matchSection(read), TDFSection);
+        consider(matchSection(read, m_pos, m_noCloseBracketBefore), TDFSection);
     if (is(c, TextByte)) {
         std::size_t word = 0, text = 0;
         matchWordAndText(read, word, text);
@@ -243,13 +264,7 @@ int TDFLexer::nextToken() {
         const std::size_t inReach = std::min(m_end - at, bufferSize);
         if (const int code = quickToken(bytes + at, inReach); code != scanAgain)
             return m_code = code;
-        m_code = scanOne([this, bytes, at, inReach](std::size_t i) {
-            if (i < inReach) [[likely]]
-                return bytes[at + i] != 0 ? static_cast<int>(bytes[at + i]) : -1;
-            if (i >= bufferSize)
-                fatalError("fatal error - scanner input buffer overflow");
-            return -1;
-        });
+        m_code = scanOne(bytes + at, inReach);
         if (m_code == TDFEnd)
             m_end = m_pos; // a zero byte ends the text for every later call too
         if (m_code != scanAgain)

@@ -75,11 +75,8 @@ public:
 private:
     static constexpr int scanAgain = -2;
 
-    // The message on standard error and exit status 1, or the throw.
-    [[noreturn]] static void fatalError(const char *message);
     int quickToken(const unsigned char *at, std::size_t inReach);
-    template <class Reader> int scanOne(const Reader &read);
-    template <class Reader> std::size_t matchSection(const Reader &read);
+    int scanOne(const unsigned char *match, std::size_t inReach);
     int token(int code, std::size_t length);
     int assignmentSign(int c);
     bool endOfLine(std::size_t length);

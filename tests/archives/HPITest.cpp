@@ -81,6 +81,22 @@ TEST_P(HPIPrecedence, FirstFoundWins) {
     EXPECT_TRUE(install.tempFilesLeft().empty());
 }
 
+// The same search with archived files read into memory: same winner, and no file on disk at any time.
+TEST_P(HPIPrecedence, FirstFoundWinsReadIntoMemory) {
+    const PrecedenceCase &c = GetParam();
+    Installation install;
+    for (const auto &[path, content] : c.looseFiles)
+        Installation::writeFile(install.top() + "/" + path, content);
+    for (const auto &[path, files] : c.archives)
+        Installation::writeArchive(install.top() + "/" + path, files);
+    HPI hpi;
+    std::istream *stream = hpi.open("maps", c.name, HPI::Extraction::toMemory);
+    EXPECT_TRUE(install.tempFilesLeft().empty());
+    EXPECT_EQ(readAll(stream), c.expected);
+    if (stream)
+        hpi.close(stream);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HPIPrecedence,
     testing::Values(
@@ -142,6 +158,43 @@ TEST(HPIErrors, BrokenArchiveStopsTheSearch) {
     EXPECT_EQ(errorOf([&] { hpi.openHPIPath(install.workDir(), "maps\\lake.tnt"); }),
               install.workDir() + "\\broken.gp3: Unable to open HPI archive");
     EXPECT_TRUE(install.tempFilesLeft().empty());
+}
+
+TEST(HPIErrors, BrokenArchiveStopsTheSearchReadIntoMemory) {
+    Installation install;
+    Installation::writeFile(install.workDir() + "/broken.gp3", "HAPI but not an archive");
+    Installation::writeFile(install.gameDir() + "/maps/lake.tnt", "loose in a later root");
+    HPI hpi;
+    EXPECT_EQ(errorOf([&] { hpi.open("maps", "lake.tnt", HPI::Extraction::toMemory); }),
+              ".\\broken.gp3: Unable to open HPI archive");
+}
+
+// A map is read by seeking: the stream on the library's block answers positions, sizes and short reads as a
+// file stream does, for every size around the halving steps that find the block's length.
+TEST(HPIMemory, SeeksAndReadsLikeAFile) {
+    Installation install;
+    for (const size_t size : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(4095), size_t(65537)}) {
+        std::string content(size, '\0');
+        for (size_t k = 0; k < size; ++k)
+            content[k] = char(k * 7 + 3);
+        Installation::writeArchive(install.workDir() + "/a.hpi", {{"maps\\m.tnt", content}});
+        HPI hpi;
+        std::istream *s = hpi.open("maps", "m.tnt", HPI::Extraction::toMemory);
+        ASSERT_NE(s, nullptr) << size;
+        s->seekg(0, std::ios::end);
+        EXPECT_EQ(int64_t(s->tellg()), int64_t(size));
+        s->seekg(std::streamoff(size / 2));
+        std::string rest(size + 1, '\0');
+        s->read(rest.data(), std::streamsize(size + 1));
+        EXPECT_EQ(size_t(s->gcount()), size - size / 2);
+        EXPECT_TRUE(s->eof() && s->fail() && !s->bad()) << size;
+        EXPECT_EQ(rest.substr(0, size - size / 2), content.substr(size / 2));
+        s->clear();
+        s->seekg(std::streamoff(size + 1));
+        EXPECT_TRUE(s->fail()) << "a position past the end is refused";
+        hpi.close(s);
+        EXPECT_TRUE(install.tempFilesLeft().empty());
+    }
 }
 
 TEST(HPIErrors, WildcardsPickTheFirstFileAndDirectoriesAreNotFiles) {

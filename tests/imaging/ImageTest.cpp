@@ -4,6 +4,7 @@
 
 #include <array>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -333,6 +334,50 @@ TEST(Image, EmbedDataCapacityAndPlacement) {
     EXPECT_EQ(image.pixel(8, 0)->blue, 11.0f);
     ASSERT_TRUE(image.extractData(out.data(), 12));
     EXPECT_EQ(out, id);
+}
+
+// blendStampedValues against its definition (valuesToGrey, stamp, blend on a copy), for the band path and
+// for each case that takes the plain way: no values, values whose largest is 0, per-channel keep and add.
+TEST(Image, BlendStampedValuesAgreesWithStampThenBlend) {
+    struct Case {
+        const char *what;
+        std::vector<std::pair<int, float>> values; // pixel, value
+        Colour keep, add;
+    };
+    const Case cases[] = {
+        {"weights of both signs, one keep and add", {{0, 3}, {17, 12}, {18, 12}, {50, -4}, {119, 7.5f}},
+         kWhite, grey(200)},
+        {"no value plane: the markers' own pixels are stamped", {}, kWhite, grey(90)},
+        {"largest value 0: the markers' own pixels are stamped", {{3, -2}, {40, 0}}, kWhite, grey(90)},
+        {"keep and add per channel", {{5, 1}, {64, 2}}, rgb(255, 200, 100), rgb(10, 250, 1000)},
+    };
+    Image kernel = coordinates(7, 5);
+    kernel.multiply(rgb(20, 30, 255));
+    for (const Case &c : cases) {
+        Image picture = coordinates(12, 10);
+        Image markers = filled(12, 10, kBlack);
+        markers.setPixel(4, 4, grey(100));
+        markers.setPixel(11, 9, rgb(255, 0.5f, 0));
+        for (const auto &[pixel, value] : c.values)
+            markers.setValue(pixel, 0, value);
+        Image expected(picture);
+        Image stamped(markers);
+        for (const auto &[pixel, value] : c.values)
+            stamped.setValue(pixel, 0, value);
+        stamped.valuesToGrey(255);
+        stamped.stamp(kernel);
+        expected.blend(stamped, 0, 0, c.keep, c.add);
+
+        picture.blendStampedValues(markers, kernel, 255, c.keep, c.add);
+        for (int i = 0; i < 120; ++i) {
+            const Colour &a = *picture.pixel(i, 0), &e = *expected.pixel(i, 0);
+            EXPECT_TRUE(a.blue == e.blue && a.green == e.green && a.red == e.red) << c.what << ", pixel " << i;
+        }
+        EXPECT_EQ(markers.hasValues(), !c.values.empty()) << "the markers are left as they were";
+    }
+    Image picture = filled(12, 10, kBlack);
+    EXPECT_THROW(picture.blendStampedValues(filled(12, 9, kBlack), kernel, 255, kWhite, kWhite),
+                 std::invalid_argument);
 }
 
 } // namespace

@@ -240,4 +240,72 @@ TEST(TNTFile, TruncatedTileMapFailsOnlyWhereEntriesAreMissing) {
     EXPECT_THROW(map.getTerrainAt(0, 2), xGeneral);
 }
 
+// Whole rows answer what cell-by-cell reads answer, also across the blocks the rows are read in (a map
+// larger than one block, whose rows do not divide it), for odd widths, and on a stream with a truncated tile
+// map, where the rows past the end are refused and the cells there fail as before.
+TEST(TNTFile, RowsAgreeWithCells) {
+    struct Case {
+        const char *what;
+        int32_t width, height;
+        bool truncateTileMap;
+    };
+    const Case cases[] = {
+        {"rows across several blocks", 200, 3000, false},
+        {"odd width reaches one tile past its tile row", 7, 40, false},
+        {"odd height", 8, 9, false},
+        {"tile map cut short", 6, 10, true},
+    };
+    for (const Case &c : cases) {
+        MapBuilder plan;
+        plan.width = c.width;
+        plan.height = c.height;
+        plan.tiles.clear();
+        for (int32_t t = 0; t < (c.width / 2) * (c.height / 2); ++t)
+            plan.tiles.push_back(uint16_t(t * 7 % 3 == 0 ? 1 : 0));
+        for (int32_t i = 0; i < c.width * c.height; ++i)
+            plan.features.push_back(uint16_t(i * 13 % 5 == 0 ? i % 3 : 65535));
+        Bytes bytes = plan.build();
+        if (c.truncateTileMap) {
+            // The tile map moved onto the last 10 bytes of the file: rows past them are outside the stream.
+            putI32(bytes, 12, int32_t(bytes.size() - 10));
+        }
+        std::istringstream stream = streamOf(bytes);
+        TNTFile map;
+        map.setStream(stream);
+        map.readTileAverages();
+        std::vector<uint8_t> terrain(size_t(c.width));
+        for (int32_t y = 0; y < c.height; ++y) {
+            const bool rowRead = map.terrainRow(y, terrain.data());
+            const uint16_t *features = map.featureRow(y);
+            ASSERT_NE(features, nullptr) << c.what << ", row " << y;
+            // A refused row holds a cell that fails when asked alone. A cell outside the stream fails the stream
+            // too, and nothing more can be read from it.
+            if (!rowRead) {
+                bool failed = false;
+                for (int32_t x = 0; x < c.width; ++x) {
+                    try {
+                        map.getTerrainAt(x, y);
+                    } catch (const xGeneral &) {
+                        failed = true;
+                    }
+                }
+                EXPECT_TRUE(failed) << c.what << ", row " << y;
+                if (c.truncateTileMap) {
+                    EXPECT_EQ(y, 2) << c.what << ": the tile rows past the first lie outside the stream";
+                    break;
+                }
+            }
+            for (int32_t x = 0; x < c.width; ++x) {
+                if (rowRead) {
+                    EXPECT_EQ(terrain[size_t(x)], map.getTerrainAt(x, y)) << c.what << ", cell " << x << ", " << y;
+                }
+                const std::string *name = map.getAnimationNameAt(int64_t(y) * c.width + x);
+                const std::string *fromRow = features[x] < map.featureNames().size()
+                                                 ? &map.featureNames()[features[x]] : nullptr;
+                EXPECT_EQ(fromRow, name) << c.what << ", cell " << x << ", " << y;
+            }
+        }
+    }
+}
+
 } // namespace
