@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "archives/ResultArchive.h"
 #include "gallery/Gallery.h"
+#include "gallery/GalleryExport.h"
 #include "gallery/StoredSurvey.h"
 #include "hpiutil/hpiutil.h"
 #include "survey/SurveyFiles.h"
@@ -270,16 +271,22 @@ void GalleryTest::storedSurveysMakeTheGallery() {
     QCOMPARE(bare->Shown(true), bare->picture);
     QCOMPARE(LoadStoredSurvey("Never", {game}), std::nullopt);
 
-    QList<GalleryMap> maps;
-    for (const auto &[name, survey] : {std::pair{QStringLiteral("Lava Run"), *lava}, std::pair{QStringLiteral("Bare"), *bare}})
-        maps.append({name, survey.Shown(true), survey.totals, int(survey.starts.size())});
+    // The listed maps with a stored survey, each once: a map found in two archives is listed twice.
+    const QList<GalleryMap> maps = StoredGalleryMaps({"Bare", "Lava Run", "Never", "Lava Run"}, {game}, true);
+    QCOMPARE(maps.size(), 2);
+    QCOMPARE(maps[0].name, QString("Bare"));
+    QCOMPARE(maps[1].picture, lava->Shown(true));
+    QCOMPARE(StoredGalleryMaps({"Lava Run"}, {game}, false)[0].picture, lava->picture);
     QCOMPARE(WriteGallery(dir.filePath("gallery"), maps), GalleryResult::Written);
     const Page page = parsePage(readFile(dir.filePath("gallery/index.html")));
     QCOMPARE(page.rows.size(), 2);
-    QCOMPARE(page.rows[0].cells[3].text, QString("24 spots, 7200 metal"));
-    QCOMPARE(page.rows[0].cells[6].text, QString("2"));
-    QCOMPARE(page.rows[1].cells[3].text, QString("-"));
-    QCOMPARE(QImage(dir.filePath("gallery/" + page.rows[0].cells[0].link)).pixel(10, 0), lava->Shown(true).pixel(10, 0));
+    QCOMPARE(page.rows[0].cells[1].text, QString("Bare"));
+    QCOMPARE(page.rows[0].cells[3].text, QString("-"));
+    QCOMPARE(page.rows[0].cells[6].text, QString("0"));
+    QCOMPARE(page.rows[1].cells[3].text, QString("24 spots, 7200 metal"));
+    QCOMPARE(page.rows[1].cells[6].text, QString("2"));
+    const QImage written(dir.filePath("gallery/" + page.rows[1].cells[0].link));
+    QCOMPARE(written.convertToFormat(QImage::Format_RGB32), lava->Shown(true).convertToFormat(QImage::Format_RGB32));
 }
 
 void GalleryTest::pageSortsItsTableInABrowser_data() {
