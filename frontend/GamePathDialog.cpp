@@ -12,29 +12,29 @@ GamePathDialog::GamePathDialog(QWidget *parent, int clientHeight, int rowTop) : 
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(318, clientHeight);
 
-    m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setReadOnly(true);
-    m_text1->setGeometry(8, rowTop, 265, 19);
+    m_pathEdit = new QLineEdit(this);
+    m_pathEdit->setObjectName(QStringLiteral("Text1"));
+    m_pathEdit->setReadOnly(true);
+    m_pathEdit->setGeometry(8, rowTop, 265, 19);
 
-    m_command1 = new QPushButton(QStringLiteral("..."), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(280, rowTop, 31, 20);
+    m_browseButton = new QPushButton(QStringLiteral("..."), this);
+    m_browseButton->setObjectName(QStringLiteral("Command1"));
+    m_browseButton->setGeometry(280, rowTop, 31, 20);
 
     const int buttonTop = rowTop + 32;
-    m_command2 = new QPushButton(QStringLiteral("OK"), this);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    m_command2->setGeometry(160, buttonTop, 73, 25);
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("Command2"));
+    m_okButton->setGeometry(160, buttonTop, 73, 25);
 
-    m_command3 = new QPushButton(QStringLiteral("Cancel"), this);
-    m_command3->setObjectName(QStringLiteral("Command3"));
-    m_command3->setGeometry(240, buttonTop, 73, 25);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("Command3"));
+    m_cancelButton->setGeometry(240, buttonTop, 73, 25);
 
-    for (QPushButton *button : {m_command1, m_command2, m_command3})
+    for (QPushButton *button : {m_browseButton, m_okButton, m_cancelButton})
         button->setAutoDefault(false);
-    connect(m_command1, &QPushButton::clicked, this, &GamePathDialog::Command1_Click);
-    connect(m_command2, &QPushButton::clicked, this, &GamePathDialog::Command2_Click);
-    connect(m_command3, &QPushButton::clicked, this, &GamePathDialog::Command3_Click);
+    connect(m_browseButton, &QPushButton::clicked, this, &GamePathDialog::browseForPath);
+    connect(m_okButton, &QPushButton::clicked, this, &GamePathDialog::okClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &GamePathDialog::cancelClicked);
 }
 
 QLabel *GamePathDialog::addText(const QString &text, const QRect &place)
@@ -46,9 +46,9 @@ QLabel *GamePathDialog::addText(const QString &text, const QRect &place)
     return label;
 }
 
-void GamePathDialog::Command1_Click()
+void GamePathDialog::browseForPath()
 {
     const QString directory = BrowseForFolder(this, QStringLiteral("Select your Total Annihilation directory"));
     if (!directory.isEmpty())
-        m_text1->setText(directory);
+        m_pathEdit->setText(directory);
 }

@@ -10,24 +10,24 @@ class QPushButton;
 class GamePathDialog : public QDialog {
     Q_OBJECT
 public:
-    QLineEdit *Text1() const { return m_text1; }
-    QPushButton *Command1() const { return m_command1; }
-    QPushButton *Command2() const { return m_command2; }
-    QPushButton *Command3() const { return m_command3; }
+    QLineEdit *pathEdit() const { return m_pathEdit; }
+    QPushButton *browseButton() const { return m_browseButton; }
+    QPushButton *okButton() const { return m_okButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
 public slots:
     // Fills the path box with the chosen directory; a cancelled browse changes nothing.
-    void Command1_Click();
-    virtual void Command2_Click() = 0;
-    virtual void Command3_Click() = 0;
+    void browseForPath();
+    virtual void okClicked() = 0;
+    virtual void cancelClicked() = 0;
 
 protected:
     GamePathDialog(QWidget *parent, int clientHeight, int rowTop);
     QLabel *addText(const QString &text, const QRect &place);
 
 private:
-    QLineEdit *m_text1 = nullptr;
-    QPushButton *m_command1 = nullptr;
-    QPushButton *m_command2 = nullptr;
-    QPushButton *m_command3 = nullptr;
+    QLineEdit *m_pathEdit = nullptr;
+    QPushButton *m_browseButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "survey/AllMapsSurvey.h"
 
 #include "archives/ResultArchive.h"
-#include "frmMain.h"
+#include "MainWindow.h"
 #include "frmProgress2.h"
 #include "survey/SurveyBatch.h"
 #include "survey/SurveyCleanup.h"
@@ -20,12 +20,10 @@ const QString ParsingFeatures = QStringLiteral("Parsing Features");
 
 }  // namespace
 
-AllMapsSurvey::AllMapsSurvey(frmMain &main) : m_main(main) {
-    m_jobs.New_Array(QStringLiteral("s"));
-}
+AllMapsSurvey::AllMapsSurvey(MainWindow &main) : m_main(main) {}
 
 void AllMapsSurvey::Run() {
-    if (m_main.DirList()->count() == 0 || !OptionsOf(m_main).AnyKind())
+    if (m_main.mapList()->count() == 0 || !OptionsOf(m_main).AnyKind())
         return;
     frmProgress2 window(&m_main);
     m_window = &window;
@@ -37,7 +35,7 @@ void AllMapsSurvey::Run() {
 }
 
 void AllMapsSurvey::Analyse_All() {
-    QListWidget *list = m_main.DirList();
+    QListWidget *list = m_main.mapList();
     const int mapCount = list->count();
     for (qint16 index = 0; index < mapCount && !m_cancelled; ++index) {
         m_window->StartMain(list->item(index)->text(), QStringLiteral("Parsing All Maps"));
@@ -62,13 +60,13 @@ bool AllMapsSurvey::startMap(const QString &map) {
     m_map = map;
     DeleteJobMarkers();
     DeleteDoneMarker();
-    m_jobs.Clear();
-    m_main.DirList()->setEnabled(false);
+    m_jobs.clear();
+    m_main.mapList()->setEnabled(false);
     m_jobCount = 0;
     m_nextMarker = 0;
     const QList<SurveyJob> jobs = SurveyJobs(OptionsOf(m_main));
     for (const SurveyJob &job : jobs) {
-        m_jobs.AddItem(job.Label);
+        m_jobs << job.Label;
         ++m_jobCount;
     }
     WriteTextFile(BatchFilePath(), BatchText(map, jobs));
@@ -77,7 +75,7 @@ bool AllMapsSurvey::startMap(const QString &map) {
         m_cancelled = true;
         return false;
     }
-    m_window->StartSub(m_jobs.List(m_nextMarker).toString(), ParsingFeatures);
+    m_window->StartSub(m_jobs.value(m_nextMarker), ParsingFeatures);
     m_window->UpdateSub(m_nextMarker, m_jobCount);
     m_busy = true;
     m_window->Timer1()->start();
@@ -89,8 +87,8 @@ void AllMapsSurvey::tick() {
     const QString marker = ReadWholeFile(MarkerPath(m_nextMarker));
     if (!marker.isEmpty()) {
         ++m_nextMarker;
-        m_window->StartSub(m_jobs.List(m_nextMarker).toString(), ParsingFeatures);
-        m_window->UpdateSub(m_nextMarker, m_jobs.ListCount());
+        m_window->StartSub(m_jobs.value(m_nextMarker), ParsingFeatures);
+        m_window->UpdateSub(m_nextMarker, qint16(m_jobs.size()));
     }
     // The window may have been closed while UpdateSub let events run.
     if (!done.isEmpty() && !m_cancelled)
@@ -102,7 +100,7 @@ void AllMapsSurvey::finishMap() {
     m_window->Timer1()->stop();
     Create_Archive(m_map);
     QFile::remove(SurveyPicturePath(m_map));
-    DeleteMarkers(m_jobs.ListCount());
+    DeleteMarkers(qint16(m_jobs.size()));
     m_busy = false;
     if (m_wait)
         m_wait->quit();
@@ -112,7 +110,7 @@ void AllMapsSurvey::cancel() {
     m_cancelled = true;
     m_batch.Stop();
     if (m_busy)
-        CleanUpCancelledSurvey(m_map, m_jobs.ListCount());
+        CleanUpCancelledSurvey(m_map, qint16(m_jobs.size()));
     m_busy = false;
     if (m_wait)
         m_wait->quit();

@@ -1,7 +1,7 @@
 #include "survey/SingleSurvey.h"
 
 #include "archives/ResultArchive.h"
-#include "frmMain.h"
+#include "MainWindow.h"
 #include "frmProgress.h"
 #include "survey/SurveyBatch.h"
 #include "survey/SurveyCleanup.h"
@@ -20,24 +20,19 @@ const QString ParsingFeatures = QStringLiteral("Parsing Features");
 
 }  // namespace
 
-SingleSurvey::SingleSurvey(frmMain &main) : m_main(main) {}
+SingleSurvey::SingleSurvey(MainWindow &main) : m_main(main) {}
 
 void SingleSurvey::Run() {
     const SurveyOptions options = OptionsOf(m_main);
-    m_map = m_main.SelectedMapName();
-    if (m_main.DirList()->count() == 0 || m_map.isEmpty() || !options.AnyKind())
+    m_map = m_main.selectedMapName();
+    if (m_main.mapList()->count() == 0 || m_map.isEmpty() || !options.AnyKind())
         return;
     DeleteJobMarkers();
     DeleteDoneMarker();
 
-    m_main.Jobs.Clear();
-    m_main.JobCount = 0;
-    m_main.JobIndex = 0;
     const QList<SurveyJob> jobs = SurveyJobs(options);
-    for (const SurveyJob &job : jobs) {
-        m_main.Jobs.AddItem(job.Label);
-        ++m_main.JobCount;
-    }
+    for (const SurveyJob &job : jobs)
+        m_jobs << job.Label;
     WriteTextFile(BatchFilePath(), BatchText(m_map, jobs));
     if (!m_batch.Start(BatchFilePath())) {
         ShowBatchStartFailure(&m_main);
@@ -49,10 +44,10 @@ void SingleSurvey::Run() {
     m_nextMarker = 0;
     connect(window.Timer1(), &QTimer::timeout, this, &SingleSurvey::tick);
     connect(&window, &frmProgress::CancelRequested, this, &SingleSurvey::cancel);
-    window.Start(m_main.Jobs.List(m_main.JobIndex).toString(), ParsingFeatures);
-    window.Update(m_main.JobIndex, m_main.JobCount);
+    window.Start(m_jobs.value(0), ParsingFeatures);
+    window.Update(0, qint16(m_jobs.size()));
     window.Timer1()->start();
-    m_main.mnuAnalyse()->setEnabled(false);
+    m_main.surveyMenu()->setEnabled(false);
     window.exec();
 }
 
@@ -62,8 +57,8 @@ void SingleSurvey::tick() {
     const QString marker = ReadWholeFile(MarkerPath(m_nextMarker));
     if (!marker.isEmpty()) {
         ++m_nextMarker;
-        m_window->Start(m_main.Jobs.List(m_nextMarker).toString(), ParsingFeatures);
-        m_window->Update(m_nextMarker, m_main.Jobs.ListCount());
+        m_window->Start(m_jobs.value(m_nextMarker), ParsingFeatures);
+        m_window->Update(m_nextMarker, qint16(m_jobs.size()));
     }
     // The window may have been closed while Update let events run.
     if (!done.isEmpty() && !m_cancelled)
@@ -72,20 +67,20 @@ void SingleSurvey::tick() {
 
 void SingleSurvey::finish() {
     QFile::remove(DoneMarkerPath());
-    m_main.Load_Picture(SurveyPicturePath(m_map));
+    m_main.loadPicture(SurveyPicturePath(m_map));
     m_window->Timer1()->stop();
-    m_main.mnuAnalyse()->setEnabled(true);
+    m_main.surveyMenu()->setEnabled(true);
     Create_Archive(m_map);
     QFile::remove(SurveyPicturePath(m_map));
-    m_main.DirList()->setEnabled(true);
-    DeleteMarkers(m_main.Jobs.ListCount());
+    m_main.mapList()->setEnabled(true);
+    DeleteMarkers(m_jobs.size());
     m_window->Finish();
 }
 
 void SingleSurvey::cancel() {
     m_cancelled = true;
     m_batch.Stop();
-    CleanUpCancelledSurvey(m_map, m_main.Jobs.ListCount());
-    m_main.mnuAnalyse()->setEnabled(true);
-    m_main.DirList()->setEnabled(true);
+    CleanUpCancelledSurvey(m_map, m_jobs.size());
+    m_main.surveyMenu()->setEnabled(true);
+    m_main.mapList()->setEnabled(true);
 }

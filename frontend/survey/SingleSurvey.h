@@ -6,14 +6,15 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
-class frmMain;
+class MainWindow;
 class frmProgress;
 
 class SingleSurvey : public QObject {
     Q_OBJECT
 public:
-    explicit SingleSurvey(frmMain &main);
+    explicit SingleSurvey(MainWindow &main);
 
     // Runs the whole survey; returns when the progress window has closed.
     void Run();
@@ -23,10 +24,11 @@ private:
     void finish();
     void cancel();
 
-    frmMain &m_main;
+    MainWindow &m_main;
     QPointer<frmProgress> m_window;
     BatchProcess m_batch;
     QString m_map;
+    QStringList m_jobs;
     qint16 m_nextMarker = 0;
     bool m_cancelled = false;
 };

@@ -2,44 +2,44 @@
 
 #include "PictureBox.h"
 #include "archives/ResultArchive.h"
-#include "frmMain.h"
+#include "MainWindow.h"
 #include "survey/AllMapsSurvey.h"
 #include "survey/SingleSurvey.h"
 
 #include <QFile>
 
-SurveyOptions OptionsOf(const frmMain &main) {
+SurveyOptions OptionsOf(const MainWindow &main) {
     SurveyOptions options;
-    options.ReclaimM = main.IsChecked(QStringLiteral("mnuReclaimM"));
-    options.Metal = main.IsChecked(QStringLiteral("mnuMetal"));
-    options.Geos = main.IsChecked(QStringLiteral("mnuGeos"));
-    options.ReclaimE = main.IsChecked(QStringLiteral("mnuReclaimE"));
-    options.Urban = main.IsChecked(QStringLiteral("mnuUrban"));
+    options.ReclaimM = main.isChecked(QStringLiteral("mnuReclaimM"));
+    options.Metal = main.isChecked(QStringLiteral("mnuMetal"));
+    options.Geos = main.isChecked(QStringLiteral("mnuGeos"));
+    options.ReclaimE = main.isChecked(QStringLiteral("mnuReclaimE"));
+    options.Urban = main.isChecked(QStringLiteral("mnuUrban"));
     return options;
 }
 
-void SurveySelectedMap(frmMain &main) {
+void SurveySelectedMap(MainWindow &main) {
     SingleSurvey survey(main);
     survey.Run();
 }
 
-void SurveyAllMaps(frmMain &main) {
+void SurveyAllMaps(MainWindow &main) {
     AllMapsSurvey survey(main);
     survey.Run();
 }
 
-void ShowStoredSurvey(frmMain &main) {
-    const QString map = main.SelectedMapName();
+void ShowStoredSurvey(MainWindow &main) {
+    const QString map = main.selectedMapName();
     if (map.isEmpty())
         return;
     switch (ExtractStoredPicture(map)) {
     case StoredPicture::None:
-        main.Picture1()->hide();
+        main.pictureView()->hide();
         break;
     case StoredPicture::Failed:
         break;
     case StoredPicture::Extracted:
-        main.Load_Picture(ViewingCopyPath(map));
+        main.loadPicture(ViewingCopyPath(map));
         QFile::remove(ViewingCopyPath(map));
         break;
     }

@@ -2,15 +2,15 @@
 // The main window's survey and result commands, as its menu handlers and map list call them.
 #include "survey/SurveyBatch.h"
 
-class frmMain;
+class MainWindow;
 
 // The check marks of the Options menu.
-SurveyOptions OptionsOf(const frmMain &main);
+SurveyOptions OptionsOf(const MainWindow &main);
 
 // "Survey selected map" and a double click on the map list.
-void SurveySelectedMap(frmMain &main);
+void SurveySelectedMap(MainWindow &main);
 // "Survey ALL maps".
-void SurveyAllMaps(frmMain &main);
+void SurveyAllMaps(MainWindow &main);
 // The map list's selection: shows the stored picture of the selected map, or hides the picture box when
 // the map was never surveyed. The viewing copy is deleted once loaded.
-void ShowStoredSurvey(frmMain &main);
+void ShowStoredSurvey(MainWindow &main);

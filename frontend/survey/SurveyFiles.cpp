@@ -1,6 +1,5 @@
 #include "survey/SurveyFiles.h"
 
-#include "Easy_Array.h"
 #include "Platform.h"
 
 #include <QFile>
@@ -52,6 +51,10 @@ void DeleteDoneMarker() {
 void DeleteMarkers(int count) {
     for (int n = 0; n < count; ++n)
         QFile::remove(MarkerPath(n));
+}
+
+QString SignedText(qint16 value) {
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
 ProgressFigures ProgressFor(qint16 current, qint16 total) {

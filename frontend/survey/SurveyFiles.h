@@ -20,6 +20,9 @@ void DeleteDoneMarker();
 // Deletes the markers 0 to count - 1, whether they exist or not.
 void DeleteMarkers(int count);
 
+// A whole number as the classic number-to-text conversion writes it: a space where a plus sign would be.
+QString SignedText(qint16 value);
+
 // What a progress window shows for current of total.
 struct ProgressFigures {
     bool hasBar = false;

@@ -3,17 +3,17 @@
 // start-up again, Cancel only closes.
 #include "GamePathDialog.h"
 
-class frmMain;
+class MainWindow;
 
-class frmChangePath : public GamePathDialog {
+class ChangePathDialog : public GamePathDialog {
     Q_OBJECT
 public:
-    explicit frmChangePath(frmMain *main);
+    explicit ChangePathDialog(MainWindow *main);
 
 public slots:
-    void Command2_Click() override;
-    void Command3_Click() override;
+    void okClicked() override;
+    void cancelClicked() override;
 
 private:
-    frmMain *m_main;
+    MainWindow *m_main;
 };

@@ -1,8 +1,8 @@
-#include "frmNotFound.h"
+#include "NotFoundDialog.h"
 
 #include "GameDirectory.h"
 #include "ProgramEnd.h"
-#include "frmMain.h"
+#include "MainWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QScreen>
 
-frmNotFound::frmNotFound(frmMain *main) : GamePathDialog(nullptr, 157, 96), m_main(main)
+NotFoundDialog::NotFoundDialog(MainWindow *main) : GamePathDialog(nullptr, 157, 96), m_main(main)
 {
     setObjectName(QStringLiteral("frmNotFound"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -25,38 +25,38 @@ frmNotFound::frmNotFound(frmMain *main) : GamePathDialog(nullptr, 157, 96), m_ma
                            "program simply will not work."),
             QRect(8, 64, 305, 33))
         ->setObjectName(QStringLiteral("Label2"));
-    setTabOrder(Text1(), Command1());
-    setTabOrder(Command1(), Command2());
-    setTabOrder(Command2(), Command3());
+    setTabOrder(pathEdit(), browseButton());
+    setTabOrder(browseButton(), okButton());
+    setTabOrder(okButton(), cancelButton());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void frmNotFound::Command2_Click()
+void NotFoundDialog::okClicked()
 {
-    SaveGameDirectory(Text1()->text());
+    SaveGameDirectory(pathEdit()->text());
     m_finished = true;
     close();
     m_main->show();
-    m_main->StartUp();
+    m_main->startUp();
 }
 
-void frmNotFound::Command3_Click()
+void NotFoundDialog::cancelClicked()
 {
     m_finished = true;
     close();
     EndProgram(0);
 }
 
-void frmNotFound::reject()
+void NotFoundDialog::reject()
 {
-    Command3_Click();
+    cancelClicked();
 }
 
-void frmNotFound::closeEvent(QCloseEvent *event)
+void NotFoundDialog::closeEvent(QCloseEvent *event)
 {
     if (!m_finished) {
-        Command3_Click();
+        cancelClicked();
         return;
     }
     event->accept();

@@ -3,16 +3,16 @@
 // hidden: OK stores the chosen directory and starts over, Cancel ends the program.
 #include "GamePathDialog.h"
 
-class frmMain;
+class MainWindow;
 
-class frmNotFound : public GamePathDialog {
+class NotFoundDialog : public GamePathDialog {
     Q_OBJECT
 public:
-    explicit frmNotFound(frmMain *main);
+    explicit NotFoundDialog(MainWindow *main);
 
 public slots:
-    void Command2_Click() override;
-    void Command3_Click() override;
+    void okClicked() override;
+    void cancelClicked() override;
 
 protected:
     // Closing the window by its frame is taken as Cancel: otherwise nothing visible would be left of a
@@ -21,6 +21,6 @@ protected:
     void reject() override;
 
 private:
-    frmMain *m_main;
+    MainWindow *m_main;
     bool m_finished = false;
 };

@@ -1,13 +1,13 @@
-#include "frmChangePath.h"
+#include "ChangePathDialog.h"
 
 #include "GameDirectory.h"
-#include "frmMain.h"
+#include "MainWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-frmChangePath::frmChangePath(frmMain *main) : GamePathDialog(main, 103, 40), m_main(main)
+ChangePathDialog::ChangePathDialog(MainWindow *main) : GamePathDialog(main, 103, 40), m_main(main)
 {
     setObjectName(QStringLiteral("frmChangePath"));
     setWindowTitle(QStringLiteral("Chaging your TA installation path"));
@@ -16,20 +16,20 @@ frmChangePath::frmChangePath(frmMain *main) : GamePathDialog(main, 103, 40), m_m
                            "program simply will not work."),
             QRect(8, 8, 305, 33))
         ->setObjectName(QStringLiteral("Label1"));
-    setTabOrder(Command3(), Command2());
-    setTabOrder(Command2(), Command1());
-    setTabOrder(Command1(), Text1());
-    Command3()->setFocus();
+    setTabOrder(cancelButton(), okButton());
+    setTabOrder(okButton(), browseButton());
+    setTabOrder(browseButton(), pathEdit());
+    cancelButton()->setFocus();
 }
 
-void frmChangePath::Command2_Click()
+void ChangePathDialog::okClicked()
 {
-    SaveGameDirectory(Text1()->text());
-    m_main->StartUp();
+    SaveGameDirectory(pathEdit()->text());
+    m_main->startUp();
     accept();
 }
 
-void frmChangePath::Command3_Click()
+void ChangePathDialog::cancelClicked()
 {
     reject();
 }

@@ -1,4 +1,4 @@
-#include "frmCredits.h"
+#include "AboutDialog.h"
 
 #include "Platform.h"
 
@@ -20,7 +20,7 @@ const QColor FallbackBackground(40, 56, 72);
 
 }  // namespace
 
-frmCredits::frmCredits(QWidget *owner) : QDialog(owner) {
+AboutDialog::AboutDialog(QWidget *owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmCredits"));
     setWindowTitle(QStringLiteral("About Visual Prospectra"));
     setFixedSize(426, 418);
@@ -43,19 +43,19 @@ frmCredits::frmCredits(QWidget *owner) : QDialog(owner) {
     m_tune.Play(JoinPath(ProgramDirectory(), QStringLiteral("Song.mid")));
 }
 
-frmCredits::~frmCredits() = default;
+AboutDialog::~AboutDialog() = default;
 
-QString frmCredits::PictureFileName() {
+QString AboutDialog::PictureFileName() {
     return QStringLiteral("about.jpg");
 }
 
 // Every way of closing (OK, Enter, Escape, the close box) ends the tune with the window.
-void frmCredits::done(int result) {
+void AboutDialog::done(int result) {
     m_tune.Close();
     QDialog::done(result);
 }
 
-void frmCredits::paintEvent(QPaintEvent *) {
+void AboutDialog::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     if (m_background.isNull())
         painter.fillRect(rect(), FallbackBackground);
@@ -63,7 +63,7 @@ void frmCredits::paintEvent(QPaintEvent *) {
         painter.drawPixmap(0, 0, m_background);
 }
 
-void frmCredits::addCredit(const QString &role, const QString &name, const QPoint &at) {
+void AboutDialog::addCredit(const QString &role, const QString &name, const QPoint &at) {
     auto *roleLabel = new QLabel(role, this);
     roleLabel->setFont(creditFont(true));
     roleLabel->setAttribute(Qt::WA_TranslucentBackground);
