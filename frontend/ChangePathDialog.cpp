@@ -1,13 +1,10 @@
 #include "ChangePathDialog.h"
 
-#include "GameDirectory.h"
-#include "MainWindow.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-ChangePathDialog::ChangePathDialog(MainWindow *main) : GamePathDialog(main, 103, 40), m_main(main)
+ChangePathDialog::ChangePathDialog(QWidget *owner) : GamePathDialog(owner, 103, 40)
 {
     setObjectName(QStringLiteral("frmChangePath"));
     setWindowTitle(QStringLiteral("Chaging your TA installation path"));
@@ -20,16 +17,4 @@ ChangePathDialog::ChangePathDialog(MainWindow *main) : GamePathDialog(main, 103,
     setTabOrder(okButton(), browseButton());
     setTabOrder(browseButton(), pathEdit());
     cancelButton()->setFocus();
-}
-
-void ChangePathDialog::okClicked()
-{
-    SaveGameDirectory(pathEdit()->text());
-    m_main->startUp();
-    accept();
-}
-
-void ChangePathDialog::cancelClicked()
-{
-    reject();
 }

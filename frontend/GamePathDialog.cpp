@@ -1,6 +1,7 @@
 #include "GamePathDialog.h"
 
 #include "Dialogs.h"
+#include "GameDirectory.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +34,8 @@ GamePathDialog::GamePathDialog(QWidget *parent, int clientHeight, int rowTop) : 
     for (QPushButton *button : {m_browseButton, m_okButton, m_cancelButton})
         button->setAutoDefault(false);
     connect(m_browseButton, &QPushButton::clicked, this, &GamePathDialog::browseForPath);
-    connect(m_okButton, &QPushButton::clicked, this, &GamePathDialog::okClicked);
-    connect(m_cancelButton, &QPushButton::clicked, this, &GamePathDialog::cancelClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &GamePathDialog::storePathAndAccept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QLabel *GamePathDialog::addText(const QString &text, const QRect &place)
@@ -51,4 +52,10 @@ void GamePathDialog::browseForPath()
     const QString directory = BrowseForFolder(this, QStringLiteral("Select your Total Annihilation directory"));
     if (!directory.isEmpty())
         m_pathEdit->setText(directory);
+}
+
+void GamePathDialog::storePathAndAccept()
+{
+    SaveGameDirectory(m_pathEdit->text());
+    accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The common shape of the two game-directory windows: explanatory text, a read-only path box that only
-// the browse button fills, and OK and Cancel.
+// the browse button fills, and OK and Cancel. OK stores the path box's text as the game directory and
+// accepts; Cancel rejects. What follows is for whoever opened the window.
 #include <QDialog>
 
 class QLabel;
@@ -18,8 +19,7 @@ public:
 public slots:
     // Fills the path box with the chosen directory; a cancelled browse changes nothing.
     void browseForPath();
-    virtual void okClicked() = 0;
-    virtual void cancelClicked() = 0;
+    void storePathAndAccept();
 
 protected:
     GamePathDialog(QWidget *parent, int clientHeight, int rowTop);

@@ -1,18 +1,21 @@
 #include "MainWindow.h"
 
+#include "AboutDialog.h"
+#include "ChangePathDialog.h"
 #include "Dialogs.h"
+#include "FindFiles.h"
 #include "GameDirectory.h"
+#include "HelpDialog.h"
 #include "LegendFrame.h"
 #include "MapNames.h"
 #include "PictureBox.h"
 #include "Platform.h"
 #include "ProgramEnd.h"
-#include "FindFiles.h"
-#include "survey/SurveyCommands.h"
-#include "ChangePathDialog.h"
-#include "AboutDialog.h"
-#include "HelpDialog.h"
-#include "NotFoundDialog.h"
+#include "ProgressDialog.h"
+#include "archives/ResultArchive.h"
+#include "survey/AllMapsSurvey.h"
+#include "survey/MapSurvey.h"
+#include "survey/SurveyMessages.h"
 
 #include "frontend/pictures/DrawPicture.h"
 #include "frontend/pictures/LoadPictureFile.h"
@@ -27,34 +30,11 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
 const QString ScrollTag = QStringLiteral("SCROLL");
-
-struct MenuItemDefinition {
-    const char *name;
-    const char *caption;
-    bool checkable;
-    bool checked;
-};
-
-const MenuItemDefinition surveyItems[] = {
-    {"mnuStart", "Survey selected map", false, false},
-    {"mnuALL", "Survey ALL maps", false, false},
-};
-const MenuItemDefinition optionItems[] = {
-    {"mnuMetal", "Metal Patches", true, true},
-    {"mnuGeos", "Geo Vents", true, true},
-    {"mnuReclaimM", "Reclaimable Metal", true, true},
-    {"mnuReclaimE", "Reclaimable Energy", true, true},
-    {"mnuUrban", "Urban Map Mode", true, false},
-    {"mnuInstall", "Change TA install Path", false, false},
-};
-const MenuItemDefinition helpItems[] = {
-    {"mnuGuide", "User Guide", false, false},
-    {"mnuAbout", "About", false, false},
-};
 
 } // namespace
 
@@ -91,7 +71,7 @@ void MainWindow::buildControls()
         if (row >= 0)
             showStoredSurvey();
     });
-    connect(m_mapList, &QListWidget::itemDoubleClicked, this, &MainWindow::surveyOnDoubleClick);
+    connect(m_mapList, &QListWidget::itemDoubleClicked, this, &MainWindow::surveySelectedMap);
 
     m_titleLabel = new QLabel(QStringLiteral("Maps Analysis"), m_client);
     m_titleLabel->setObjectName(QStringLiteral("Label2"));
@@ -133,56 +113,60 @@ void MainWindow::buildControls()
     m_mapList->setFocus();
 }
 
+// The object names are the menu items' names in the form program; tests find the items by them.
+QAction *MainWindow::addMenuAction(QMenu *menu, const char *name, const QString &caption, bool checked)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(checked || QLatin1String(name) == QLatin1String("mnuUrban"));
+    action->setChecked(checked);
+    return action;
+}
+
 void MainWindow::buildMenus()
 {
-    auto addItems = [this](QMenu *menu, const auto &items) {
-        for (const MenuItemDefinition &item : items) {
-            QAction *action = menu->addAction(QString::fromLatin1(item.caption));
-            action->setObjectName(QString::fromLatin1(item.name));
-            action->setCheckable(item.checkable);
-            action->setChecked(item.checked);
-        }
-    };
     m_surveyMenu = menuBar()->addMenu(QStringLiteral("Survey"));
     m_surveyMenu->setObjectName(QStringLiteral("mnuAnalyse"));
-    addItems(m_surveyMenu, surveyItems);
+    QAction *surveySelected = addMenuAction(m_surveyMenu, "mnuStart", QStringLiteral("Survey selected map"));
+    surveySelected->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(surveySelected, &QAction::triggered, this, &MainWindow::surveySelectedMap);
+    connect(addMenuAction(m_surveyMenu, "mnuALL", QStringLiteral("Survey ALL maps")), &QAction::triggered, this,
+            &MainWindow::surveyAllMaps);
+
+    // The four kinds and the urban mode are checkable items: a click turns their check mark over.
     QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
-    addItems(options, optionItems);
+    m_metalAction = addMenuAction(options, "mnuMetal", QStringLiteral("Metal Patches"), true);
+    m_geosAction = addMenuAction(options, "mnuGeos", QStringLiteral("Geo Vents"), true);
+    m_reclaimMetalAction = addMenuAction(options, "mnuReclaimM", QStringLiteral("Reclaimable Metal"), true);
+    m_reclaimEnergyAction = addMenuAction(options, "mnuReclaimE", QStringLiteral("Reclaimable Energy"), true);
+    m_urbanAction = addMenuAction(options, "mnuUrban", QStringLiteral("Urban Map Mode"));
+    connect(addMenuAction(options, "mnuInstall", QStringLiteral("Change TA install Path")), &QAction::triggered,
+            this, &MainWindow::changeGamePath);
+
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    addItems(help, helpItems);
-
-    menuAction(QStringLiteral("mnuStart"))->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(menuAction(QStringLiteral("mnuStart")), &QAction::triggered, this, &MainWindow::surveySelectedMap);
-    connect(menuAction(QStringLiteral("mnuALL")), &QAction::triggered, this, &MainWindow::surveyAllMaps);
-    connect(menuAction(QStringLiteral("mnuInstall")), &QAction::triggered, this, &MainWindow::changeGamePath);
-    connect(menuAction(QStringLiteral("mnuGuide")), &QAction::triggered, this, &MainWindow::showUserGuide);
-    connect(menuAction(QStringLiteral("mnuAbout")), &QAction::triggered, this, &MainWindow::showAbout);
-    // The four kinds and the urban mode are checkable items: a click turns their check mark over,
-    // which is what ToggleCheck does for code that flips one.
+    connect(addMenuAction(help, "mnuGuide", QStringLiteral("User Guide")), &QAction::triggered, this,
+            &MainWindow::showUserGuide);
+    connect(addMenuAction(help, "mnuAbout", QStringLiteral("About")), &QAction::triggered, this,
+            &MainWindow::showAbout);
 }
 
-QAction *MainWindow::menuAction(const QString &menuItemName) const
+SurveyOptions MainWindow::surveyOptions() const
 {
-    return menuBar()->findChild<QAction *>(menuItemName);
-}
-
-bool MainWindow::isChecked(const QString &menuItemName) const
-{
-    const QAction *item = menuAction(menuItemName);
-    return item && item->isChecked();
+    SurveyOptions options;
+    options.ReclaimM = m_reclaimMetalAction->isChecked();
+    options.Metal = m_metalAction->isChecked();
+    options.Geos = m_geosAction->isChecked();
+    options.ReclaimE = m_reclaimEnergyAction->isChecked();
+    options.Urban = m_urbanAction->isChecked();
+    return options;
 }
 
 QString MainWindow::selectedMapName() const
 {
     const QListWidgetItem *item = m_mapList->currentItem();
     return item ? item->text() : QString();
-}
-
-void MainWindow::toggleCheck(QAction *menuItem)
-{
-    menuItem->setChecked(!menuItem->isChecked());
 }
 
 void MainWindow::load()
@@ -223,7 +207,12 @@ void MainWindow::removeLeftoverPictures()
 
 void MainWindow::showNotFound()
 {
-    m_notFoundDialog = new NotFoundDialog(this);
+    m_notFoundDialog = new NotFoundDialog;
+    connect(m_notFoundDialog, &QDialog::accepted, this, [this] {
+        show();
+        startUp();
+    });
+    connect(m_notFoundDialog, &QDialog::rejected, this, [] { EndProgram(0); });
     m_notFoundDialog->show();
 }
 
@@ -337,42 +326,101 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::changeGamePath()
 {
-    ChangePathDialog window(this);
-    window.exec();
+    ChangePathDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        startUp();
 }
-
-void MainWindow::surveyOnDoubleClick()
-{
-    surveySelectedMap();
-}
-
-// The surveys, the stored pictures and the help windows are hooked in here: surveySelectedMap surveys the
-// selected map (also on a double click), surveyAllMaps every map, showStoredSurvey shows the stored picture of
-// the selected map or hides Picture1, showUserGuide and showAbout open the help windows.
 
 void MainWindow::surveySelectedMap()
 {
-    SurveySelectedMap(*this);
+    const SurveyOptions options = surveyOptions();
+    const QString map = selectedMapName();
+    if (m_mapList->count() == 0 || map.isEmpty() || !options.AnyKind())
+        return;
+    MapSurvey survey(map, options);
+    ProgressDialog progress(ProgressDialog::Bars::Jobs, this);
+    connect(&survey, &MapSurvey::progressed, &progress, &ProgressDialog::showJob);
+    connect(&survey, &MapSurvey::finished, this, [this, &progress](const QString &picture) {
+        loadPicture(picture);
+        progress.finish();
+    });
+    connect(&survey, &MapSurvey::failed, this, [&progress, &map](const QString &errorLine) {
+        ShowSurveyMessage(&progress, QMessageBox::Critical, QStringLiteral("Visual Prospectra"),
+                          SurveyFailureText({map, errorLine}));
+        progress.finish();
+    });
+    connect(&progress, &ProgressDialog::cancelRequested, &survey, &MapSurvey::cancel);
+    if (!survey.start()) {
+        ShowBatchStartFailure(this);
+        return;
+    }
+    m_surveyMenu->setEnabled(false);
+    progress.exec();
+    m_surveyMenu->setEnabled(true);
+    m_mapList->setEnabled(true);
 }
 
 void MainWindow::surveyAllMaps()
 {
-    SurveyAllMaps(*this);
+    const SurveyOptions options = surveyOptions();
+    if (m_mapList->count() == 0 || !options.AnyKind())
+        return;
+    QStringList maps;
+    for (int row = 0; row < m_mapList->count(); ++row)
+        maps << m_mapList->item(row)->text();
+    AllMapsSurvey survey(maps, options);
+    ProgressDialog progress(ProgressDialog::Bars::MapsAndJobs, this);
+    connect(&survey, &AllMapsSurvey::mapStarted, &progress, &ProgressDialog::showMap);
+    connect(&survey, &AllMapsSurvey::progressed, &progress, &ProgressDialog::showJob);
+    connect(&survey, &AllMapsSurvey::finished, this, [this, &survey, &progress] {
+        m_mapList->setEnabled(true);
+        ShowSurveyMessage(&progress, QMessageBox::Warning, QStringLiteral("Wheew!"),
+                          QStringLiteral("Geological Survey finished!"));
+        if (!survey.failures().isEmpty())
+            ShowSurveyMessage(&progress, QMessageBox::Critical, QStringLiteral("Visual Prospectra"),
+                              SurveyFailuresText(survey.failures()));
+        progress.finish();
+    });
+    connect(&survey, &AllMapsSurvey::failed, this, [&progress] {
+        ShowBatchStartFailure(&progress);
+        progress.finish();
+    });
+    connect(&progress, &ProgressDialog::cancelRequested, &survey, &AllMapsSurvey::cancel);
+    m_mapList->setEnabled(false);
+    // The survey starts once the window is up.
+    QTimer::singleShot(100, &survey, &AllMapsSurvey::start);
+    progress.exec();
+    m_mapList->setEnabled(true);
 }
 
+// Shows the stored picture of the selected map, or hides the picture box when the map was never
+// surveyed. The viewing copy is deleted once loaded.
 void MainWindow::showStoredSurvey()
 {
-    ShowStoredSurvey(*this);
+    const QString map = selectedMapName();
+    if (map.isEmpty())
+        return;
+    switch (ExtractStoredPicture(map)) {
+    case StoredPicture::None:
+        m_pictureView->hide();
+        break;
+    case StoredPicture::Failed:
+        break;
+    case StoredPicture::Extracted:
+        loadPicture(ViewingCopyPath(map));
+        QFile::remove(ViewingCopyPath(map));
+        break;
+    }
 }
 
 void MainWindow::showUserGuide()
 {
-    HelpDialog window(this);
-    window.exec();
+    HelpDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::showAbout()
 {
-    AboutDialog window(this);
-    window.exec();
+    AboutDialog dialog(this);
+    dialog.exec();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The main window: the map list on the left, the survey picture in a scrollable view with its legend
-// on the right, and the menus. Loading it runs the start-up; closing it ends the program.
+// on the right, and the menus. Loading it runs the start-up; closing it ends the program. The surveys
+// themselves are MapSurvey and AllMapsSurvey; the window only connects them to a progress dialog.
 #include "MainLayout.h"
-#include "archives/ArchiveScan.h"
 #include "NotFoundDialog.h"
+#include "archives/ArchiveScan.h"
 #include "frontend/pictures/PictureRecord.h"
+#include "survey/SurveyBatch.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,36 +29,25 @@ public:
 
     // The window's load: runs the start-up and shows the window unless the not-found window took over.
     void load();
+    // Lists the maps of every archive of the game directory; run again after every change of directory.
     void startUp();
-    void listArchiveMaps(uint32_t archive, QListWidget *list);
-
-    void clearPicture();
-    void refreshPicture();
     void loadPicture(const QString &fileName);
-    void adjustScrollBars();
-    void scrollVertically();
-    void scrollHorizontally();
-    void toggleCheck(QAction *menuItem);
 
-    // What the survey runners read and fill.
     QString gameDirectory() const { return m_gameDirectory; }
     QListWidget *mapList() const { return m_mapList; }
     QString selectedMapName() const;
-    bool isChecked(const QString &menuItemName) const;
-    QAction *menuAction(const QString &menuItemName) const;
+    // The check marks of the Options menu.
+    SurveyOptions surveyOptions() const;
     QMenu *surveyMenu() const { return m_surveyMenu; }
-
-    PictureRecord &picture() { return m_picture; }
+    const PictureRecord &picture() const { return m_picture; }
     PictureBox *pictureView() const { return m_pictureView; }
     QLabel *titleLabel() const { return m_titleLabel; }
     NotFoundDialog *notFoundDialog() const { return m_notFoundDialog; }
 
 public slots:
-    // Menu commands of the surveys, the map list's selection handler and the help windows.
     void surveySelectedMap();
     void surveyAllMaps();
     void showStoredSurvey();
-    void surveyOnDoubleClick();
     void changeGamePath();
     void showUserGuide();
     void showAbout();
@@ -68,10 +59,17 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    QAction *addMenuAction(QMenu *menu, const char *name, const QString &caption, bool checked = false);
     void applyGeometry();
     void layOutControls();
     void removeLeftoverPictures();
     void showNotFound();
+    void listArchiveMaps(uint32_t archive, QListWidget *list);
+    void clearPicture();
+    void refreshPicture();
+    void adjustScrollBars();
+    void scrollVertically();
+    void scrollHorizontally();
 
     QString m_gameDirectory;
     ArchiveScan m_archiveScan;
@@ -89,5 +87,10 @@ private:
     QScrollBar *m_horizontalBar = nullptr;
     LegendFrame *m_legend = nullptr;
     QMenu *m_surveyMenu = nullptr;
+    QAction *m_metalAction = nullptr;
+    QAction *m_geosAction = nullptr;
+    QAction *m_reclaimMetalAction = nullptr;
+    QAction *m_reclaimEnergyAction = nullptr;
+    QAction *m_urbanAction = nullptr;
     QPointer<NotFoundDialog> m_notFoundDialog;
 };

@@ -1,17 +1,12 @@
 #include "NotFoundDialog.h"
 
-#include "GameDirectory.h"
-#include "ProgramEnd.h"
-#include "MainWindow.h"
-
-#include <QCloseEvent>
-#include <QLabel>
-#include <QPushButton>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 
-NotFoundDialog::NotFoundDialog(MainWindow *main) : GamePathDialog(nullptr, 157, 96), m_main(main)
+NotFoundDialog::NotFoundDialog() : GamePathDialog(nullptr, 157, 96)
 {
     setObjectName(QStringLiteral("frmNotFound"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -30,34 +25,4 @@ NotFoundDialog::NotFoundDialog(MainWindow *main) : GamePathDialog(nullptr, 157, 
     setTabOrder(okButton(), cancelButton());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-}
-
-void NotFoundDialog::okClicked()
-{
-    SaveGameDirectory(pathEdit()->text());
-    m_finished = true;
-    close();
-    m_main->show();
-    m_main->startUp();
-}
-
-void NotFoundDialog::cancelClicked()
-{
-    m_finished = true;
-    close();
-    EndProgram(0);
-}
-
-void NotFoundDialog::reject()
-{
-    cancelClicked();
-}
-
-void NotFoundDialog::closeEvent(QCloseEvent *event)
-{
-    if (!m_finished) {
-        cancelClicked();
-        return;
-    }
-    event->accept();
 }

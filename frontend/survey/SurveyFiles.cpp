@@ -22,6 +22,10 @@ QString SurveyPicturePath(const QString &mapName) {
     return JoinPath(ProgramDirectory(), mapName + QStringLiteral(".tga"));
 }
 
+QString SurveyLogPath() {
+    return JoinPath(ProgramDirectory(), QStringLiteral("Profile.log"));
+}
+
 QString ReadWholeFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

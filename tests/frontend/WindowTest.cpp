@@ -20,9 +20,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
+
+// The menu items keep the form program's names as object names.
+QAction *action(QWidget *main, const char *name)
+{
+    return main->findChild<QAction *>(QLatin1String(name));
+}
 
 QStringList entries(const QListWidget *list)
 {
@@ -57,6 +64,8 @@ private slots:
 private:
     QString makeGame(const QString &name);
     MainWindow *loadMain();
+    // Opens the change-path window from the Options menu and hands it to act, which must close it.
+    void changePath(MainWindow *main, const std::function<void(ChangePathDialog *)> &act);
 
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<MainWindow> m_main;
@@ -104,6 +113,19 @@ MainWindow *WindowTest::loadMain()
     m_main = std::make_unique<MainWindow>();
     m_main->load();
     return m_main.get();
+}
+
+void WindowTest::changePath(MainWindow *main, const std::function<void(ChangePathDialog *)> &act)
+{
+    bool opened = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<ChangePathDialog *>(QApplication::activeModalWidget());
+        opened = dialog != nullptr;
+        if (dialog)
+            act(dialog);
+    });
+    action(main, "mnuInstall")->trigger();
+    QVERIFY(opened);
 }
 
 void WindowTest::startUpListsTheMapsOfEveryArchive()
@@ -204,8 +226,7 @@ void WindowTest::notFoundCancelEndsTheProgram()
 
     // A change of directory that leads nowhere hands over to the not-found window; its Cancel still
     // gives the earlier directory its archives back.
-    ChangePathDialog change(main);
-    change.okButton()->click();
+    changePath(main, [](ChangePathDialog *change) { change->okButton()->click(); });
     QVERIFY(!main->isVisible());
     QVERIFY(main->notFoundDialog());
     main->notFoundDialog()->cancelButton()->click();
@@ -228,18 +249,19 @@ void WindowTest::changePathRebuildsTheListAndGivesBackEveryDirectory()
     QCOMPARE(entries(main->mapList()), QStringList{"Alpha"});
 
     m_chosenFolder = second;
-    {
-        ChangePathDialog cancelled(main);
-        QCOMPARE(cancelled.windowTitle(), QStringLiteral("Chaging your TA installation path"));
-        QCOMPARE(cancelled.size(), QSize(318, 103));
-        cancelled.browseButton()->click();
-        cancelled.cancelButton()->click();
-    }
+    changePath(main, [](ChangePathDialog *cancelled) {
+        QCOMPARE(cancelled->windowTitle(), QStringLiteral("Chaging your TA installation path"));
+        QCOMPARE(cancelled->size(), QSize(318, 103));
+        cancelled->browseButton()->click();
+        cancelled->cancelButton()->click();
+    });
     QCOMPARE(QueryGameDirectory(), first);
-    ChangePathDialog change(main);
-    QVERIFY(change.pathEdit()->text().isEmpty());
-    change.browseButton()->click();
-    change.okButton()->click();
+    QCOMPARE(entries(main->mapList()), QStringList{"Alpha"});
+    changePath(main, [](ChangePathDialog *change) {
+        QVERIFY(change->pathEdit()->text().isEmpty());
+        change->browseButton()->click();
+        change->okButton()->click();
+    });
     QCOMPARE(QueryGameDirectory(), second);
     QCOMPARE(entries(main->mapList()), (QStringList{"Bravo", "Zulu"}));
     QCOMPARE(main->mapList()->currentRow(), 0);
@@ -271,15 +293,15 @@ void WindowTest::windowAndLayout()
                         "mnuOptions=Options: mnuMetal=Metal Patches, mnuGeos=Geo Vents, mnuReclaimM=Reclaimable Metal, "
                         "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, mnuInstall=Change TA install Path",
                         "mnuHelp=Help: mnuGuide=User Guide, mnuAbout=About"}));
-    QCOMPARE(main->menuAction("mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(action(main, "mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
     const char *checked[] = {"mnuMetal", "mnuGeos", "mnuReclaimM", "mnuReclaimE"};
     for (const char *name : checked)
-        QVERIFY2(main->isChecked(name), name);
-    QVERIFY(!main->isChecked("mnuUrban"));
-    main->menuAction("mnuUrban")->trigger();
-    QVERIFY(main->isChecked("mnuUrban"));
-    main->toggleCheck(main->menuAction("mnuGeos"));
-    QVERIFY(!main->isChecked("mnuGeos"));
+        QVERIFY2(action(main, name)->isChecked(), name);
+    QVERIFY(!action(main, "mnuUrban")->isChecked());
+    action(main, "mnuUrban")->trigger();
+    QVERIFY(action(main, "mnuUrban")->isChecked());
+    action(main, "mnuGeos")->toggle();
+    QVERIFY(!action(main, "mnuGeos")->isChecked());
 
     main->resize(main->width() + 300, main->height() + 200);
     QTRY_COMPARE(main->centralWidget()->size(), QSize(1026, 806));

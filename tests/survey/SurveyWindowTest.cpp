@@ -13,7 +13,6 @@
 #include "MainWindow.h"
 #include "survey/BatchProcess.h"
 #include "survey/SurveyBatch.h"
-#include "survey/SurveyCommands.h"
 #include "survey/SurveyFiles.h"
 #include "survey/SurveyMessages.h"
 
@@ -32,6 +31,12 @@
 #include <memory>
 
 namespace {
+
+// The menu items keep the form program's names as object names.
+QAction *action(QWidget *main, const char *name)
+{
+    return main->findChild<QAction *>(QLatin1String(name));
+}
 
 struct Shown {
     QMessageBox::Icon icon;
@@ -77,6 +82,8 @@ bool processRuns(qint64 pid) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Shown)
+
 class SurveyWindowTest : public QObject {
     Q_OBJECT
 private slots:
@@ -88,6 +95,8 @@ private slots:
     void leftoversGoBeforeTheBatch();
     void allMapsSurvey();
     void selectionShowsTheStoredPicture();
+    void aDamagedArchiveIsReported_data();
+    void aDamagedArchiveIsReported();
     void closingTheProgressWindowCancels_data();
     void closingTheProgressWindowCancels();
     void helpWindow();
@@ -150,10 +159,10 @@ MainWindow *SurveyWindowTest::loadMain(const QStringList &maps) {
 }
 
 void SurveyWindowTest::setKinds(bool reclaimM, bool metal, bool geos, bool reclaimE) {
-    m_main->menuAction("mnuReclaimM")->setChecked(reclaimM);
-    m_main->menuAction("mnuMetal")->setChecked(metal);
-    m_main->menuAction("mnuGeos")->setChecked(geos);
-    m_main->menuAction("mnuReclaimE")->setChecked(reclaimE);
+    action(m_main.get(), "mnuReclaimM")->setChecked(reclaimM);
+    action(m_main.get(), "mnuMetal")->setChecked(metal);
+    action(m_main.get(), "mnuGeos")->setChecked(geos);
+    action(m_main.get(), "mnuReclaimE")->setChecked(reclaimE);
 }
 
 void SurveyWindowTest::watch(const QString &windowName, std::function<void(QDialog *)> act) {
@@ -190,7 +199,7 @@ void SurveyWindowTest::singleSurveyEndToEnd() {
     QCOMPARE(main->selectedMapName(), map);
     setKinds(allKinds, allKinds, true, allKinds);
     watch("frmProgress");
-    main->menuAction("mnuStart")->trigger();
+    action(main, "mnuStart")->trigger();
 
     // Labels and percentages in order, each job's label with the share of jobs done before it.
     const QStringList labels = allKinds ? QStringList{"Reclaimable Metal", "Metal Patches", "Geo Vents", "Reclaimable Energy", ""}
@@ -212,7 +221,8 @@ void SurveyWindowTest::singleSurveyEndToEnd() {
     for (const char *gone : {"0.fin", "1.fin", "2.fin", "3.fin", "ok.fin"})
         QVERIFY2(!QFile::exists(bin(gone)), gone);
     QVERIFY(!QFile::exists(SurveyPicturePath(map)));
-    QCOMPARE(ReadWholeFile(BatchFilePath()), BatchText(map, SurveyJobs(OptionsOf(*main))) + "\n");
+    QVERIFY(!QFile::exists(SurveyLogPath()));
+    QCOMPARE(ReadWholeFile(BatchFilePath()), BatchText(map, SurveyJobs(main->surveyOptions())) + "\n");
 }
 
 // Markers of an interrupted survey go before the new batch is written; the deletion stops at the first
@@ -232,7 +242,7 @@ void SurveyWindowTest::leftoversGoBeforeTheBatch() {
     for (const QString &name : leftovers)
         QVERIFY(writeFile(bin(name), "OK \n"));
     BatchProcess::SetShell(QDir(m_root->path()).filePath("no-such-shell"));
-    main->menuAction("mnuStart")->trigger();
+    action(main, "mnuStart")->trigger();
     for (const QString &name : leftovers)
         QCOMPARE(QFile::exists(bin(name)), kept.contains(name));
     QVERIFY(QFile::exists(BatchFilePath()));
@@ -247,7 +257,7 @@ void SurveyWindowTest::allMapsSurvey() {
     setKinds(false, true, true, false);
     const QString title = main->titleLabel()->text();
     watch("frmProgress2");
-    main->menuAction("mnuALL")->trigger();
+    action(main, "mnuALL")->trigger();
 
     const QList<Snapshot> expected{{"Alpha", 0, " 0%"}, {"Bravo", 33, " 33%"}, {"Charlie", 67, " 66%"}};
     QCOMPARE(m_seen, expected);
@@ -262,12 +272,13 @@ void SurveyWindowTest::allMapsSurvey() {
     QVERIFY(main->mapList()->isEnabled());
     QCOMPARE(main->titleLabel()->text(), title);
     QVERIFY(!QFile::exists(bin("ok.fin")) && !QFile::exists(bin("0.fin")));
+    QVERIFY(!QFile::exists(SurveyLogPath()));
 }
 
 void SurveyWindowTest::selectionShowsTheStoredPicture() {
     QVERIFY(QDir(ProgramDirectory()).mkpath("Archive"));
     QVERIFY(writeFile(SurveyPicturePath("Stored"), tgaPicture(5, 3)));
-    Create_Archive("Stored");
+    StoreSurveyPicture("Stored", SurveyPicturePath("Stored"));
     MainWindow *main = loadMain({"Never", "Stored"});
 
     main->mapList()->setCurrentRow(1);
@@ -280,6 +291,40 @@ void SurveyWindowTest::selectionShowsTheStoredPicture() {
     main->mapList()->setCurrentRow(0);
     QVERIFY(!main->pictureView()->isVisibleTo(main));
     QCOMPARE(main->titleLabel()->text(), QString("Stored geological survey"));
+}
+
+// One damaged archive in the game folder stops the console program before it draws anything: each map's
+// survey makes no picture, and the user learns which maps failed and why, instead of a silent success.
+void SurveyWindowTest::aDamagedArchiveIsReported_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<Shown>>("expected");
+    // GAME stands for the game folder, which each test makes anew.
+    const QString error = "GAME\\damaged.hpi: Unable to open HPI Archive";
+    QTest::newRow("single map") << "mnuStart"
+                                << QList<Shown>{{QMessageBox::Critical, "Visual Prospectra",
+                                                 "The survey of Lake made no picture.\n" + error}};
+    QTest::newRow("all maps") << "mnuALL"
+                              << QList<Shown>{{QMessageBox::Warning, "Wheew!", "Geological Survey finished!"},
+                                              {QMessageBox::Critical, "Visual Prospectra",
+                                               "These maps made no picture:\nLake: " + error + "\nMountain: " + error}};
+}
+
+void SurveyWindowTest::aDamagedArchiveIsReported() {
+    QFETCH(QString, command);
+    QFETCH(QList<Shown>, expected);
+    MainWindow *main = loadMain({"Lake", "Mountain"});
+    QVERIFY(writeFile(QDir(m_root->path()).filePath("game/damaged.hpi"), "HAPI but not an archive"));
+    setKinds(false, true, true, false);
+    action(main, qPrintable(command))->trigger();
+    QCOMPARE(m_shown.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(m_shown[i].icon, expected[i].icon);
+        QCOMPARE(m_shown[i].title, expected[i].title);
+        QCOMPARE(m_shown[i].text, QString(expected[i].text).replace("GAME", QDir(m_root->path()).filePath("game")));
+    }
+    QVERIFY(!QFile::exists(ResultArchivePath("Lake")) && !QFile::exists(ResultArchivePath("Mountain")));
+    QVERIFY(!QFile::exists(SurveyLogPath()));
+    QVERIFY(main->surveyMenu()->isEnabled() && main->mapList()->isEnabled());
 }
 
 void SurveyWindowTest::closingTheProgressWindowCancels_data() {
@@ -300,7 +345,7 @@ void SurveyWindowTest::closingTheProgressWindowCancels() {
         if (ok && QFile::exists(SurveyPicturePath("Lake")))
             progress->reject();
     });
-    main->menuAction(window == "frmProgress" ? "mnuStart" : "mnuALL")->trigger();
+    action(main, window == "frmProgress" ? "mnuStart" : "mnuALL")->trigger();
     QVERIFY(console > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(console), 5000);
     QVERIFY(!QFile::exists(SurveyPicturePath("Lake")));
@@ -353,7 +398,7 @@ void SurveyWindowTest::helpMenuOpensItsWindows() {
             if (window)
                 window->findChild<QPushButton *>("Command1")->click();
         });
-        main->menuAction(name == "frmHelp" ? "mnuGuide" : "mnuAbout")->trigger();
+        action(main, name == "frmHelp" ? "mnuGuide" : "mnuAbout")->trigger();
         QCOMPARE(opened, name);
     }
 }

@@ -1,0 +1,74 @@
+#include "ProgressDialog.h"
+
+#include "survey/SurveyFiles.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+ProgressDialog::ProgressDialog(Bars bars, QWidget *owner) : QDialog(owner) {
+    // The object names are those the windows had in the form program; tests find them by these.
+    const bool both = bars == Bars::MapsAndJobs;
+    setObjectName(both ? QStringLiteral("frmProgress2") : QStringLiteral("frmProgress"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    const QSize client(321, both ? 144 : 65);
+    setFixedSize(client);
+    setModal(true);
+    if (both) {
+        m_maps = addRow(8, QStringLiteral("Progress"), QStringLiteral("lblWork"), QStringLiteral("lblPercent"));
+        m_jobs = addRow(80, QStringLiteral("ProgressBar1"), QStringLiteral("Label2"), QStringLiteral("Label1"));
+    } else {
+        m_jobs = addRow(8, QStringLiteral("Progress"), QStringLiteral("lblWork"), QStringLiteral("lblPercent"));
+    }
+    if (owner)
+        move(owner->geometry().center() - QPoint(client.width() / 2, client.height() / 2));
+}
+
+ProgressDialog::Row ProgressDialog::addRow(int top, const QString &barName, const QString &workName,
+                                           const QString &percentName) {
+    Row row;
+    row.bar = new QProgressBar(this);
+    row.bar->setObjectName(barName);
+    row.bar->setRange(0, 100);
+    row.bar->setValue(0);
+    row.bar->setTextVisible(false);
+    row.bar->setGeometry(8, top, 305, 33);
+    row.work = new QLabel(this);
+    row.work->setObjectName(workName);
+    row.work->setGeometry(8, top + 40, 201, 17);
+    row.percent = new QLabel(this);
+    row.percent->setObjectName(percentName);
+    row.percent->setGeometry(232, top + 40, 81, 17);
+    row.percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return row;
+}
+
+void ProgressDialog::show(const Row &row, const QString &work, qint16 current, qint16 total) {
+    row.work->setText(work);
+    const ProgressFigures figures = ProgressFor(current, total);
+    if (figures.hasBar)
+        row.bar->setValue(figures.bar);
+    if (figures.hasLabel)
+        row.percent->setText(figures.label);
+}
+
+void ProgressDialog::showMap(const QString &map, qint16 index, qint16 count) {
+    setWindowTitle(QStringLiteral("Parsing All Maps"));
+    if (m_maps.bar)
+        show(m_maps, map, index, count);
+}
+
+void ProgressDialog::showJob(const QString &jobLabel, qint16 done, qint16 total) {
+    setWindowTitle(QStringLiteral("Parsing Features"));
+    show(m_jobs, jobLabel, done, total);
+}
+
+void ProgressDialog::finish() {
+    m_finished = true;
+    accept();
+}
+
+void ProgressDialog::reject() {
+    if (!m_finished)
+        emit cancelRequested();
+    QDialog::reject();
+}
