@@ -15,7 +15,6 @@
 #include "archives/ResultArchive.h"
 #include "survey/AllMapsSurvey.h"
 #include "survey/MapSurvey.h"
-#include "survey/SurveyMessages.h"
 
 #include "frontend/pictures/DrawPicture.h"
 #include "frontend/pictures/LoadPictureFile.h"
@@ -35,6 +34,13 @@
 namespace {
 
 const QString ScrollTag = QStringLiteral("SCROLL");
+
+void showBatchStartFailure(QWidget *parent)
+{
+    ShowMessage(parent, {QStringLiteral("Visual Prospectra"),
+                         QStringLiteral("The survey could not be started: the command interpreter did not run."),
+                         QMessageBox::Critical});
+}
 
 } // namespace
 
@@ -191,7 +197,7 @@ void MainWindow::startUp()
         ArchiveScan::Collect(m_gameDirectory), [this](uint32_t archive) { listArchiveMaps(archive, m_mapList); },
         [this](const QString &path) {
             ShowMessage(this, {QStringLiteral("Visual Prospectra"), QStringLiteral("Error opening ") + path,
-                               MessageIcon::None});
+                               QMessageBox::NoIcon});
         });
     if (m_mapList->count() > 0)
         m_mapList->setCurrentRow(0);
@@ -246,7 +252,11 @@ void MainWindow::loadPicture(const QString &fileName)
     m_pictureView->hide();
     m_titleLabel->setText(selectedMapName() + QStringLiteral(" geological survey"));
     clearPicture();
-    LoadPictureFile(fileName, m_picture, m_pictureView);
+    LoadPictureFile(fileName, m_picture,
+                    {[this](QMessageBox::Icon icon, const QString &title, const QString &text) {
+                         ShowMessage(m_pictureView, {title, text, icon});
+                     },
+                     [this] { return ChoosePaletteFile(m_pictureView); }});
     refreshPicture();
     adjustScrollBars();
     m_pictureView->move(0, 0);
@@ -345,13 +355,13 @@ void MainWindow::surveySelectedMap()
         progress.finish();
     });
     connect(&survey, &MapSurvey::failed, this, [&progress, &map](const QString &errorLine) {
-        ShowSurveyMessage(&progress, QMessageBox::Critical, QStringLiteral("Visual Prospectra"),
-                          SurveyFailureText({map, errorLine}));
+        ShowMessage(&progress,
+                    {QStringLiteral("Visual Prospectra"), SurveyFailureText({map, errorLine}), QMessageBox::Critical});
         progress.finish();
     });
     connect(&progress, &ProgressDialog::cancelRequested, &survey, &MapSurvey::cancel);
     if (!survey.start()) {
-        ShowBatchStartFailure(this);
+        showBatchStartFailure(this);
         return;
     }
     m_surveyMenu->setEnabled(false);
@@ -374,15 +384,15 @@ void MainWindow::surveyAllMaps()
     connect(&survey, &AllMapsSurvey::progressed, &progress, &ProgressDialog::showJob);
     connect(&survey, &AllMapsSurvey::finished, this, [this, &survey, &progress] {
         m_mapList->setEnabled(true);
-        ShowSurveyMessage(&progress, QMessageBox::Warning, QStringLiteral("Wheew!"),
-                          QStringLiteral("Geological Survey finished!"));
+        ShowMessage(&progress,
+                    {QStringLiteral("Wheew!"), QStringLiteral("Geological Survey finished!"), QMessageBox::Warning});
         if (!survey.failures().isEmpty())
-            ShowSurveyMessage(&progress, QMessageBox::Critical, QStringLiteral("Visual Prospectra"),
-                              SurveyFailuresText(survey.failures()));
+            ShowMessage(&progress, {QStringLiteral("Visual Prospectra"), SurveyFailuresText(survey.failures()),
+                                    QMessageBox::Critical});
         progress.finish();
     });
     connect(&survey, &AllMapsSurvey::failed, this, [&progress] {
-        ShowBatchStartFailure(&progress);
+        showBatchStartFailure(&progress);
         progress.finish();
     });
     connect(&progress, &ProgressDialog::cancelRequested, &survey, &AllMapsSurvey::cancel);

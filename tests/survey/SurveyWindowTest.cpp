@@ -14,7 +14,6 @@
 #include "survey/BatchProcess.h"
 #include "survey/SurveyBatch.h"
 #include "survey/SurveyFiles.h"
-#include "survey/SurveyMessages.h"
 
 #include <QDir>
 #include <QLabel>
@@ -127,11 +126,8 @@ void SurveyWindowTest::init() {
     QVERIFY(QFile::link(QStringLiteral(PROSPECTRA_BIN_DIR "/prospectra"), bin("prospectra")));
     m_shown.clear();
     m_seen.clear();
-    SetSurveyMessageHook([this](QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text) {
-        m_shown.append({icon, title, text});
-    });
     SetMessageHook([this](QWidget *, const MessageRequest &request) {
-        m_shown.append({QMessageBox::NoIcon, request.title, request.text});
+        m_shown.append({request.icon, request.title, request.text});
     });
     SetProgramEndHook([](int) {});
 }
@@ -140,7 +136,6 @@ void SurveyWindowTest::cleanup() {
     m_watcher.stop();
     m_watcher.disconnect();
     m_main.reset();
-    SetSurveyMessageHook({});
     SetMessageHook({});
     SetProgramEndHook({});
     SetClosingSteps({});
