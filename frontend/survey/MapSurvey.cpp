@@ -1,5 +1,6 @@
 #include "survey/MapSurvey.h"
 
+#include "Platform.h"
 #include "archives/ResultArchive.h"
 #include "survey/SurveyCleanup.h"
 #include "survey/SurveyFiles.h"
@@ -27,6 +28,8 @@ MapSurvey::MapSurvey(const QString &map, const SurveyOptions &options, QObject *
     m_markerTimer.setObjectName(QStringLiteral("markerTimer"));
     m_markerTimer.setInterval(100);
     connect(&m_markerTimer, &QTimer::timeout, this, &MapSurvey::checkMarkers);
+    connect(&m_workFolderWatcher, &QFileSystemWatcher::directoryChanged, this, &MapSurvey::checkMarkers);
+    connect(&m_workFolderWatcher, &QFileSystemWatcher::fileChanged, this, &MapSurvey::checkMarkers);
 }
 
 bool MapSurvey::start() {
@@ -38,6 +41,7 @@ bool MapSurvey::start() {
     m_nextMarker = 0;
     m_running = true;
     emit progressed(m_labels.value(0), 0, qint16(m_labels.size()));
+    m_workFolderWatcher.addPath(ProgramDirectory());
     m_markerTimer.start();
     return true;
 }
@@ -48,6 +52,10 @@ void MapSurvey::checkMarkers() {
         return;
     const QString done = ReadWholeFile(DoneMarkerPath());
     const QString marker = ReadWholeFile(MarkerPath(m_nextMarker));
+    if (done.isEmpty())
+        watchUntilFilled(DoneMarkerPath());
+    if (marker.isEmpty())
+        watchUntilFilled(MarkerPath(m_nextMarker));
     if (!marker.isEmpty()) {
         ++m_nextMarker;
         emit progressed(m_labels.value(m_nextMarker), m_nextMarker, qint16(m_labels.size()));
@@ -82,9 +90,17 @@ void MapSurvey::cancel() {
     emit cancelled();
 }
 
+void MapSurvey::watchUntilFilled(const QString &marker) {
+    if (QFile::exists(marker) && !m_workFolderWatcher.files().contains(marker))
+        m_workFolderWatcher.addPath(marker);
+}
+
 void MapSurvey::stopWatching() {
     m_running = false;
     m_markerTimer.stop();
+    const QStringList watched = m_workFolderWatcher.directories() + m_workFolderWatcher.files();
+    if (!watched.isEmpty())
+        m_workFolderWatcher.removePaths(watched);
 }
 
 QString SurveyFailureText(const SurveyFailure &failure) {

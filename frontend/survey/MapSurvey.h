@@ -1,10 +1,12 @@
 #pragma once
 // The survey of one map: writes "Profile.bat" for the chosen kinds, runs it, follows its markers and,
-// when "ok.fin" appears, stores the picture in the map's result archive. What it sees goes out as signals;
+// when "ok.fin" appears, stores the picture in the map's result archive. The markers are looked at when
+// the work folder changes and every 100 ms. What it sees goes out as signals;
 // it knows nothing of windows.
 #include "survey/BatchProcess.h"
 #include "survey/SurveyBatch.h"
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -36,12 +38,16 @@ signals:
 private:
     void checkMarkers();
     void complete();
+    void watchUntilFilled(const QString &marker);
     void stopWatching();
 
     QString m_map;
     QList<SurveyJob> m_jobs;
     QStringList m_labels;
     BatchProcess m_batch;
+    // The watcher notices a marker as soon as the batch creates it, and watches a marker found still
+    // empty until it is filled (filling it changes no directory entry). The timer is the fallback.
+    QFileSystemWatcher m_workFolderWatcher;
     QTimer m_markerTimer;
     qint16 m_nextMarker = 0;
     bool m_running = false;

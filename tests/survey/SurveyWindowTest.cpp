@@ -182,14 +182,24 @@ void SurveyWindowTest::watch(const QString &windowName, std::function<void(QDial
 void SurveyWindowTest::singleSurveyEndToEnd_data() {
     QTest::addColumn<QString>("map");
     QTest::addColumn<bool>("allKinds");
-    QTest::newRow("all four kinds, a name with a space") << "Big Lake" << true;
-    QTest::newRow("geo vents, a name with a quote and a dollar sign") << "It's $HOME" << false;
+    QTest::addColumn<bool>("instantConsole");
+    QTest::newRow("all four kinds, a name with a space") << "Big Lake" << true << false;
+    QTest::newRow("geo vents, a name with a quote and a dollar sign") << "It's $HOME" << false << false;
+    // Every marker and "ok.fin" appear between two timer ticks: the survey still takes them in order.
+    QTest::newRow("all four kinds, markers all at once") << "Big Lake" << true << true;
 }
 
 void SurveyWindowTest::singleSurveyEndToEnd() {
     QFETCH(QString, map);
     QFETCH(bool, allKinds);
+    QFETCH(bool, instantConsole);
     MainWindow *main = loadMain({"Big Lake", "It's $HOME"});
+    if (instantConsole) {
+        const QString picture = QDir(m_root->path()).filePath("picture.tga");
+        QVERIFY(writeFile(picture, tgaPicture(64, 64)));
+        QFile::remove(bin("prospectra"));
+        QVERIFY(writeFile(bin("prospectra"), "#!/bin/sh\ncat " + ShellQuote(picture).toUtf8() + " > \"$4\"\n", true));
+    }
     main->mapList()->setCurrentItem(main->mapList()->findItems(map, Qt::MatchExactly).value(0));
     QCOMPARE(main->selectedMapName(), map);
     setKinds(allKinds, allKinds, true, allKinds);
