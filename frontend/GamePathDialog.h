@@ -22,10 +22,13 @@ public slots:
     void storePathAndAccept();
 
 protected:
-    GamePathDialog(QWidget *parent, int clientHeight, int rowTop);
-    QLabel *addText(const QString &text, const QRect &place);
+    GamePathDialog(QWidget *parent, int clientHeight);
+    // Adds an explanatory text under the earlier ones; the window grows when the text needs more room.
+    QLabel *addText(const QString &text, int minimumHeight);
 
 private:
+    QSize m_minimumSize;
+    class QVBoxLayout *m_textLayout = nullptr;
     QLineEdit *m_pathEdit = nullptr;
     QPushButton *m_browseButton = nullptr;
     QPushButton *m_okButton = nullptr;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-NotFoundDialog::NotFoundDialog() : GamePathDialog(nullptr, 157, 96)
+NotFoundDialog::NotFoundDialog() : GamePathDialog(nullptr, 157)
 {
     setObjectName(QStringLiteral("frmNotFound"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -14,11 +14,11 @@ NotFoundDialog::NotFoundDialog() : GamePathDialog(nullptr, 157, 96)
     addText(QStringLiteral("An installation of Total Annihilation could'nt be detected on your computer. It might "
                            "be that you did'nt use your CD to install it and just copied it from another "
                            "installation."),
-            QRect(8, 8, 305, 41))
+            41)
         ->setObjectName(QStringLiteral("Label1"));
     addText(QStringLiteral("You can now pick the path to your TA directory. If you dont or give a bad directory, this "
                            "program simply will not work."),
-            QRect(8, 64, 305, 33))
+            33)
         ->setObjectName(QStringLiteral("Label2"));
     setTabOrder(pathEdit(), browseButton());
     setTabOrder(browseButton(), okButton());

@@ -191,7 +191,9 @@ void WindowTest::notFoundFlow()
     QVERIFY(first && first->isVisible());
     QVERIFY(!main->isVisible());
     QCOMPARE(first->windowTitle(), QStringLiteral("Total Annihilation not found"));
-    QCOMPARE(first->size(), QSize(318, 157));
+    // The window's first size, grown downwards as far as its texts need (the text-fit test checks them).
+    QCOMPARE(first->width(), 318);
+    QVERIFY(first->height() >= 157);
     QVERIFY(first->pathEdit()->text().isEmpty());
 
     // OK without a choice stores an empty text: the directory is still unknown.
@@ -251,7 +253,8 @@ void WindowTest::changePathRebuildsTheListAndGivesBackEveryDirectory()
     m_chosenFolder = second;
     changePath(main, [](ChangePathDialog *cancelled) {
         QCOMPARE(cancelled->windowTitle(), QStringLiteral("Chaging your TA installation path"));
-        QCOMPARE(cancelled->size(), QSize(318, 103));
+        QCOMPARE(cancelled->width(), 318);
+        QVERIFY(cancelled->height() >= 103);
         cancelled->browseButton()->click();
         cancelled->cancelButton()->click();
     });
