@@ -307,7 +307,10 @@ void MainWindow::applyGeometry()
     m_viewport->setGeometry(m_geometry.Picture2);
     m_verticalBar->setGeometry(m_geometry.VScroll1);
     m_horizontalBar->setGeometry(m_geometry.HScroll1);
-    m_legend->setGeometry(m_geometry.Legend);
+    // The legend keeps its place and grows to the right when its texts need more room.
+    QRect legend = m_geometry.Legend;
+    legend.setWidth(std::max(legend.width(), m_legend->minimumWidth()));
+    m_legend->setGeometry(legend);
 }
 
 void MainWindow::layOutControls()

@@ -7,6 +7,7 @@
 #include "GameDirectory.h"
 #include "HelpDialog.h"
 #include "Installation.h"
+#include "LegendFrame.h"
 #include "MainWindow.h"
 #include "NotFoundDialog.h"
 #include "Platform.h"
@@ -95,6 +96,10 @@ QStringList misfits(QWidget *window)
                 sibling->geometry().intersects(drawn))
                 faults << nameOf(widget) + " under " + nameOf(sibling);
     }
+    if (const auto *legend = window->findChild<LegendFrame *>())
+        for (const QLabel *label : legend->findChildren<QLabel *>())
+            if (!legend->outline().adjusted(1, 1, -1, -1).contains(label->geometry()))
+                faults << "\"" + label->text() + "\" touches the legend's outline";
     if (auto *main = qobject_cast<QMainWindow *>(window)) {
         if (main->menuBar()->sizeHint().width() > main->width())
             faults << "menu bar wider than the window";

@@ -313,7 +313,10 @@ void WindowTest::windowAndLayout()
     QCOMPARE(place("Picture2"), QRect(192, 24, 809, 709));
     QCOMPARE(place("VScroll1"), QRect(1004, 24, 17, 709));
     QCOMPARE(place("HScroll1"), QRect(192, 736, 809, 17));
-    QCOMPARE(place("Legend"), QRect(192, 760, 441, 41));
+    // The legend keeps its place and height; it is wider only when its texts need it.
+    QCOMPARE(place("Legend").topLeft(), QPoint(192, 760));
+    QCOMPARE(place("Legend").height(), 41);
+    QVERIFY(place("Legend").width() >= 441);
 }
 
 void WindowTest::scrollBars_data()
