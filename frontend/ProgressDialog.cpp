@@ -2,6 +2,7 @@
 
 #include "survey/SurveyFiles.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -10,20 +11,25 @@ ProgressDialog::ProgressDialog(Bars bars, QWidget *owner) : QDialog(owner) {
     const bool both = bars == Bars::MapsAndJobs;
     setObjectName(both ? QStringLiteral("frmProgress2") : QStringLiteral("frmProgress"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    const QSize client(321, both ? 144 : 65);
-    setFixedSize(client);
+    m_minimumSize = QSize(321, both ? 144 : 65);
     setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 0);
+    layout->setSpacing(7);
     if (both) {
-        m_maps = addRow(8, QStringLiteral("Progress"), QStringLiteral("lblWork"), QStringLiteral("lblPercent"));
-        m_jobs = addRow(80, QStringLiteral("ProgressBar1"), QStringLiteral("Label2"), QStringLiteral("Label1"));
+        m_maps = addRow(QStringLiteral("Progress"), QStringLiteral("lblWork"), QStringLiteral("lblPercent"));
+        m_jobs = addRow(QStringLiteral("ProgressBar1"), QStringLiteral("Label2"), QStringLiteral("Label1"));
     } else {
-        m_jobs = addRow(8, QStringLiteral("Progress"), QStringLiteral("lblWork"), QStringLiteral("lblPercent"));
+        m_jobs = addRow(QStringLiteral("Progress"), QStringLiteral("lblWork"), QStringLiteral("lblPercent"));
     }
+    layout->addStretch();
+    fitToTexts();
+    const QSize client = size();
     if (owner)
         move(owner->geometry().center() - QPoint(client.width() / 2, client.height() / 2));
 }
 
-ProgressDialog::Row ProgressDialog::addRow(int top, const QString &barName, const QString &workName,
+ProgressDialog::Row ProgressDialog::addRow(const QString &barName, const QString &workName,
                                            const QString &percentName) {
     Row row;
     row.bar = new QProgressBar(this);
@@ -31,15 +37,28 @@ ProgressDialog::Row ProgressDialog::addRow(int top, const QString &barName, cons
     row.bar->setRange(0, 100);
     row.bar->setValue(0);
     row.bar->setTextVisible(false);
-    row.bar->setGeometry(8, top, 305, 33);
+    row.bar->setMinimumSize(305, 33);
     row.work = new QLabel(this);
     row.work->setObjectName(workName);
-    row.work->setGeometry(8, top + 40, 201, 17);
+    row.work->setMinimumSize(201, 17);
     row.percent = new QLabel(this);
     row.percent->setObjectName(percentName);
-    row.percent->setGeometry(232, top + 40, 81, 17);
+    row.percent->setMinimumSize(81, 17);
     row.percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *labels = new QHBoxLayout;
+    labels->addWidget(row.work);
+    labels->addStretch();
+    labels->addWidget(row.percent);
+    auto *rows = static_cast<QVBoxLayout *>(layout());
+    rows->addWidget(row.bar);
+    rows->addLayout(labels);
     return row;
+}
+
+// The window keeps its first size unless a text needs more; it never shrinks while open.
+void ProgressDialog::fitToTexts() {
+    m_minimumSize = m_minimumSize.expandedTo(layout()->totalMinimumSize());
+    setFixedSize(m_minimumSize);
 }
 
 void ProgressDialog::show(const Row &row, const QString &work, qint16 current, qint16 total) {
@@ -51,15 +70,20 @@ void ProgressDialog::show(const Row &row, const QString &work, qint16 current, q
         row.percent->setText(figures.label);
 }
 
+void ProgressDialog::showRow(const Row &row, const QString &work, qint16 current, qint16 total) {
+    show(row, work, current, total);
+    fitToTexts();
+}
+
 void ProgressDialog::showMap(const QString &map, qint16 index, qint16 count) {
     setWindowTitle(QStringLiteral("Parsing All Maps"));
     if (m_maps.bar)
-        show(m_maps, map, index, count);
+        showRow(m_maps, map, index, count);
 }
 
 void ProgressDialog::showJob(const QString &jobLabel, qint16 done, qint16 total) {
     setWindowTitle(QStringLiteral("Parsing Features"));
-    show(m_jobs, jobLabel, done, total);
+    showRow(m_jobs, jobLabel, done, total);
 }
 
 void ProgressDialog::finish() {

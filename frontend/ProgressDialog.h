@@ -33,9 +33,12 @@ private:
         QLabel *work = nullptr;
         QLabel *percent = nullptr;
     };
-    Row addRow(int top, const QString &barName, const QString &workName, const QString &percentName);
+    Row addRow(const QString &barName, const QString &workName, const QString &percentName);
     static void show(const Row &row, const QString &work, qint16 current, qint16 total);
+    void showRow(const Row &row, const QString &work, qint16 current, qint16 total);
+    void fitToTexts();
 
+    QSize m_minimumSize;
     Row m_maps;
     Row m_jobs;
     bool m_finished = false;
