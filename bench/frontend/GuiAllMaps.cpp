@@ -2,7 +2,8 @@
 // runs of the same batch files one after the other: maps per second of each and their ratio. What the
 // front-end adds to the console's work is noticing each map's end and starting the next.
 //
-// Usage: bench_gui_all_maps [--demo GAME_DIR] [--maps N]
+// Usage: bench_gui_all_maps [--demo GAME_DIR] [--maps N] [--rounds N]
+// Each round runs both ways once, alternately (default 3 rounds); the rates are over all rounds.
 // Default: a demo installation generated with tagen into a temporary folder (--small for a quick run is
 // not used: its maps are too small to be a fair load).
 #include "Dialogs.h"
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -64,12 +66,15 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QString game;
     int mapLimit = 0;
+    int rounds = 3;
     const QStringList arguments = app.arguments();
     for (int i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments[i] == QLatin1String("--demo"))
             game = arguments[i + 1];
         else if (arguments[i] == QLatin1String("--maps"))
             mapLimit = arguments[i + 1].toInt();
+        else if (arguments[i] == QLatin1String("--rounds"))
+            rounds = std::max(arguments[i + 1].toInt(), 1);
     }
 
     QTemporaryDir root;
@@ -106,17 +111,21 @@ int main(int argc, char *argv[]) {
         return 1;
     }
 
-    const double console = consoleSeconds(maps, window.surveyOptions());
-    QElapsedTimer clock;
-    clock.start();
-    window.surveyAllMaps();
-    const double gui = clock.nsecsElapsed() / 1e9;
+    double console = 0;
+    double gui = 0;
+    for (int round = 0; round < rounds; ++round) {
+        console += consoleSeconds(maps, window.surveyOptions());
+        QElapsedTimer clock;
+        clock.start();
+        window.surveyAllMaps();
+        gui += clock.nsecsElapsed() / 1e9;
+    }
     // The closing steps give the outside archives their names back; the end hook keeps the process.
     EndProgram(0);
 
-    const double consoleRate = maps.size() / console;
-    const double guiRate = maps.size() / gui;
-    std::printf("%lld maps, four surveys each\n", static_cast<long long>(maps.size()));
+    const double consoleRate = double(maps.size()) * rounds / console;
+    const double guiRate = double(maps.size()) * rounds / gui;
+    std::printf("%lld maps, four surveys each, %d rounds\n", static_cast<long long>(maps.size()), rounds);
     std::printf("console runs alone: %.1f maps/s\n", consoleRate);
     std::printf("all-maps survey:    %.1f maps/s\n", guiRate);
     std::printf("ratio:              %.2f\n", guiRate / consoleRate);
