@@ -7,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 class GamePathDialog : public QDialog {
     Q_OBJECT
@@ -28,7 +29,7 @@ protected:
 
 private:
     QSize m_minimumSize;
-    class QVBoxLayout *m_textLayout = nullptr;
+    QVBoxLayout *m_textLayout = nullptr;
     QLineEdit *m_pathEdit = nullptr;
     QPushButton *m_browseButton = nullptr;
     QPushButton *m_okButton = nullptr;
