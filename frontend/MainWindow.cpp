@@ -394,7 +394,7 @@ void MainWindow::surveyAllMaps()
                                     QMessageBox::Critical});
         progress.finish();
     });
-    connect(&survey, &AllMapsSurvey::failed, this, [&progress] {
+    connect(&survey, &AllMapsSurvey::startFailed, this, [&progress] {
         showBatchStartFailure(&progress);
         progress.finish();
     });

@@ -30,7 +30,7 @@ void AllMapsSurvey::startMap() {
     connect(survey, &MapSurvey::failed, this, &AllMapsSurvey::mapEnded, Qt::QueuedConnection);
     if (!survey->start()) {
         m_cancelled = true;
-        emit failed();
+        emit startFailed();
     }
 }
 

@@ -24,7 +24,7 @@ signals:
     // Every map has been surveyed (see failures()).
     void finished();
     // A map's batch could not be started; the maps after it are not surveyed.
-    void failed();
+    void startFailed();
     void cancelled();
 
 private:
