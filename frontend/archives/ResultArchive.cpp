@@ -2,7 +2,6 @@
 
 #include "Platform.h"
 #include "WorkFolder.h"
-#include "survey/SurveyFiles.h"
 
 #include "hpiutil/hpiutil.h"
 
@@ -28,16 +27,16 @@ QString ViewingCopyPath(const QString &mapName) {
     return JoinPath(ResultFolder(), mapName + QStringLiteral(".tga"));
 }
 
-void Create_Archive(const QString &mapName) {
+void StoreSurveyPicture(const QString &mapName, const QString &picturePath) {
     // Without a picture there is nothing to store, and packing an empty archive would replace the map's
     // last good result.
-    if (!QFile::exists(SurveyPicturePath(mapName)))
+    if (!QFile::exists(picturePath))
         return;
     const uint32_t pack = HPICreate(nativePath(ResultArchivePath(mapName)).constData(), nullptr);
     if (pack == 0)
         return;
     HPIAddFile(pack, nativePath(mapName + QStringLiteral(".tga")).constData(),
-               nativePath(SurveyPicturePath(mapName)).constData());
+               nativePath(picturePath).constData());
     HPIPackArchive(pack, HPI_METHOD_ZLIB);
 }
 

@@ -7,10 +7,10 @@ QString ResultFolder();
 QString ResultArchivePath(const QString &mapName);
 QString ViewingCopyPath(const QString &mapName);
 
-// Stores the survey picture of the map (program directory + M.tga) as the map's result archive,
+// Stores the survey picture of the map (the file at picturePath) as M.tga in the map's result archive,
 // replacing an older one only once the new archive is complete. Without a picture nothing changes.
 // Failures are silent.
-void Create_Archive(const QString &mapName);
+void StoreSurveyPicture(const QString &mapName, const QString &picturePath);
 
 enum class StoredPicture {
     None,       // the map has no result archive
