@@ -17,19 +17,6 @@ FolderHook &folderHook()
     return hook;
 }
 
-QMessageBox::Icon boxIcon(MessageIcon icon)
-{
-    switch (icon) {
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Critical:
-        return QMessageBox::Critical;
-    case MessageIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
-
 } // namespace
 
 void ShowMessage(QWidget *parent, const MessageRequest &request)
@@ -38,7 +25,7 @@ void ShowMessage(QWidget *parent, const MessageRequest &request)
         messageHook()(parent, request);
         return;
     }
-    QMessageBox box(boxIcon(request.icon), request.title, request.text, QMessageBox::Ok, parent);
+    QMessageBox box(request.icon, request.title, request.text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -47,6 +34,15 @@ QString BrowseForFolder(QWidget *parent, const QString &prompt)
     if (folderHook())
         return folderHook()(parent, prompt);
     return QFileDialog::getExistingDirectory(parent, prompt, QString(), QFileDialog::ShowDirsOnly);
+}
+
+QString ChoosePaletteFile(QWidget *parent)
+{
+    const QString caption = QStringLiteral("Load VGR Palette");
+    if (folderHook())
+        return folderHook()(parent, caption);
+    return QFileDialog::getOpenFileName(parent, caption, QString(),
+                                        QStringLiteral("VGR Palette File (*.PAL *.pal);;All Files(*.*) (*)"));
 }
 
 void SetMessageHook(MessageHook hook)

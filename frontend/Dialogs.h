@@ -1,17 +1,17 @@
 #pragma once
-// The front-end's message boxes and folder browser, replaceable so that tests never block on them.
+// The front-end's message boxes and file choosers: every one the program shows goes through here, so
+// that a test can replace them all with one hook each and never block on a dialog.
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
 
 class QWidget;
 
-enum class MessageIcon { None, Information, Critical };
-
 struct MessageRequest {
     QString title;
     QString text;
-    MessageIcon icon = MessageIcon::None;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
 using MessageHook = std::function<void(QWidget *parent, const MessageRequest &request)>;
@@ -21,7 +21,9 @@ using FolderHook = std::function<QString(QWidget *parent, const QString &prompt)
 void ShowMessage(QWidget *parent, const MessageRequest &request);
 // The chosen directory, or an empty text when the user cancelled.
 QString BrowseForFolder(QWidget *parent, const QString &prompt);
+// The chosen palette file for a picture without one, or an empty text when the user cancelled.
+QString ChoosePaletteFile(QWidget *parent);
 
-// An empty hook restores the real dialog.
+// An empty hook restores the real dialog. The folder hook also answers the palette choice.
 void SetMessageHook(MessageHook hook);
 void SetFolderHook(FolderHook hook);

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 struct LegendEntry {
@@ -50,7 +52,10 @@ LegendFrame::LegendFrame(QWidget *parent) : QFrame(parent)
         // The text's middle level with the square's.
         QLabel *label = addText(this, QLatin1String(entry.text), entry.square.x() + 16, 0);
         label->move(label->x(), entry.square.y() + 4 - label->height() / 2);
+        // A pixel of air between the text and the outline.
+        m_outline.setRight(std::max(m_outline.right(), label->geometry().right() + 2));
     }
+    setMinimumWidth(m_outline.width() + 8);
 }
 
 void LegendFrame::paintEvent(QPaintEvent *event)
@@ -58,5 +63,5 @@ void LegendFrame::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawRect(0, 0, 433 - 1, 38 - 1);
+    painter.drawRect(m_outline.adjusted(0, 0, -1, -1));
 }

@@ -7,6 +7,12 @@ class LegendFrame : public QFrame {
 public:
     explicit LegendFrame(QWidget *parent = nullptr);
 
+    // The outline drawn around the legend: its first size, widened when a text would touch it.
+    QRect outline() const { return m_outline; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect m_outline{0, 0, 433, 38};
 };

@@ -14,7 +14,7 @@ void PictureBox::Clear(const QSize &size)
     update();
 }
 
-QImage &PictureBox::NewSurface(const QSize &size)
+QImage &PictureBox::newSurface(const QSize &size)
 {
     m_surface = QImage(size, QImage::Format_RGB32);
     m_surface.fill(palette().color(backgroundRole()));

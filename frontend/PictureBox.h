@@ -11,8 +11,8 @@ public:
     // Removes the picture and gives the box the size.
     void Clear(const QSize &size);
     // A drawing surface of the size, cleared to the box's background; shown from the next repaint.
-    QImage &NewSurface(const QSize &size);
-    const QImage &Surface() const { return m_surface; }
+    QImage &newSurface(const QSize &size);
+    const QImage &surface() const { return m_surface; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,7 +1,5 @@
 #include "ProgramEnd.h"
 
-#include "Dialogs.h"
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,10 +44,4 @@ void EndProgram(int status)
     // stack must not be torn down under the code that asked to end.
     std::fflush(nullptr);
     std::_Exit(status);
-}
-
-void EndProgramWithError(const QString &title, const QString &text)
-{
-    ShowMessage(nullptr, {title, text, MessageIcon::Critical});
-    EndProgram(1);
 }

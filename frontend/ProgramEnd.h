@@ -5,13 +5,11 @@
 
 #include <functional>
 
-// The steps to run once before the program ends; frmMain installs its closing steps here.
+// The steps to run once before the program ends; MainWindow installs its closing steps here.
 void SetClosingSteps(std::function<void()> steps);
 // Runs the closing steps (once), then ends the process at once with the given status. Returns only
 // when a test has replaced the final exit.
 void EndProgram(int status = 0);
-// Shows a critical message box with title and text, then ends the program as above.
-void EndProgramWithError(const QString &title, const QString &text);
 
 // Replaces the final exit (tests); an empty hook restores it. Callers must cope with a return.
 void SetProgramEndHook(std::function<void(int status)> hook);

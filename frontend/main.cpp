@@ -1,6 +1,6 @@
 #include "Platform.h"
 #include "ProgramEnd.h"
-#include "frmMain.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 
@@ -12,8 +12,8 @@ int main(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(false);
     // Ended from outside (Ctrl+C, a logout, kill): the outside archives still get their names back.
     WatchTerminationSignals([](int signal) { EndProgram(128 + signal); });
-    frmMain window;
-    window.Load();
+    MainWindow window;
+    window.load();
     const int status = app.exec();
     EndProgram(status);
     return status;

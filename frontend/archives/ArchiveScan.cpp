@@ -1,7 +1,7 @@
 #include "archives/ArchiveScan.h"
 
 #include "Platform.h"
-#include "Search_.h"
+#include "FindFiles.h"
 
 #include <QFile>
 
@@ -38,12 +38,8 @@ void ArchiveScan::GiveBack()
 QStringList ArchiveScan::Collect(const QString &gameDirectory)
 {
     QStringList archives;
-    for (const char *extension : {"hpi", "ufo", "gp3"}) {
-        Search_ search;
-        search.TrouveFichier(gameDirectory, QLatin1String(extension));
-        for (int i = 0; i < search.Files.ListCount(); ++i)
-            archives << search.Files.List(i).toString();
-    }
+    for (const char *extension : {"hpi", "ufo", "gp3"})
+        archives << findFiles(gameDirectory, QLatin1String(extension));
     return archives;
 }
 

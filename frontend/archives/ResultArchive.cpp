@@ -3,7 +3,6 @@
 #include "Platform.h"
 #include "WorkFolder.h"
 #include "archives/ArchivedFile.h"
-#include "survey/SurveyFiles.h"
 
 #include "hpiutil/hpiutil.h"
 
@@ -32,23 +31,18 @@ QString ViewingCopyPath(const QString &mapName) {
     return JoinPath(ResultFolder(), mapName + QStringLiteral(".tga"));
 }
 
-QString SurveyTotalsPath(const QString &mapName) {
-    return JoinPath(WorkDirectory(), mapName + QStringLiteral(".json"));
-}
-
-void Create_Archive(const QString &mapName) {
+void StoreSurveyPicture(const QString &mapName, const QString &picturePath, const QString &totalsPath) {
     // Without a picture there is nothing to store, and packing an empty archive would replace the map's
     // last good result.
-    if (!QFile::exists(SurveyPicturePath(mapName)))
+    if (!QFile::exists(picturePath))
         return;
     const uint32_t pack = HPICreate(nativePath(ResultArchivePath(mapName)).constData(), nullptr);
     if (pack == 0)
         return;
     HPIAddFile(pack, nativePath(mapName + QStringLiteral(".tga")).constData(),
-               nativePath(SurveyPicturePath(mapName)).constData());
-    if (QFile::exists(SurveyTotalsPath(mapName)))
-        HPIAddFile(pack, nativePath(mapName + QStringLiteral(".json")).constData(),
-                   nativePath(SurveyTotalsPath(mapName)).constData());
+               nativePath(picturePath).constData());
+    if (!totalsPath.isEmpty() && QFile::exists(totalsPath))
+        HPIAddFile(pack, nativePath(mapName + QStringLiteral(".json")).constData(), nativePath(totalsPath).constData());
     HPIPackArchive(pack, HPI_METHOD_ZLIB);
 }
 

@@ -10,13 +10,12 @@
 QString ResultFolder();
 QString ResultArchivePath(const QString &mapName);
 QString ViewingCopyPath(const QString &mapName);
-// The totals the console runs of a survey append to: M.json in the work folder, beside the picture.
-QString SurveyTotalsPath(const QString &mapName);
 
-// Stores the survey picture of the map (program directory + M.tga) as the map's result archive,
-// replacing an older one only once the new archive is complete. The survey's totals go in beside the
-// picture when they exist. Without a picture nothing changes. Failures are silent.
-void Create_Archive(const QString &mapName);
+// Stores the survey picture of the map (the file at picturePath) as M.tga in the map's result archive,
+// and beside it the survey's totals (the file at totalsPath) as M.json when that file exists, replacing
+// an older archive only once the new one is complete. Without a picture nothing changes. Failures are
+// silent.
+void StoreSurveyPicture(const QString &mapName, const QString &picturePath, const QString &totalsPath = {});
 
 enum class StoredPicture {
     None,       // the map has no result archive

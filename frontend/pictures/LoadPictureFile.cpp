@@ -9,7 +9,6 @@
 #include "frontend/pictures/modFileVGA.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <span>
@@ -20,41 +19,28 @@ std::span<const uint8_t> bytesOf(const QByteArray &data) {
     return {reinterpret_cast<const uint8_t *>(data.constData()), std::size_t(data.size())};
 }
 
-PictureDialogs defaultDialogs() {
-    PictureDialogs dialogs;
-    dialogs.message = [](QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text) {
-        QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-        box.exec();
-    };
-    dialogs.choosePalette = [](QWidget *parent) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Load VGR Palette"), QString(),
-                                            QStringLiteral("VGR Palette File (*.PAL *.pal);;All Files(*.*) (*)"));
-    };
-    return dialogs;
-}
-
-void loadBmp(const QByteArray &file, PictureRecord &record, QWidget *parent) {
+void loadBmp(const QByteArray &file, PictureRecord &record, const PictureDialogs &dialogs) {
     const int bits = BmpBitCount(file);
     if (bits != 8 && bits != 24) {
-        pictureDialogs().message(parent, QMessageBox::Critical, QStringLiteral("Error"),
-                                 QStringLiteral("Image format unsupported"));
+        if (dialogs.message)
+            dialogs.message(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Image format unsupported"));
         return;
     }
     DecodeWithQt(file, "bmp", bits == 8, record);
 }
 
-void loadVga(const QByteArray &file, PictureRecord &record, QWidget *parent) {
+void loadVga(const QByteArray &file, PictureRecord &record, const PictureDialogs &dialogs) {
     PictureRecord picture;
     bool hasPalette = false;
     if (!DecodeVGA(bytesOf(file), picture, hasPalette))
         return;
     if (!hasPalette) {
-        pictureDialogs().message(
-            parent, QMessageBox::Information, QStringLiteral("Information."),
-            QStringLiteral("This VGA/VGR file Contains no palette information, you will now be asked to choose "
-                           "a valid .PAL file to load, or press cancel on the load dialog to use a default "
-                           "greyscale palette."));
-        const QString paletteName = pictureDialogs().choosePalette(parent);
+        if (dialogs.message)
+            dialogs.message(QMessageBox::Information, QStringLiteral("Information."),
+                            QStringLiteral("This VGA/VGR file Contains no palette information, you will now be "
+                                           "asked to choose a valid .PAL file to load, or press cancel on the load "
+                                           "dialog to use a default greyscale palette."));
+        const QString paletteName = dialogs.choosePalette ? dialogs.choosePalette() : QString();
         QFile paletteFile(paletteName);
         if (!paletteName.isEmpty() && paletteFile.open(QIODevice::ReadOnly))
             ReadPaletteFile(bytesOf(paletteFile.readAll()), picture.Palette);
@@ -64,12 +50,7 @@ void loadVga(const QByteArray &file, PictureRecord &record, QWidget *parent) {
 
 }  // namespace
 
-PictureDialogs &pictureDialogs() {
-    static PictureDialogs dialogs = defaultDialogs();
-    return dialogs;
-}
-
-void LoadPictureFile(const QString &fileName, PictureRecord &record, QWidget *pictureBox) {
+void LoadPictureFile(const QString &fileName, PictureRecord &record, const PictureDialogs &dialogs) {
     QFile input(fileName);
     if (!input.open(QIODevice::ReadOnly))
         return;
@@ -77,7 +58,7 @@ void LoadPictureFile(const QString &fileName, PictureRecord &record, QWidget *pi
     input.close();
     const auto bytes = bytesOf(file);
     switch (RecognisePicture(bytes, QFileInfo(fileName).fileName().toStdString())) {
-    case PictureFormat::BMP: loadBmp(file, record, pictureBox); break;
+    case PictureFormat::BMP: loadBmp(file, record, dialogs); break;
     case PictureFormat::JPEG: DecodeWithQt(file, "jpeg", false, record); break;
     case PictureFormat::GIF: DecodeWithQt(file, "gif", false, record); break;
     case PictureFormat::PNG: DecodeWithQt(file, "png", true, record); break;
@@ -86,7 +67,7 @@ void LoadPictureFile(const QString &fileName, PictureRecord &record, QWidget *pi
     case PictureFormat::TIFF: DecodeWithQt(file, "tiff", false, record); break;
     case PictureFormat::PCX: DecodePCX(bytes, record); break;
     case PictureFormat::LBM: DecodeLBM(bytes, record); break;
-    case PictureFormat::VGA: loadVga(file, record, pictureBox); break;
+    case PictureFormat::VGA: loadVga(file, record, dialogs); break;
     case PictureFormat::Unknown: break;
     }
 }

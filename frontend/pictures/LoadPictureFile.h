@@ -9,20 +9,17 @@
 
 #include <functional>
 
-class QWidget;
+// What the loader asks of its user: a message box, and the choice of a palette file for a VGA picture
+// without one (an empty answer means cancelled). The caller shows them; a missing one is skipped (a
+// missing palette choice counts as cancelled).
+struct PictureDialogs {
+    std::function<void(QMessageBox::Icon icon, const QString &title, const QString &text)> message;
+    std::function<QString()> choosePalette;
+};
 
 // Recognises the format of the file (BMP, JPEG, GIF, PNG, PSD, TGA, TIFF, PCX, LBM, then VGA/VGR by its
 // name) and decodes it into the record. A file that cannot be opened, that no check recognises or that
-// its decoder cannot read leaves the record as it was. pictureBox is the parent of the loader's dialogs.
-void LoadPictureFile(const QString &fileName, PictureRecord &record, QWidget *pictureBox = nullptr);
-
-// The dialogs the loader may show: a message box, and the choice of a palette file for a VGA picture
-// without one (an empty answer means cancelled). Tests replace them; the defaults are Qt's own.
-struct PictureDialogs {
-    std::function<void(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)>
-        message;
-    std::function<QString(QWidget *parent)> choosePalette;
-};
-PictureDialogs &pictureDialogs();
+// its decoder cannot read leaves the record as it was.
+void LoadPictureFile(const QString &fileName, PictureRecord &record, const PictureDialogs &dialogs = {});
 
 #endif

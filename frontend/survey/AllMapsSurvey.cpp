@@ -1,119 +1,51 @@
 #include "survey/AllMapsSurvey.h"
 
-#include "archives/ResultArchive.h"
-#include "frmMain.h"
-#include "frmProgress2.h"
-#include "survey/SurveyBatch.h"
-#include "survey/SurveyCleanup.h"
-#include "survey/SurveyCommands.h"
-#include "survey/SurveyFiles.h"
-#include "survey/SurveyMessages.h"
+AllMapsSurvey::AllMapsSurvey(const QStringList &maps, const SurveyOptions &options, QObject *parent)
+    : QObject(parent), m_maps(maps), m_options(options) {}
 
-#include <QEventLoop>
-#include <QFile>
-#include <QListWidget>
-#include <QTimer>
-
-namespace {
-
-const QString ParsingFeatures = QStringLiteral("Parsing Features");
-
-}  // namespace
-
-AllMapsSurvey::AllMapsSurvey(frmMain &main) : m_main(main) {
-    m_jobs.New_Array(QStringLiteral("s"));
+void AllMapsSurvey::start() {
+    m_index = 0;
+    m_failures.clear();
+    startMap();
 }
 
-void AllMapsSurvey::Run() {
-    if (m_main.DirList()->count() == 0 || !OptionsOf(m_main).AnyKind())
+void AllMapsSurvey::startMap() {
+    if (m_cancelled)
         return;
-    frmProgress2 window(&m_main);
-    m_window = &window;
-    connect(window.Timer2(), &QTimer::timeout, this, &AllMapsSurvey::Analyse_All);
-    connect(window.Timer1(), &QTimer::timeout, this, &AllMapsSurvey::tick);
-    connect(&window, &frmProgress2::CancelRequested, this, &AllMapsSurvey::cancel);
-    window.Timer2()->start();
-    window.exec();
-}
-
-void AllMapsSurvey::Analyse_All() {
-    QListWidget *list = m_main.DirList();
-    const int mapCount = list->count();
-    for (qint16 index = 0; index < mapCount && !m_cancelled; ++index) {
-        m_window->StartMain(list->item(index)->text(), QStringLiteral("Parsing All Maps"));
-        m_window->UpdateMain(index, qint16(list->count()));
-        if (m_cancelled || !startMap(list->item(index)->text()))
-            break;
-        QEventLoop wait;
-        m_wait = &wait;
-        if (m_busy)
-            wait.exec();
-        m_wait = nullptr;
+    if (m_index >= m_maps.size()) {
+        emit finished();
+        return;
     }
-    list->setEnabled(true);
-    if (!m_cancelled)
-        ShowSurveyMessage(m_window, QMessageBox::Warning, QStringLiteral("Wheew!"),
-                          QStringLiteral("Geological Survey finished!"));
-    m_window->Finish();
-}
-
-// Writes and starts the map's batch file; false when the batch process could not be started.
-bool AllMapsSurvey::startMap(const QString &map) {
-    m_map = map;
-    DeleteJobMarkers();
-    DeleteDoneMarker();
-    m_jobs.Clear();
-    m_main.DirList()->setEnabled(false);
-    m_jobCount = 0;
-    m_nextMarker = 0;
-    const QList<SurveyJob> jobs = SurveyJobs(OptionsOf(m_main));
-    for (const SurveyJob &job : jobs) {
-        m_jobs.AddItem(job.Label);
-        ++m_jobCount;
-    }
-    WriteTextFile(BatchFilePath(), BatchText(map, jobs));
-    if (!m_batch.Start(BatchFilePath())) {
-        ShowBatchStartFailure(m_window);
+    const QString map = m_maps[m_index];
+    emit mapStarted(map, qint16(m_index), qint16(m_maps.size()));
+    if (m_cancelled)
+        return;
+    auto *survey = new MapSurvey(map, m_options, this);
+    m_current = survey;
+    connect(survey, &MapSurvey::progressed, this, &AllMapsSurvey::progressed);
+    connect(survey, &MapSurvey::failed, this,
+            [this, map](const QString &errorLine) { m_failures.append({map, errorLine}); });
+    // The next map starts once the finished survey has cleaned up after itself.
+    connect(survey, &MapSurvey::finished, this, &AllMapsSurvey::mapEnded, Qt::QueuedConnection);
+    connect(survey, &MapSurvey::failed, this, &AllMapsSurvey::mapEnded, Qt::QueuedConnection);
+    if (!survey->start()) {
         m_cancelled = true;
-        return false;
+        emit startFailed();
     }
-    m_window->StartSub(m_jobs.List(m_nextMarker).toString(), ParsingFeatures);
-    m_window->UpdateSub(m_nextMarker, m_jobCount);
-    m_busy = true;
-    m_window->Timer1()->start();
-    return true;
 }
 
-void AllMapsSurvey::tick() {
-    const QString done = ReadWholeFile(DoneMarkerPath());
-    const QString marker = ReadWholeFile(MarkerPath(m_nextMarker));
-    if (!marker.isEmpty()) {
-        ++m_nextMarker;
-        m_window->StartSub(m_jobs.List(m_nextMarker).toString(), ParsingFeatures);
-        m_window->UpdateSub(m_nextMarker, m_jobs.ListCount());
-    }
-    // The window may have been closed while UpdateSub let events run.
-    if (!done.isEmpty() && !m_cancelled)
-        finishMap();
-}
-
-void AllMapsSurvey::finishMap() {
-    QFile::remove(DoneMarkerPath());
-    m_window->Timer1()->stop();
-    Create_Archive(m_map);
-    QFile::remove(SurveyPicturePath(m_map));
-    DeleteMarkers(m_jobs.ListCount());
-    m_busy = false;
-    if (m_wait)
-        m_wait->quit();
+void AllMapsSurvey::mapEnded() {
+    if (m_current)
+        m_current->deleteLater();
+    ++m_index;
+    startMap();
 }
 
 void AllMapsSurvey::cancel() {
+    if (m_cancelled)
+        return;
     m_cancelled = true;
-    m_batch.Stop();
-    if (m_busy)
-        CleanUpCancelledSurvey(m_map, m_jobs.ListCount());
-    m_busy = false;
-    if (m_wait)
-        m_wait->quit();
+    if (m_current)
+        m_current->cancel();
+    emit cancelled();
 }

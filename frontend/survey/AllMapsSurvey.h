@@ -1,40 +1,40 @@
 #pragma once
-// "Survey ALL maps": every entry of the map list in turn, each through its own batch file, following
-// the markers in frmProgress2 and storing each picture in its map's result archive without showing it.
-// The loop waits for each map in a nested event loop; closing the window cancels the rest.
-#include "Easy_Array.h"
-#include "survey/BatchProcess.h"
+// "Survey ALL maps": a queue of map surveys, one after the other, each picture stored without being
+// shown. Maps that made no picture are collected for the report at the end.
+#include "survey/MapSurvey.h"
 
 #include <QObject>
 #include <QPointer>
-
-class QEventLoop;
-class frmMain;
-class frmProgress2;
+#include <QStringList>
 
 class AllMapsSurvey : public QObject {
     Q_OBJECT
 public:
-    explicit AllMapsSurvey(frmMain &main);
+    AllMapsSurvey(const QStringList &maps, const SurveyOptions &options, QObject *parent = nullptr);
 
-    // Opens the progress window, which runs the loop; returns when it has closed.
-    void Run();
-    void Analyse_All();
+    const QList<SurveyFailure> &failures() const { return m_failures; }
 
-private:
-    bool startMap(const QString &map);
-    void tick();
-    void finishMap();
+public slots:
+    void start();
     void cancel();
 
-    frmMain &m_main;
-    QPointer<frmProgress2> m_window;
-    QEventLoop *m_wait = nullptr;
-    BatchProcess m_batch;
-    Easy_Array m_jobs;
-    QString m_map;
-    qint16 m_jobCount = 0;
-    qint16 m_nextMarker = 0;
-    bool m_busy = false;
+signals:
+    void mapStarted(const QString &map, qint16 index, qint16 count);
+    void progressed(const QString &jobLabel, qint16 done, qint16 total);
+    // Every map has been surveyed (see failures()).
+    void finished();
+    // A map's batch could not be started; the maps after it are not surveyed.
+    void startFailed();
+    void cancelled();
+
+private:
+    void startMap();
+    void mapEnded();
+
+    QStringList m_maps;
+    SurveyOptions m_options;
+    QPointer<MapSurvey> m_current;
+    QList<SurveyFailure> m_failures;
+    int m_index = 0;
     bool m_cancelled = false;
 };

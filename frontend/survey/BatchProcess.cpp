@@ -23,7 +23,6 @@ BatchProcess::BatchProcess(QObject *parent) : QObject(parent) {
     // The console program may ask a question on its input; an empty input answers it at once.
     m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
 }
 
@@ -35,7 +34,8 @@ void BatchProcess::SetShell(const QString &program) {
     shell() = program;
 }
 
-bool BatchProcess::Start(const QString &batchFile) {
+bool BatchProcess::Start(const QString &batchFile, const QString &errorLog) {
+    m_process.setStandardErrorFile(errorLog);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString path = environment.value(QStringLiteral("PATH"));
     environment.insert(QStringLiteral("PATH"), BatchSearchPath(path));

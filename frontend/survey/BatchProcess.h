@@ -11,8 +11,9 @@ public:
     explicit BatchProcess(QObject *parent = nullptr);
     ~BatchProcess() override;
 
-    // Starts the batch file; false when the shell cannot be started.
-    bool Start(const QString &batchFile);
+    // Starts the batch file, its error output (and that of every program it runs) going to errorLog;
+    // false when the shell cannot be started.
+    bool Start(const QString &batchFile, const QString &errorLog);
     // Ends the batch process and everything it started, and waits until they are gone.
     void Stop();
 

@@ -1,6 +1,6 @@
 #include "survey/SurveyBatch.h"
 
-#include "Easy_Array.h"
+#include "survey/SurveyFiles.h"
 
 namespace {
 

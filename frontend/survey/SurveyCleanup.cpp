@@ -11,6 +11,7 @@ void CleanUpCancelledSurvey(const QString &mapName, int jobCount) {
     DeleteMarkers(jobCount);
     DeleteDoneMarker();
     QFile::remove(SurveyPicturePath(mapName));
+    QFile::remove(SurveyTotalsPath(mapName));
     // A stopped console run had no chance to delete the archive files it was reading.
     const QString prefix = QString::fromLatin1(base::kTempExtractionPrefix.data(),
                                                qsizetype(base::kTempExtractionPrefix.size()));

@@ -1,6 +1,5 @@
 #include "survey/SurveyFiles.h"
 
-#include "Easy_Array.h"
 #include "Platform.h"
 #include "WorkFolder.h"
 
@@ -22,6 +21,14 @@ QString DoneMarkerPath() {
 
 QString SurveyPicturePath(const QString &mapName) {
     return JoinPath(WorkDirectory(), mapName + QStringLiteral(".tga"));
+}
+
+QString SurveyTotalsPath(const QString &mapName) {
+    return JoinPath(WorkDirectory(), mapName + QStringLiteral(".json"));
+}
+
+QString SurveyLogPath() {
+    return JoinPath(WorkDirectory(), QStringLiteral("Profile.log"));
 }
 
 QString ReadWholeFile(const QString &path) {
@@ -53,6 +60,10 @@ void DeleteDoneMarker() {
 void DeleteMarkers(int count) {
     for (int n = 0; n < count; ++n)
         QFile::remove(MarkerPath(n));
+}
+
+QString SignedText(qint16 value) {
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
 ProgressFigures ProgressFor(qint16 current, qint16 total) {

@@ -1,12 +1,16 @@
 #pragma once
 // The files a survey shares with its batch process in the program directory: "Profile.bat", the job
-// markers 0.fin, 1.fin, ... and "ok.fin", and the survey picture named after the map.
+// markers 0.fin, 1.fin, ... and "ok.fin", the survey picture named after the map, and the error log.
 #include <QString>
 
 QString BatchFilePath();
 QString MarkerPath(int n);
 QString DoneMarkerPath();
 QString SurveyPicturePath(const QString &mapName);
+// The totals the console runs of a survey append to, beside the picture: M.json.
+QString SurveyTotalsPath(const QString &mapName);
+// The error output of the survey's batch process; read when a survey made no picture, then removed.
+QString SurveyLogPath();
 
 // The whole file as text; empty when it is missing, cannot be opened or cannot be read.
 QString ReadWholeFile(const QString &path);
@@ -19,6 +23,9 @@ void DeleteJobMarkers();
 void DeleteDoneMarker();
 // Deletes the markers 0 to count - 1, whether they exist or not.
 void DeleteMarkers(int count);
+
+// A whole number as the classic number-to-text conversion writes it: a space where a plus sign would be.
+QString SignedText(qint16 value);
 
 // What a progress window shows for current of total.
 struct ProgressFigures {

@@ -248,7 +248,7 @@ void GalleryTest::storedSurveysMakeTheGallery() {
         QVERIFY(writeFile(SurveyPicturePath(map), tgaPicture(32, 24)));
         if (map == "Lava Run")
             QVERIFY(writeFile(SurveyTotalsPath(map), lavaTotals));
-        Create_Archive(map);
+        StoreSurveyPicture(map, SurveyPicturePath(map), SurveyTotalsPath(map));
         QVERIFY(QFile::remove(SurveyPicturePath(map)));
     }
 

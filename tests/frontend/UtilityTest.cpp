@@ -1,13 +1,12 @@
-// The front-end's plain classes: the growable list, the file search, the registry file, the map names
+// The front-end's plain classes: the file search, the registry file, the map names
 // taken from archives and the main window's layout arithmetic.
 #include "Dialogs.h"
-#include "Easy_Array.h"
+#include "FindFiles.h"
 #include "GameDirectory.h"
 #include "MainLayout.h"
 #include "MapNames.h"
 #include "ProgramEnd.h"
 #include "Registry.h"
-#include "Search_.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,23 +16,6 @@
 #include <functional>
 
 namespace {
-
-Easy_Array strings(std::initializer_list<const char *> items)
-{
-    Easy_Array list;
-    list.New_Array(QStringLiteral("s"));
-    for (const char *item : items)
-        list.AddItem(QString::fromUtf8(item));
-    return list;
-}
-
-QString itemsOf(const Easy_Array &list)
-{
-    QStringList items;
-    for (int i = 0; i < list.ListCount(); ++i)
-        items << list.List(i).toString();
-    return items.join(QLatin1Char(','));
-}
 
 void touch(const QString &path)
 {
@@ -52,8 +34,6 @@ QString readText(const QString &path)
 class UtilityTest : public QObject {
     Q_OBJECT
 private slots:
-    void easyArray();
-    void easyArrayOutOfBoundsEndsTheProgram();
     void searchByExtension();
     void registryKeepsOtherValuesAndReachesTheLibrary();
     void mapNames_data();
@@ -63,110 +43,6 @@ private slots:
     void layout();
     void scrollRanges();
 };
-
-void UtilityTest::easyArray()
-{
-    struct Case {
-        const char *what;
-        std::function<QVariant()> run;
-        QVariant expected;
-    };
-    auto zab = [] {
-        Easy_Array list = strings({"a", "b"});
-        list.AddItem(QStringLiteral("z"), 0);
-        return list;
-    };
-    auto integers = [](std::initializer_list<QVariant> items) {
-        Easy_Array list;
-        list.New_Array(QStringLiteral("i"));
-        for (const QVariant &item : items)
-            list.AddItem(item);
-        return list;
-    };
-    const Case cases[] = {
-        {"new list is empty", [] { return QVariant(strings({}).ListCount()); }, qint16(0)},
-        {"List(0) of a new list", [] { return strings({}).List(0); }, QString()},
-        {"insert at 0 before appends", [&] { return QVariant(itemsOf(zab())); }, QStringLiteral("z,a,b")},
-        {"count after three adds", [&] { return QVariant(zab().ListCount()); }, qint16(3)},
-        {"List(ListCount) is the spare", [&] { return zab().List(3); }, QString()},
-        {"List beyond the spare", [&] { return zab().List(40); }, QString()},
-        {"RemoveItem(1)", [&] { Easy_Array l = zab(); l.RemoveItem(1); return QVariant(itemsOf(l)); },
-         QStringLiteral("z,b")},
-        {"RemoveItem of the last item", [&] { Easy_Array l = zab(); l.RemoveItem(2); return QVariant(itemsOf(l)); },
-         QStringLiteral("z,a")},
-        {"text cut at its NUL",
-         [] { Easy_Array l = strings({}); l.AddItem(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"));
-              return l.List(0); }, QStringLiteral("ab")},
-        {"List_By_Name ignores case", [&] { return zab().List_By_Name(QStringLiteral("Z")); }, QStringLiteral("z")},
-        {"List_By_Name of a missing name", [&] { return zab().List_By_Name(QStringLiteral("q")); },
-         QStringLiteral("#FIN#")},
-        {"Find_Index is case-sensitive", [&] { return QVariant(zab().Find_Index(QStringLiteral("Z"))); }, qint16(0)},
-        {"Find_Index finds b", [&] { return QVariant(zab().Find_Index(QStringLiteral("b"))); }, qint16(2)},
-        {"Find_Index of \"\" finds the spare", [&] { return QVariant(zab().Find_Index(QString())); }, qint16(3)},
-        {"Update replaces", [&] { Easy_Array l = zab(); l.Update(QStringLiteral("y"), 1); return QVariant(itemsOf(l)); },
-         QStringLiteral("z,y,b")},
-        {"integer found under its Str$ text", [&] { return QVariant(integers({5}).Find_Index(QStringLiteral(" 5"))); },
-         qint16(0)},
-        {"integer not found under the bare digit",
-         [&] { Easy_Array l = integers({7, 5}); return QVariant(l.Find_Index(QStringLiteral("5"))); }, qint16(0)},
-        {"negative integer text", [&] { return integers({7, -3}).List_By_Name(QStringLiteral("-3")); }, qint16(-3)},
-        {"integer from the leading number of a text",
-         [&] { return integers({QStringLiteral("  42abc")}).List(0); }, qint16(42)},
-        {"integer halves go to even", [&] { return integers({QStringLiteral("2.5"), 3.5}).List(0); }, qint16(2)},
-        {"integer halves go to even, up", [&] { return integers({2.5, 3.5}).List(1); }, qint16(4)},
-        {"List of an integer spare", [&] { return integers({1}).List(1); }, qint16(0)},
-        {"unknown type counts nothing",
-         [] { Easy_Array l; l.New_Array(QStringLiteral("x")); l.AddItem(QStringLiteral("a"));
-              return QVariant(l.ListCount()); }, qint16(0)},
-        {"unknown type List_By_Name",
-         [] { Easy_Array l; l.New_Array(QStringLiteral("x")); return l.List_By_Name(QString()); },
-         QStringLiteral("#FIN#")},
-        {"Transfer_ListBox clears and copies",
-         [&] { Easy_Array target = strings({"old"}); zab().Transfer_ListBox(target); return QVariant(itemsOf(target)); },
-         QStringLiteral("z,a,b")},
-        {"ADD_Transfer_ListBox appends",
-         [&] { Easy_Array target = strings({"old"}); zab().ADD_Transfer_ListBox(target);
-               return QVariant(itemsOf(target)); }, QStringLiteral("old,z,a,b")},
-        {"Assign copies", [&] { Easy_Array copy = strings({"x", "y", "w", "v"}); copy.Assign(zab());
-                                 return QVariant(itemsOf(copy) + QString::number(copy.ListCount())); },
-         QStringLiteral("z,a,b3")},
-        {"Clear empties", [&] { Easy_Array l = zab(); l.Clear(); return QVariant(l.ListCount()); }, qint16(0)},
-    };
-    for (const Case &c : cases)
-        QVERIFY2(c.run() == c.expected, c.what);
-}
-
-void UtilityTest::easyArrayOutOfBoundsEndsTheProgram()
-{
-    QList<MessageRequest> messages;
-    QList<int> ends;
-    int closingSteps = 0;
-    SetMessageHook([&](QWidget *, const MessageRequest &request) { messages << request; });
-    SetProgramEndHook([&](int status) { ends << status; });
-
-    const std::function<void(Easy_Array &)> faults[] = {
-        [](Easy_Array &l) { l.AddItem(QStringLiteral("q"), 5); },
-        [](Easy_Array &l) { l.AddItem(QStringLiteral("q"), -2); },
-        [](Easy_Array &l) { l.RemoveItem(3); },
-        [](Easy_Array &l) { l.RemoveItem(-1); },
-    };
-    for (const auto &fault : faults) {
-        messages.clear();
-        ends.clear();
-        SetClosingSteps([&] { ++closingSteps; });
-        Easy_Array list = strings({"a", "b", "c"});
-        fault(list);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].title, QStringLiteral("Array Error"));
-        QCOMPARE(messages[0].text, QStringLiteral("Out of bounds Arrays exception!\nThe application will now end."));
-        QCOMPARE(messages[0].icon, MessageIcon::Critical);
-        QCOMPARE(ends, QList<int>{1});
-        QCOMPARE(itemsOf(list), QStringLiteral("a,b,c"));
-    }
-    QCOMPARE(closingSteps, 4);
-    SetMessageHook({});
-    SetProgramEndHook({});
-}
 
 void UtilityTest::searchByExtension()
 {
@@ -181,26 +57,16 @@ void UtilityTest::searchByExtension()
 
     struct Case {
         const char *extension;
-        const char *mode;
         QStringList expected;
     };
     const Case cases[] = {
-        {"hpi", "", {base + "a.HPI", base + "bhpi"}},
-        {"hpi|ufo", "", {base + "a.HPI", base + "bhpi"}},
-        {"ufo", "", {base + "d.ufo"}},
-        {"hpi", "Rec", {base + "a.HPI", base + "bhpi", base + "sub/e.hpi", base + "sub/deeper/f.Hpi"}},
+        {"hpi", {base + "a.HPI", base + "bhpi"}},
+        {"ufo", {base + "d.ufo"}},
+        {"HPX", {base + "c.hpx"}},
     };
-    for (const Case &c : cases) {
-        Search_ search;
-        search.TrouveFichier(root.path(), QLatin1String(c.extension), QLatin1String(c.mode));
-        QStringList found;
-        for (int i = 0; i < search.Files.ListCount(); ++i)
-            found << search.Files.List(i).toString();
-        QCOMPARE(found, c.expected);
-    }
-    Search_ missing;
-    missing.TrouveFichier(root.filePath(QStringLiteral("absent")), QStringLiteral("hpi"));
-    QCOMPARE(missing.Files.ListCount(), qint16(0));
+    for (const Case &c : cases)
+        QCOMPARE(findFiles(root.path(), QLatin1String(c.extension)), c.expected);
+    QCOMPARE(findFiles(root.filePath(QStringLiteral("absent")), QStringLiteral("hpi")), QStringList());
 }
 
 void UtilityTest::registryKeepsOtherValuesAndReachesTheLibrary()

@@ -6,9 +6,9 @@
 #include "PictureBox.h"
 #include "Platform.h"
 #include "ProgramEnd.h"
-#include "frmChangePath.h"
-#include "frmMain.h"
-#include "frmNotFound.h"
+#include "ChangePathDialog.h"
+#include "MainWindow.h"
+#include "NotFoundDialog.h"
 
 #include <QDir>
 #include <QLabel>
@@ -20,9 +20,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
+
+// The menu items keep the form program's names as object names.
+QAction *action(QWidget *main, const char *name)
+{
+    return main->findChild<QAction *>(QLatin1String(name));
+}
 
 QStringList entries(const QListWidget *list)
 {
@@ -56,10 +63,12 @@ private slots:
 
 private:
     QString makeGame(const QString &name);
-    frmMain *loadMain();
+    MainWindow *loadMain();
+    // Opens the change-path window from the Options menu and hands it to act, which must close it.
+    void changePath(MainWindow *main, const std::function<void(ChangePathDialog *)> &act);
 
     std::unique_ptr<QTemporaryDir> m_root;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
     QStringList m_messages;
     QList<int> m_ends;
     QString m_chosenFolder;
@@ -99,11 +108,24 @@ QString WindowTest::makeGame(const QString &name)
     return game;
 }
 
-frmMain *WindowTest::loadMain()
+MainWindow *WindowTest::loadMain()
 {
-    m_main = std::make_unique<frmMain>();
-    m_main->Load();
+    m_main = std::make_unique<MainWindow>();
+    m_main->load();
     return m_main.get();
+}
+
+void WindowTest::changePath(MainWindow *main, const std::function<void(ChangePathDialog *)> &act)
+{
+    bool opened = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<ChangePathDialog *>(QApplication::activeModalWidget());
+        opened = dialog != nullptr;
+        if (dialog)
+            act(dialog);
+    });
+    action(main, "mnuInstall")->trigger();
+    QVERIFY(opened);
 }
 
 void WindowTest::startUpListsTheMapsOfEveryArchive()
@@ -120,13 +142,13 @@ void WindowTest::startUpListsTheMapsOfEveryArchive()
     QVERIFY(QDir(program).mkpath(QStringLiteral("Archive")));
     QVERIFY(WriteBytes(program + "/left.TGA", "x") && WriteBytes(program + "/Archive/kept.tga", "x"));
 
-    frmMain *main = loadMain();
+    MainWindow *main = loadMain();
     QVERIFY(main->isVisible());
-    QCOMPARE(entries(main->DirList()), (QStringList{"Alpha", "Alpha", "beta", "charlie", "Delta"}));
-    QCOMPARE(main->DirList()->currentRow(), 0);
-    QCOMPARE(main->DirList()->selectedItems().size(), 1);
+    QCOMPARE(entries(main->mapList()), (QStringList{"Alpha", "Alpha", "beta", "charlie", "Delta"}));
+    QCOMPARE(main->mapList()->currentRow(), 0);
+    QCOMPARE(main->mapList()->selectedItems().size(), 1);
     QCOMPARE(m_messages, QStringList{"Error opening " + game + "/junk.hpi"});
-    QCOMPARE(main->Label2()->text(), QStringLiteral("Maps Analysis"));
+    QCOMPARE(main->titleLabel()->text(), QStringLiteral("Maps Analysis"));
     QVERIFY(!QFile::exists(program + "/left.TGA"));
     QVERIFY(QFile::exists(program + "/Archive/kept.tga"));
 }
@@ -151,8 +173,8 @@ void WindowTest::outsideArchivesHiddenWhileRunning()
         QVERIFY(WriteArchive(game + "/" + name, {"Maps\\" + QFileInfo(name).baseName().replace("chpi2000", "") + ".tnt"}));
     SaveGameDirectory(game);
 
-    frmMain *main = loadMain();
-    QTEST(entries(main->DirList()), "listed");
+    MainWindow *main = loadMain();
+    QTEST(entries(main->mapList()), "listed");
     QTEST(namesIn(game), "whileRunning");
     QVERIFY(main->close());
     QCOMPARE(m_ends, QList<int>{0});
@@ -164,32 +186,34 @@ void WindowTest::notFoundFlow()
     const QString game = makeGame(QStringLiteral("game"));
     QVERIFY(WriteArchive(game + "/A.hpi", {"Maps\\Alpha.tnt"}));
 
-    frmMain *main = loadMain();
-    QPointer<frmNotFound> first = main->NotFoundWindow();
+    MainWindow *main = loadMain();
+    QPointer<NotFoundDialog> first = main->notFoundDialog();
     QVERIFY(first && first->isVisible());
     QVERIFY(!main->isVisible());
     QCOMPARE(first->windowTitle(), QStringLiteral("Total Annihilation not found"));
-    QCOMPARE(first->size(), QSize(318, 157));
-    QVERIFY(first->Text1()->text().isEmpty());
+    // The window's first size, grown downwards as far as its texts need (the text-fit test checks them).
+    QCOMPARE(first->width(), 318);
+    QVERIFY(first->height() >= 157);
+    QVERIFY(first->pathEdit()->text().isEmpty());
 
     // OK without a choice stores an empty text: the directory is still unknown.
-    first->Command2()->click();
-    QPointer<frmNotFound> second = main->NotFoundWindow();
+    first->okButton()->click();
+    QPointer<NotFoundDialog> second = main->notFoundDialog();
     QVERIFY(second && second != first && second->isVisible());
     QVERIFY(!main->isVisible());
-    QCOMPARE(main->DirList()->count(), 0);
+    QCOMPARE(main->mapList()->count(), 0);
 
     // A cancelled browse leaves the box alone; a chosen folder fills it.
-    second->Command1()->click();
-    QVERIFY(second->Text1()->text().isEmpty());
+    second->browseButton()->click();
+    QVERIFY(second->pathEdit()->text().isEmpty());
     m_chosenFolder = game;
-    second->Command1()->click();
-    QCOMPARE(second->Text1()->text(), game);
-    second->Command2()->click();
+    second->browseButton()->click();
+    QCOMPARE(second->pathEdit()->text(), game);
+    second->okButton()->click();
     QVERIFY(!second || !second->isVisible());
     QVERIFY(main->isVisible());
     QCOMPARE(QueryGameDirectory(), game);
-    QCOMPARE(entries(main->DirList()), QStringList{"Alpha"});
+    QCOMPARE(entries(main->mapList()), QStringList{"Alpha"});
     QVERIFY(m_ends.isEmpty());
 }
 
@@ -199,16 +223,15 @@ void WindowTest::notFoundCancelEndsTheProgram()
     QVERIFY(WriteArchive(earlier + "/TAMEChpi2000b.hpi", {}));
     QVERIFY(WriteArchive(earlier + "/Tamechpi2000.hpi", {}));
     SaveGameDirectory(earlier);
-    frmMain *main = loadMain();
+    MainWindow *main = loadMain();
     QCOMPARE(namesIn(earlier), (QStringList{"TAMEChpi2000b.tmp", "Tamechpi2000.tmp"}));
 
     // A change of directory that leads nowhere hands over to the not-found window; its Cancel still
     // gives the earlier directory its archives back.
-    frmChangePath change(main);
-    change.Command2()->click();
+    changePath(main, [](ChangePathDialog *change) { change->okButton()->click(); });
     QVERIFY(!main->isVisible());
-    QVERIFY(main->NotFoundWindow());
-    main->NotFoundWindow()->Command3()->click();
+    QVERIFY(main->notFoundDialog());
+    main->notFoundDialog()->cancelButton()->click();
     QCOMPARE(m_ends, QList<int>{0});
     QCOMPARE(namesIn(earlier), (QStringList{"TAMEChpi2000b.hpi", "Tamechpi2000.hpi"}));
 }
@@ -224,25 +247,27 @@ void WindowTest::changePathRebuildsTheListAndGivesBackEveryDirectory()
     QVERIFY(WriteArchive(first + "/A.hpi", {"Maps\\Alpha.tnt"}));
     QVERIFY(WriteArchive(second + "/B.hpi", {"Maps\\Zulu.tnt", "Maps\\Bravo.tnt"}));
     SaveGameDirectory(first);
-    frmMain *main = loadMain();
-    QCOMPARE(entries(main->DirList()), QStringList{"Alpha"});
+    MainWindow *main = loadMain();
+    QCOMPARE(entries(main->mapList()), QStringList{"Alpha"});
 
     m_chosenFolder = second;
-    {
-        frmChangePath cancelled(main);
-        QCOMPARE(cancelled.windowTitle(), QStringLiteral("Chaging your TA installation path"));
-        QCOMPARE(cancelled.size(), QSize(318, 103));
-        cancelled.Command1()->click();
-        cancelled.Command3()->click();
-    }
+    changePath(main, [](ChangePathDialog *cancelled) {
+        QCOMPARE(cancelled->windowTitle(), QStringLiteral("Chaging your TA installation path"));
+        QCOMPARE(cancelled->width(), 318);
+        QVERIFY(cancelled->height() >= 103);
+        cancelled->browseButton()->click();
+        cancelled->cancelButton()->click();
+    });
     QCOMPARE(QueryGameDirectory(), first);
-    frmChangePath change(main);
-    QVERIFY(change.Text1()->text().isEmpty());
-    change.Command1()->click();
-    change.Command2()->click();
+    QCOMPARE(entries(main->mapList()), QStringList{"Alpha"});
+    changePath(main, [](ChangePathDialog *change) {
+        QVERIFY(change->pathEdit()->text().isEmpty());
+        change->browseButton()->click();
+        change->okButton()->click();
+    });
     QCOMPARE(QueryGameDirectory(), second);
-    QCOMPARE(entries(main->DirList()), (QStringList{"Bravo", "Zulu"}));
-    QCOMPARE(main->DirList()->currentRow(), 0);
+    QCOMPARE(entries(main->mapList()), (QStringList{"Bravo", "Zulu"}));
+    QCOMPARE(main->mapList()->currentRow(), 0);
 
     QVERIFY(main->close());
     for (const QString &game : {first, second})
@@ -253,12 +278,12 @@ void WindowTest::windowAndLayout()
 {
     const QString game = makeGame(QStringLiteral("game"));
     SaveGameDirectory(game);
-    frmMain *main = loadMain();
+    MainWindow *main = loadMain();
     QVERIFY(QTest::qWaitForWindowExposed(main));
     QCOMPARE(main->windowTitle(), QStringLiteral("Visual Prospectra Beta 1.2"));
     QCOMPARE(main->centralWidget()->size(), QSize(726, 606));
-    QCOMPARE(main->DirList()->count(), 0);
-    QCOMPARE(main->Picture1()->geometry(), QRect(280, 240, 109, 101));
+    QCOMPARE(main->mapList()->count(), 0);
+    QCOMPARE(main->pictureView()->geometry(), QRect(280, 240, 109, 101));
     QStringList menus;
     for (QAction *top : main->menuBar()->actions()) {
         QStringList items;
@@ -271,15 +296,15 @@ void WindowTest::windowAndLayout()
                         "mnuOptions=Options: mnuMetal=Metal Patches, mnuGeos=Geo Vents, mnuReclaimM=Reclaimable Metal, "
                         "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, mnuInstall=Change TA install Path",
                         "mnuHelp=Help: mnuGuide=User Guide, mnuAbout=About"}));
-    QCOMPARE(main->MenuItem("mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(action(main, "mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
     const char *checked[] = {"mnuMetal", "mnuGeos", "mnuReclaimM", "mnuReclaimE"};
     for (const char *name : checked)
-        QVERIFY2(main->IsChecked(name), name);
-    QVERIFY(!main->IsChecked("mnuUrban"));
-    main->MenuItem("mnuUrban")->trigger();
-    QVERIFY(main->IsChecked("mnuUrban"));
-    main->ToggleCheck(main->MenuItem("mnuGeos"));
-    QVERIFY(!main->IsChecked("mnuGeos"));
+        QVERIFY2(action(main, name)->isChecked(), name);
+    QVERIFY(!action(main, "mnuUrban")->isChecked());
+    action(main, "mnuUrban")->trigger();
+    QVERIFY(action(main, "mnuUrban")->isChecked());
+    action(main, "mnuGeos")->toggle();
+    QVERIFY(!action(main, "mnuGeos")->isChecked());
 
     main->resize(main->width() + 300, main->height() + 200);
     QTRY_COMPARE(main->centralWidget()->size(), QSize(1026, 806));
@@ -288,7 +313,10 @@ void WindowTest::windowAndLayout()
     QCOMPARE(place("Picture2"), QRect(192, 24, 809, 709));
     QCOMPARE(place("VScroll1"), QRect(1004, 24, 17, 709));
     QCOMPARE(place("HScroll1"), QRect(192, 736, 809, 17));
-    QCOMPARE(place("Legend"), QRect(192, 760, 441, 41));
+    // The legend keeps its place and height; it is wider only when its texts need it.
+    QCOMPARE(place("Legend").topLeft(), QPoint(192, 760));
+    QCOMPARE(place("Legend").height(), 41);
+    QVERIFY(place("Legend").width() >= 441);
 }
 
 void WindowTest::scrollBars_data()
@@ -309,30 +337,30 @@ void WindowTest::scrollBars()
     const QString game = makeGame(QStringLiteral("game"));
     QVERIFY(WriteArchive(game + "/A.hpi", {"Maps\\Big Lake.tnt"}));
     SaveGameDirectory(game);
-    frmMain *main = loadMain();
+    MainWindow *main = loadMain();
     auto *vScroll = main->findChild<QScrollBar *>("VScroll1");
     auto *hScroll = main->findChild<QScrollBar *>("HScroll1");
 
     const QString path = ProgramDirectory() + "/shown.tga";
     QVERIFY(WriteBytes(path, TgaPicture(picture.width(), picture.height())));
-    main->Load_Picture(path);
-    QCOMPARE(main->Label2()->text(), QStringLiteral("Big Lake geological survey"));
-    QCOMPARE(main->Picture1()->geometry(), QRect(QPoint(0, 0), picture));
-    QVERIFY(main->Picture1()->isVisible());
+    main->loadPicture(path);
+    QCOMPARE(main->titleLabel()->text(), QStringLiteral("Big Lake geological survey"));
+    QCOMPARE(main->pictureView()->geometry(), QRect(QPoint(0, 0), picture));
+    QVERIFY(main->pictureView()->isVisible());
     QTEST(vScroll->isEnabled(), "vertical");
     QTEST(hScroll->isEnabled(), "horizontal");
     QCOMPARE(vScroll->maximum(), std::max(picture.height() - 509, 0));
     QCOMPARE(hScroll->maximum(), std::max(picture.width() - 509, 0));
-    QCOMPARE(main->Picture1()->Surface().pixelColor(0, 0), QColor(0x40, 0x40, 0x40));
+    QCOMPARE(main->pictureView()->surface().pixelColor(0, 0), QColor(0x40, 0x40, 0x40));
 
     // Scrolling moves the picture by the bars' values; a new picture starts again at the corner.
     vScroll->setValue(vScroll->maximum());
     hScroll->setValue(hScroll->maximum() / 2);
-    QCOMPARE(main->Picture1()->pos(), QPoint(-(hScroll->maximum() / 2), -vScroll->maximum()));
-    main->Load_Picture(path);
+    QCOMPARE(main->pictureView()->pos(), QPoint(-(hScroll->maximum() / 2), -vScroll->maximum()));
+    main->loadPicture(path);
     QCOMPARE(vScroll->value(), 0);
     QCOMPARE(hScroll->value(), 0);
-    QCOMPARE(main->Picture1()->pos(), QPoint(0, 0));
+    QCOMPARE(main->pictureView()->pos(), QPoint(0, 0));
 }
 
 QTEST_MAIN(WindowTest)

@@ -4,8 +4,7 @@
 #include "GameDirectory.h"
 #include "Platform.h"
 #include "ProgramEnd.h"
-#include "frmMain.h"
-#include "survey/SurveyMessages.h"
+#include "MainWindow.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -58,9 +57,6 @@ private slots:
         QVERIFY(QFile::setPermissions(path("prefix/bin"), ReadOnlyFolder));
         SetProgramEndHook([](int) {});
         SetMessageHook([this](QWidget *, const MessageRequest &request) { m_shown << request.text; });
-        SetSurveyMessageHook([this](QWidget *, QMessageBox::Icon, const QString &, const QString &text) {
-            m_shown << text;
-        });
     }
 
     void cleanup()
@@ -68,7 +64,6 @@ private slots:
         m_main.reset();
         SetProgramEndHook({});
         SetMessageHook({});
-        SetSurveyMessageHook({});
         SetClosingSteps({});
         SetProgramDirectory(QString());
         QFile::setPermissions(path("prefix/bin"), ReadOnlyFolder | QFile::WriteOwner);
@@ -78,16 +73,16 @@ private slots:
     void surveyKeepsItsWorkInTheUsersDataFolder()
     {
         const QStringList installedBefore = filesUnder(path("prefix"));
-        m_main = std::make_unique<frmMain>();
-        m_main->Load();
-        QListWidget *maps = m_main->DirList();
+        m_main = std::make_unique<MainWindow>();
+        m_main->load();
+        QListWidget *maps = m_main->mapList();
         const QList<QListWidgetItem *> found = maps->findItems(QStringLiteral("Lake Shore"), Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         maps->setCurrentItem(found.first());
         for (const char *kind : {"mnuReclaimM", "mnuMetal", "mnuReclaimE"})
-            m_main->MenuItem(QString::fromLatin1(kind))->setChecked(false);
-        m_main->MenuItem(QStringLiteral("mnuGeos"))->setChecked(true);
-        m_main->MenuItem(QStringLiteral("mnuStart"))->trigger(); // returns once the survey has ended
+            action(kind)->setChecked(false);
+        action("mnuGeos")->setChecked(true);
+        action("mnuStart")->trigger(); // returns once the survey has ended
 
         QCOMPARE(m_shown, QStringList());
         const QString work = path("data/prospectra");
@@ -115,10 +110,11 @@ private slots:
     }
 
 private:
+    QAction *action(const char *name) const { return m_main->findChild<QAction *>(QLatin1String(name)); }
     QString path(const QString &relative) const { return m_root->filePath(relative); }
 
     std::unique_ptr<QTemporaryDir> m_root;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
     QStringList m_shown;
 };
 

@@ -67,14 +67,15 @@ private:
     QTemporaryDir m_dir;
     QList<Shown> m_shown;
     QString m_paletteAnswer;
+    PictureDialogs m_dialogs;
 };
 
 void LoadPictureFileTest::init() {
     m_shown.clear();
-    pictureDialogs().message = [this](QWidget *, QMessageBox::Icon, const QString &title, const QString &text) {
+    m_dialogs.message = [this](QMessageBox::Icon, const QString &title, const QString &text) {
         m_shown.append({title, text});
     };
-    pictureDialogs().choosePalette = [this](QWidget *) { return m_paletteAnswer; };
+    m_dialogs.choosePalette = [this] { return m_paletteAnswer; };
 }
 
 QString LoadPictureFileTest::write(const QString &name, const QByteArray &content) {
@@ -102,7 +103,7 @@ void LoadPictureFileTest::qtFormats() {
     const QImage image = sample(QImage::Format(format));
     QVERIFY(image.save(m_dir.filePath(name)));
     PictureRecord record;
-    LoadPictureFile(m_dir.filePath(name), record);
+    LoadPictureFile(m_dir.filePath(name), record, m_dialogs);
     QCOMPARE(record.Width, 3);
     QCOMPARE(record.Height, 2);
     QCOMPARE(int(record.BitsPerPixel), bits);
@@ -122,12 +123,12 @@ void LoadPictureFileTest::jpegAndGif() {
     grey.fill(qRgb(100, 150, 200));
     QVERIFY(grey.save(m_dir.filePath("g.jpg"), "JPEG", 100));
     PictureRecord record;
-    LoadPictureFile(m_dir.filePath("g.jpg"), record);
+    LoadPictureFile(m_dir.filePath("g.jpg"), record, m_dialogs);
     QCOMPARE(record.Width, 8);
     QCOMPARE(int(record.BitsPerPixel), 24);
     QVERIFY(qAbs(record.Data[0] - 200) <= 3 && qAbs(record.Data[1] - 150) <= 3 && qAbs(record.Data[2] - 100) <= 3);
 
-    LoadPictureFile(write("red.gif", kGif), record);
+    LoadPictureFile(write("red.gif", kGif), record, m_dialogs);
     QCOMPARE(record.Width, 1);
     QCOMPARE(int(record.BitsPerPixel), 24);
     QCOMPARE(dataOf(record), bytes({0, 0, 255, 0}));
@@ -151,7 +152,7 @@ void LoadPictureFileTest::unreadableFilesKeepTheRecord() {
     record.Height = 1;
     record.BitsPerPixel = 24;
     record.Data.assign(8, 7);
-    LoadPictureFile(path, record);
+    LoadPictureFile(path, record, m_dialogs);
     QCOMPARE(record.Width, 2);
     QCOMPARE(dataOf(record), QByteArray(8, '\7'));
     QVERIFY(m_shown.isEmpty());
@@ -165,7 +166,7 @@ void LoadPictureFileTest::bmpOfUnsupportedDepth() {
     bmp[28] = 16;  // declare 16 bits per pixel
     PictureRecord record;
     record.Width = 9;
-    LoadPictureFile(write("deep.bmp", bmp), record);
+    LoadPictureFile(write("deep.bmp", bmp), record, m_dialogs);
     QCOMPARE(record.Width, 9);
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].title, QString("Error"));
@@ -188,7 +189,7 @@ void LoadPictureFileTest::vgaWithoutPalette() {
     palette.replace(4, 3, bytes({10, 20, 30}));
     m_paletteAnswer = choose ? write("game.pal", palette) : QString();
     PictureRecord record;
-    LoadPictureFile(write("screen.VGR", screen), record);
+    LoadPictureFile(write("screen.VGR", screen), record, m_dialogs);
     QCOMPARE(record.Width, 320);
     QCOMPARE(record.Height, 200);
     QCOMPARE(int(record.BitsPerPixel), 8);

@@ -149,14 +149,14 @@ void SurveyTotalsTest::resultArchiveKeepsTheTotalsBesideThePicture() {
     QVERIFY(writeFile(SurveyPicturePath(map), "a picture"));
     QVERIFY(writeFile(SurveyTotalsPath(map), lines));
     QCOMPARE(SurveyTotalsPath(map), dir.filePath("Lava Run.json"));
-    Create_Archive(map);
+    StoreSurveyPicture(map, SurveyPicturePath(map), SurveyTotalsPath(map));
     QCOMPARE(ReadStoredTotals(map), std::optional(lines));
     QCOMPARE(ExtractStoredPicture(map), StoredPicture::Extracted);
     QCOMPARE(ReadWholeFile(ViewingCopyPath(map)), QString("a picture"));
 
     // A survey that left no totals (as the original program's) stores the picture alone.
     QVERIFY(QFile::remove(SurveyTotalsPath(map)));
-    Create_Archive(map);
+    StoreSurveyPicture(map, SurveyPicturePath(map), SurveyTotalsPath(map));
     QCOMPARE(ReadStoredTotals(map), std::nullopt);
     QCOMPARE(ExtractStoredPicture(map), StoredPicture::Extracted);
 }
@@ -184,7 +184,7 @@ void SurveyTotalsTest::realSurveyBatchLeavesTotalsForEveryKind() {
     QVERIFY(QFile::exists(SurveyPicturePath(map)));
     QCOMPARE(QFile(SurveyTotalsPath(map)).size() > 0, true);
 
-    Create_Archive(map);
+    StoreSurveyPicture(map, SurveyPicturePath(map), SurveyTotalsPath(map));
     const std::optional<QByteArray> stored = ReadStoredTotals(map);
     QVERIFY(stored);
     QCOMPARE(stored->count('\n'), 4);

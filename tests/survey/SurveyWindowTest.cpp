@@ -8,14 +8,12 @@
 #include "ProgramEnd.h"
 #include "SurveyGame.h"
 #include "archives/ResultArchive.h"
-#include "frmCredits.h"
-#include "frmHelp.h"
-#include "frmMain.h"
+#include "AboutDialog.h"
+#include "HelpDialog.h"
+#include "MainWindow.h"
 #include "survey/BatchProcess.h"
 #include "survey/SurveyBatch.h"
-#include "survey/SurveyCommands.h"
 #include "survey/SurveyFiles.h"
-#include "survey/SurveyMessages.h"
 
 #include <QDir>
 #include <QLabel>
@@ -32,6 +30,12 @@
 #include <memory>
 
 namespace {
+
+// The menu items keep the form program's names as object names.
+QAction *action(QWidget *main, const char *name)
+{
+    return main->findChild<QAction *>(QLatin1String(name));
+}
 
 struct Shown {
     QMessageBox::Icon icon;
@@ -77,6 +81,8 @@ bool processRuns(qint64 pid) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Shown)
+
 class SurveyWindowTest : public QObject {
     Q_OBJECT
 private slots:
@@ -88,6 +94,8 @@ private slots:
     void leftoversGoBeforeTheBatch();
     void allMapsSurvey();
     void selectionShowsTheStoredPicture();
+    void aDamagedArchiveIsReported_data();
+    void aDamagedArchiveIsReported();
     void closingTheProgressWindowCancels_data();
     void closingTheProgressWindowCancels();
     void helpWindow();
@@ -95,14 +103,14 @@ private slots:
     void helpMenuOpensItsWindows();
 
 private:
-    frmMain *loadMain(const QStringList &maps);
+    MainWindow *loadMain(const QStringList &maps);
     void setKinds(bool reclaimM, bool metal, bool geos, bool reclaimE);
     // Watches the progress window of that name while a survey runs; act is called on each look.
     void watch(const QString &windowName, std::function<void(QDialog *)> act = {});
     QString bin(const QString &name) const { return QDir(ProgramDirectory()).filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_root;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
     QList<Shown> m_shown;
     QList<Snapshot> m_seen;
     QTimer m_watcher;
@@ -118,11 +126,8 @@ void SurveyWindowTest::init() {
     QVERIFY(QFile::link(QStringLiteral(PROSPECTRA_BIN_DIR "/prospectra"), bin("prospectra")));
     m_shown.clear();
     m_seen.clear();
-    SetSurveyMessageHook([this](QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text) {
-        m_shown.append({icon, title, text});
-    });
     SetMessageHook([this](QWidget *, const MessageRequest &request) {
-        m_shown.append({QMessageBox::NoIcon, request.title, request.text});
+        m_shown.append({request.icon, request.title, request.text});
     });
     SetProgramEndHook([](int) {});
 }
@@ -131,7 +136,6 @@ void SurveyWindowTest::cleanup() {
     m_watcher.stop();
     m_watcher.disconnect();
     m_main.reset();
-    SetSurveyMessageHook({});
     SetMessageHook({});
     SetProgramEndHook({});
     SetClosingSteps({});
@@ -139,21 +143,21 @@ void SurveyWindowTest::cleanup() {
     m_root.reset();
 }
 
-frmMain *SurveyWindowTest::loadMain(const QStringList &maps) {
+MainWindow *SurveyWindowTest::loadMain(const QStringList &maps) {
     const QString game = QDir(m_root->path()).filePath("game");
     if (!BuildSurveyGame(game, maps))
         qFatal("cannot build the game");
     SaveGameDirectory(game);
-    m_main = std::make_unique<frmMain>();
-    m_main->Load();
+    m_main = std::make_unique<MainWindow>();
+    m_main->load();
     return m_main.get();
 }
 
 void SurveyWindowTest::setKinds(bool reclaimM, bool metal, bool geos, bool reclaimE) {
-    m_main->MenuItem("mnuReclaimM")->setChecked(reclaimM);
-    m_main->MenuItem("mnuMetal")->setChecked(metal);
-    m_main->MenuItem("mnuGeos")->setChecked(geos);
-    m_main->MenuItem("mnuReclaimE")->setChecked(reclaimE);
+    action(m_main.get(), "mnuReclaimM")->setChecked(reclaimM);
+    action(m_main.get(), "mnuMetal")->setChecked(metal);
+    action(m_main.get(), "mnuGeos")->setChecked(geos);
+    action(m_main.get(), "mnuReclaimE")->setChecked(reclaimE);
 }
 
 void SurveyWindowTest::watch(const QString &windowName, std::function<void(QDialog *)> act) {
@@ -178,19 +182,29 @@ void SurveyWindowTest::watch(const QString &windowName, std::function<void(QDial
 void SurveyWindowTest::singleSurveyEndToEnd_data() {
     QTest::addColumn<QString>("map");
     QTest::addColumn<bool>("allKinds");
-    QTest::newRow("all four kinds, a name with a space") << "Big Lake" << true;
-    QTest::newRow("geo vents, a name with a quote and a dollar sign") << "It's $HOME" << false;
+    QTest::addColumn<bool>("instantConsole");
+    QTest::newRow("all four kinds, a name with a space") << "Big Lake" << true << false;
+    QTest::newRow("geo vents, a name with a quote and a dollar sign") << "It's $HOME" << false << false;
+    // Every marker and "ok.fin" appear between two timer ticks: the survey still takes them in order.
+    QTest::newRow("all four kinds, markers all at once") << "Big Lake" << true << true;
 }
 
 void SurveyWindowTest::singleSurveyEndToEnd() {
     QFETCH(QString, map);
     QFETCH(bool, allKinds);
-    frmMain *main = loadMain({"Big Lake", "It's $HOME"});
-    main->DirList()->setCurrentItem(main->DirList()->findItems(map, Qt::MatchExactly).value(0));
-    QCOMPARE(main->SelectedMapName(), map);
+    QFETCH(bool, instantConsole);
+    MainWindow *main = loadMain({"Big Lake", "It's $HOME"});
+    if (instantConsole) {
+        const QString picture = QDir(m_root->path()).filePath("picture.tga");
+        QVERIFY(writeFile(picture, tgaPicture(64, 64)));
+        QFile::remove(bin("prospectra"));
+        QVERIFY(writeFile(bin("prospectra"), "#!/bin/sh\ncat " + ShellQuote(picture).toUtf8() + " > \"$4\"\n", true));
+    }
+    main->mapList()->setCurrentItem(main->mapList()->findItems(map, Qt::MatchExactly).value(0));
+    QCOMPARE(main->selectedMapName(), map);
     setKinds(allKinds, allKinds, true, allKinds);
     watch("frmProgress");
-    main->MenuItem("mnuStart")->trigger();
+    action(main, "mnuStart")->trigger();
 
     // Labels and percentages in order, each job's label with the share of jobs done before it.
     const QStringList labels = allKinds ? QStringList{"Reclaimable Metal", "Metal Patches", "Geo Vents", "Reclaimable Energy", ""}
@@ -202,17 +216,18 @@ void SurveyWindowTest::singleSurveyEndToEnd() {
         QVERIFY2(job > labels.indexOf(m_seen[i - 1].work), qPrintable(m_seen[i].work));
         QCOMPARE(m_seen[i].bar, job * 100 / (labels.size() - 1));
     }
-    QCOMPARE(main->Label2()->text(), map + " geological survey");
-    QCOMPARE(main->Picture().Width, 64);
-    QCOMPARE(main->Picture().Height, 64);
-    QVERIFY(main->Picture1()->isVisibleTo(main));
-    QVERIFY(main->mnuAnalyse()->isEnabled());
+    QCOMPARE(main->titleLabel()->text(), map + " geological survey");
+    QCOMPARE(main->picture().Width, 64);
+    QCOMPARE(main->picture().Height, 64);
+    QVERIFY(main->pictureView()->isVisibleTo(main));
+    QVERIFY(main->surveyMenu()->isEnabled());
     QCOMPARE(ExtractStoredPicture(map), StoredPicture::Extracted);
     QCOMPARE(QFileInfo(ViewingCopyPath(map)).size(), 18 + 64 * 64 * 3);
     for (const char *gone : {"0.fin", "1.fin", "2.fin", "3.fin", "ok.fin"})
         QVERIFY2(!QFile::exists(bin(gone)), gone);
     QVERIFY(!QFile::exists(SurveyPicturePath(map)));
-    QCOMPARE(ReadWholeFile(BatchFilePath()), BatchText(map, SurveyJobs(OptionsOf(*main))) + "\n");
+    QVERIFY(!QFile::exists(SurveyLogPath()));
+    QCOMPARE(ReadWholeFile(BatchFilePath()), BatchText(map, SurveyJobs(main->surveyOptions())) + "\n");
 }
 
 // Markers of an interrupted survey go before the new batch is written; the deletion stops at the first
@@ -228,26 +243,26 @@ void SurveyWindowTest::leftoversGoBeforeTheBatch_data() {
 void SurveyWindowTest::leftoversGoBeforeTheBatch() {
     QFETCH(QStringList, leftovers);
     QFETCH(QStringList, kept);
-    frmMain *main = loadMain({"Lake"});
+    MainWindow *main = loadMain({"Lake"});
     for (const QString &name : leftovers)
         QVERIFY(writeFile(bin(name), "OK \n"));
     BatchProcess::SetShell(QDir(m_root->path()).filePath("no-such-shell"));
-    main->MenuItem("mnuStart")->trigger();
+    action(main, "mnuStart")->trigger();
     for (const QString &name : leftovers)
         QCOMPARE(QFile::exists(bin(name)), kept.contains(name));
     QVERIFY(QFile::exists(BatchFilePath()));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
-    QVERIFY(main->mnuAnalyse()->isEnabled());
+    QVERIFY(main->surveyMenu()->isEnabled());
     QVERIFY(!main->findChild<QDialog *>("frmProgress"));
 }
 
 void SurveyWindowTest::allMapsSurvey() {
-    frmMain *main = loadMain({"Alpha", "Bravo", "Charlie"});
+    MainWindow *main = loadMain({"Alpha", "Bravo", "Charlie"});
     setKinds(false, true, true, false);
-    const QString title = main->Label2()->text();
+    const QString title = main->titleLabel()->text();
     watch("frmProgress2");
-    main->MenuItem("mnuALL")->trigger();
+    action(main, "mnuALL")->trigger();
 
     const QList<Snapshot> expected{{"Alpha", 0, " 0%"}, {"Bravo", 33, " 33%"}, {"Charlie", 67, " 66%"}};
     QCOMPARE(m_seen, expected);
@@ -259,27 +274,62 @@ void SurveyWindowTest::allMapsSurvey() {
         QVERIFY(QFile::exists(ResultArchivePath(map)));
         QVERIFY(!QFile::exists(SurveyPicturePath(map)));
     }
-    QVERIFY(main->DirList()->isEnabled());
-    QCOMPARE(main->Label2()->text(), title);
+    QVERIFY(main->mapList()->isEnabled());
+    QCOMPARE(main->titleLabel()->text(), title);
     QVERIFY(!QFile::exists(bin("ok.fin")) && !QFile::exists(bin("0.fin")));
+    QVERIFY(!QFile::exists(SurveyLogPath()));
 }
 
 void SurveyWindowTest::selectionShowsTheStoredPicture() {
     QVERIFY(QDir(ProgramDirectory()).mkpath("Archive"));
     QVERIFY(writeFile(SurveyPicturePath("Stored"), tgaPicture(5, 3)));
-    Create_Archive("Stored");
-    frmMain *main = loadMain({"Never", "Stored"});
+    StoreSurveyPicture("Stored", SurveyPicturePath("Stored"));
+    MainWindow *main = loadMain({"Never", "Stored"});
 
-    main->DirList()->setCurrentRow(1);
-    QCOMPARE(main->Picture().Width, 5);
-    QCOMPARE(main->Picture().Height, 3);
-    QVERIFY(main->Picture1()->isVisibleTo(main));
-    QCOMPARE(main->Label2()->text(), QString("Stored geological survey"));
+    main->mapList()->setCurrentRow(1);
+    QCOMPARE(main->picture().Width, 5);
+    QCOMPARE(main->picture().Height, 3);
+    QVERIFY(main->pictureView()->isVisibleTo(main));
+    QCOMPARE(main->titleLabel()->text(), QString("Stored geological survey"));
     QVERIFY(!QFile::exists(ViewingCopyPath("Stored")));
 
-    main->DirList()->setCurrentRow(0);
-    QVERIFY(!main->Picture1()->isVisibleTo(main));
-    QCOMPARE(main->Label2()->text(), QString("Stored geological survey"));
+    main->mapList()->setCurrentRow(0);
+    QVERIFY(!main->pictureView()->isVisibleTo(main));
+    QCOMPARE(main->titleLabel()->text(), QString("Stored geological survey"));
+}
+
+// One damaged archive in the game folder stops the console program before it draws anything: each map's
+// survey makes no picture, and the user learns which maps failed and why, instead of a silent success.
+void SurveyWindowTest::aDamagedArchiveIsReported_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<Shown>>("expected");
+    // GAME stands for the game folder, which each test makes anew.
+    const QString error = "GAME\\damaged.hpi: Unable to open HPI Archive";
+    QTest::newRow("single map") << "mnuStart"
+                                << QList<Shown>{{QMessageBox::Critical, "Visual Prospectra",
+                                                 "The survey of Lake made no picture.\n" + error}};
+    QTest::newRow("all maps") << "mnuALL"
+                              << QList<Shown>{{QMessageBox::Warning, "Wheew!", "Geological Survey finished!"},
+                                              {QMessageBox::Critical, "Visual Prospectra",
+                                               "These maps made no picture:\nLake: " + error + "\nMountain: " + error}};
+}
+
+void SurveyWindowTest::aDamagedArchiveIsReported() {
+    QFETCH(QString, command);
+    QFETCH(QList<Shown>, expected);
+    MainWindow *main = loadMain({"Lake", "Mountain"});
+    QVERIFY(writeFile(QDir(m_root->path()).filePath("game/damaged.hpi"), "HAPI but not an archive"));
+    setKinds(false, true, true, false);
+    action(main, qPrintable(command))->trigger();
+    QCOMPARE(m_shown.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(m_shown[i].icon, expected[i].icon);
+        QCOMPARE(m_shown[i].title, expected[i].title);
+        QCOMPARE(m_shown[i].text, QString(expected[i].text).replace("GAME", QDir(m_root->path()).filePath("game")));
+    }
+    QVERIFY(!QFile::exists(ResultArchivePath("Lake")) && !QFile::exists(ResultArchivePath("Mountain")));
+    QVERIFY(!QFile::exists(SurveyLogPath()));
+    QVERIFY(main->surveyMenu()->isEnabled() && main->mapList()->isEnabled());
 }
 
 void SurveyWindowTest::closingTheProgressWindowCancels_data() {
@@ -290,7 +340,7 @@ void SurveyWindowTest::closingTheProgressWindowCancels_data() {
 
 void SurveyWindowTest::closingTheProgressWindowCancels() {
     QFETCH(QString, window);
-    frmMain *main = loadMain({"Lake", "Mountain"});
+    MainWindow *main = loadMain({"Lake", "Mountain"});
     QFile::remove(bin("prospectra"));
     QVERIFY(writeFile(bin("prospectra"), HangingConsole, true));
     qint64 console = 0;
@@ -300,23 +350,23 @@ void SurveyWindowTest::closingTheProgressWindowCancels() {
         if (ok && QFile::exists(SurveyPicturePath("Lake")))
             progress->reject();
     });
-    main->MenuItem(window == "frmProgress" ? "mnuStart" : "mnuALL")->trigger();
+    action(main, window == "frmProgress" ? "mnuStart" : "mnuALL")->trigger();
     QVERIFY(console > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(console), 5000);
     QVERIFY(!QFile::exists(SurveyPicturePath("Lake")));
     QVERIFY(!QFile::exists(bin("0.fin")) && !QFile::exists(bin("ok.fin")));
     QVERIFY(!QFile::exists(ResultArchivePath("Lake")) && !QFile::exists(ResultArchivePath("Mountain")));
-    QVERIFY(main->mnuAnalyse()->isEnabled());
-    QVERIFY(main->DirList()->isEnabled());
+    QVERIFY(main->surveyMenu()->isEnabled());
+    QVERIFY(main->mapList()->isEnabled());
     QVERIFY(m_shown.isEmpty());
 }
 
 void SurveyWindowTest::helpWindow() {
     QVERIFY(QFileInfo(PROSPECTRA_BIN_DIR "/help.html").size() > 1000);
     QVERIFY(QFile::copy(PROSPECTRA_BIN_DIR "/help.html", bin("help.html")));
-    frmHelp help(nullptr);
+    HelpDialog help(nullptr);
     QCOMPARE(help.windowTitle(), QString("User guide"));
-    QVERIFY(help.WebBrowser1()->toPlainText().contains("Survey selected map"));
+    QVERIFY(help.browser()->toPlainText().contains("Survey selected map"));
     help.show();
     help.findChild<QPushButton *>("Command1")->click();
     QVERIFY(!help.isVisible());
@@ -324,7 +374,7 @@ void SurveyWindowTest::helpWindow() {
 }
 
 void SurveyWindowTest::aboutWindowPlaysItsTuneWhileOpen() {
-    QVERIFY(QFileInfo(QString(PROSPECTRA_BIN_DIR "/") + frmCredits::PictureFileName()).size() > 0);
+    QVERIFY(QFileInfo(QString(PROSPECTRA_BIN_DIR "/") + AboutDialog::PictureFileName()).size() > 0);
     const QString players = QDir(m_root->path()).filePath("players");
     QVERIFY(QDir().mkpath(players));
     QVERIFY(writeFile(players + "/timidity", "#!/bin/sh\nexec sleep 60\n", true));
@@ -332,7 +382,7 @@ void SurveyWindowTest::aboutWindowPlaysItsTuneWhileOpen() {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(players));
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
-        frmCredits about(nullptr);
+        AboutDialog about(nullptr);
         about.show();
         QVERIFY(about.Tune().IsPlaying());
         QTest::keyClick(&about, key);
@@ -344,7 +394,7 @@ void SurveyWindowTest::aboutWindowPlaysItsTuneWhileOpen() {
 
 // The Help menu opens both windows modally over the main window; each closes with its OK button.
 void SurveyWindowTest::helpMenuOpensItsWindows() {
-    frmMain *main = loadMain({"Lake"});
+    MainWindow *main = loadMain({"Lake"});
     for (const QString name : {"frmHelp", "frmCredits"}) {
         QString opened;
         QTimer::singleShot(0, this, [&] {
@@ -353,7 +403,7 @@ void SurveyWindowTest::helpMenuOpensItsWindows() {
             if (window)
                 window->findChild<QPushButton *>("Command1")->click();
         });
-        main->MenuItem(name == "frmHelp" ? "mnuGuide" : "mnuAbout")->trigger();
+        action(main, name == "frmHelp" ? "mnuGuide" : "mnuAbout")->trigger();
         QCOMPARE(opened, name);
     }
 }

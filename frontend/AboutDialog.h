@@ -6,11 +6,11 @@
 #include <QDialog>
 #include <QPixmap>
 
-class frmCredits : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmCredits(QWidget *owner);
-    ~frmCredits() override;
+    explicit AboutDialog(QWidget *owner);
+    ~AboutDialog() override;
 
     const TunePlayer &Tune() const { return m_tune; }
     // The background picture's file name in the program directory.

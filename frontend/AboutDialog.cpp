@@ -1,4 +1,4 @@
-#include "frmCredits.h"
+#include "AboutDialog.h"
 
 #include "Platform.h"
 #include "WorkFolder.h"
@@ -19,9 +19,12 @@ QFont creditFont(bool bold) {
 // Shown instead of the picture when it cannot be loaded, so the texts stay readable.
 const QColor FallbackBackground(40, 56, 72);
 
+// Where the right column of credits begins.
+constexpr int RightColumn = 288;
+
 }  // namespace
 
-frmCredits::frmCredits(QWidget *owner) : QDialog(owner) {
+AboutDialog::AboutDialog(QWidget *owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmCredits"));
     setWindowTitle(QStringLiteral("About Visual Prospectra"));
     setFixedSize(426, 418);
@@ -29,13 +32,14 @@ frmCredits::frmCredits(QWidget *owner) : QDialog(owner) {
     m_background.load(JoinPath(ShareDirectory(), PictureFileName()));
 
     addCredit(QStringLiteral("Original concept"), QStringLiteral("The Prospectra authors"), QPoint(8, 24));
-    addCredit(QStringLiteral("Visual Interface"), QStringLiteral("The Visual Prospectra team"), QPoint(288, 24));
+    addCredit(QStringLiteral("Visual Interface"), QStringLiteral("The Visual Prospectra team"), QPoint(RightColumn, 24));
     addCredit(QStringLiteral("Command line based core :"), QStringLiteral("The Prospectra developers"),
               QPoint(8, 392));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
-    ok->setGeometry(320, 384, 97, 25);
+    // Nine pixels above the bottom edge, also when the window has grown for its texts.
+    ok->setGeometry(320, height() - 34, 97, 25);
     ok->setDefault(true);
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -44,27 +48,27 @@ frmCredits::frmCredits(QWidget *owner) : QDialog(owner) {
     m_tune.Play(JoinPath(ShareDirectory(), QStringLiteral("Song.mid")));
 }
 
-frmCredits::~frmCredits() = default;
+AboutDialog::~AboutDialog() = default;
 
-QString frmCredits::PictureFileName() {
+QString AboutDialog::PictureFileName() {
     return QStringLiteral("about.jpg");
 }
 
 // Every way of closing (OK, Enter, Escape, the close box) ends the tune with the window.
-void frmCredits::done(int result) {
+void AboutDialog::done(int result) {
     m_tune.Close();
     QDialog::done(result);
 }
 
-void frmCredits::paintEvent(QPaintEvent *) {
+void AboutDialog::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    if (m_background.isNull())
-        painter.fillRect(rect(), FallbackBackground);
-    else
+    // A window grown for its texts shows the fallback colour below the picture.
+    painter.fillRect(rect(), FallbackBackground);
+    if (!m_background.isNull())
         painter.drawPixmap(0, 0, m_background);
 }
 
-void frmCredits::addCredit(const QString &role, const QString &name, const QPoint &at) {
+void AboutDialog::addCredit(const QString &role, const QString &name, const QPoint &at) {
     auto *roleLabel = new QLabel(role, this);
     roleLabel->setFont(creditFont(true));
     roleLabel->setAttribute(Qt::WA_TranslucentBackground);
@@ -75,13 +79,12 @@ void frmCredits::addCredit(const QString &role, const QString &name, const QPoin
     nameLabel->setFont(creditFont(false));
     nameLabel->setStyleSheet(QStringLiteral("color: white"));
     nameLabel->setWordWrap(true);
-    nameLabel->setFixedWidth(width() - at.x() - 8);
-    nameLabel->adjustSize();
-    // The name goes under its role, or above it on the bottom line, where the OK button leaves no room.
-    if (at.y() > 300) {
-        nameLabel->setFixedWidth(300);
-        nameLabel->adjustSize();
-        nameLabel->move(at.x(), at.y() - nameLabel->height() - 2);
-    } else
-        nameLabel->move(at.x(), at.y() + roleLabel->height() + 2);
+    // A name wraps within its column: the left one ends where the right one begins.
+    const int columnEnd = at.x() < RightColumn ? RightColumn - 8 : width() - 8;
+    nameLabel->setFixedWidth(columnEnd - at.x());
+    nameLabel->setFixedHeight(nameLabel->heightForWidth(nameLabel->width()));
+    nameLabel->move(at.x(), at.y() + roleLabel->height() + 2);
+    // The window grows downwards when the last name would run past its bottom edge.
+    if (nameLabel->geometry().bottom() + 8 > height())
+        setFixedSize(width(), nameLabel->geometry().bottom() + 8);
 }

@@ -5,12 +5,12 @@
 
 class QTextBrowser;
 
-class frmHelp : public QDialog {
+class HelpDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmHelp(QWidget *owner);
+    explicit HelpDialog(QWidget *owner);
 
-    QTextBrowser *WebBrowser1() const { return m_browser; }
+    QTextBrowser *browser() const { return m_browser; }
 
 protected:
     void changeEvent(QEvent *event) override;

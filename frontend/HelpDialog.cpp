@@ -1,4 +1,4 @@
-#include "frmHelp.h"
+#include "HelpDialog.h"
 
 #include "Platform.h"
 #include "WorkFolder.h"
@@ -9,7 +9,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-frmHelp::frmHelp(QWidget *owner) : QDialog(owner) {
+HelpDialog::HelpDialog(QWidget *owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("User guide"));
     setFixedSize(678, 459);
@@ -27,7 +27,7 @@ frmHelp::frmHelp(QWidget *owner) : QDialog(owner) {
         move(owner->geometry().center() - rect().center());
 }
 
-void frmHelp::changeEvent(QEvent *event) {
+void HelpDialog::changeEvent(QEvent *event) {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || isActiveWindow())
         return;
