@@ -11,15 +11,17 @@ struct LegendEntry {
     QPoint square;
     QColor colour;
     const char *text;
+    SurveyKind kind;
 };
 
 // The legend's green is darker than the pure green the console program draws.
 const LegendEntry legendEntries[] = {
-    {{64, 5}, QColor(255, 255, 0), "Metal Patches"},
-    {{64, 21}, QColor(0, 0, 255), "Geo Vents"},
-    {{176, 5}, QColor(0, 192, 0), "Reclaimable Energy"},
-    {{320, 5}, QColor(255, 0, 0), "Reclaimable Metal"},
+    {{64, 5}, QColor(255, 255, 0), "Metal Patches", SurveyKind::Metal},
+    {{64, 21}, QColor(0, 0, 255), "Geo Vents", SurveyKind::Geos},
+    {{176, 5}, QColor(0, 192, 0), "Reclaimable Energy", SurveyKind::ReclaimE},
+    {{320, 5}, QColor(255, 0, 0), "Reclaimable Metal", SurveyKind::ReclaimM},
 };
+constexpr int kTextGap = 16; // from a square to its text, and from a text to the next square
 
 QLabel *addText(QWidget *parent, const QString &text, int left, int top)
 {
@@ -40,18 +42,43 @@ LegendFrame::LegendFrame(QWidget *parent) : QFrame(parent)
     small.setPixelSize(11);
     setFont(small);
     addText(this, QStringLiteral("Legend :"), 8, 3);
-    for (const LegendEntry &entry : legendEntries) {
+    for (size_t i = 0; i < std::size(legendEntries); ++i) {
+        const LegendEntry &entry = legendEntries[i];
         auto *square = new QFrame(this);
         square->setObjectName(QLatin1String(entry.text) + QStringLiteral(" colour"));
-        square->setGeometry(entry.square.x(), entry.square.y(), 9, 9);
         square->setFrameShape(QFrame::Box);
         square->setAutoFillBackground(true);
         QPalette palette = square->palette();
         palette.setColor(QPalette::Window, entry.colour);
         square->setPalette(palette);
+        m_texts[i] = addText(this, QLatin1String(entry.text), 0, 0);
+    }
+    placeTexts();
+}
+
+void LegendFrame::showTotals(const SurveyTotals &totals)
+{
+    for (size_t i = 0; i < std::size(legendEntries); ++i) {
+        m_texts[i]->setText(LegendText(legendEntries[i].kind, totals.Of(legendEntries[i].kind)));
+        m_texts[i]->adjustSize();
+    }
+    placeTexts();
+    update();
+}
+
+void LegendFrame::placeTexts()
+{
+    m_outline.setRight(433 - 1);
+    int rowEnd[2] = {0, 0}; // right edge of the last text placed in each row
+    for (size_t i = 0; i < std::size(legendEntries); ++i) {
+        const LegendEntry &entry = legendEntries[i];
+        const int row = entry.square.y() < 21 ? 0 : 1;
+        const QPoint square(std::max(entry.square.x(), rowEnd[row] + kTextGap), entry.square.y());
+        findChild<QFrame *>(QLatin1String(entry.text) + QStringLiteral(" colour"))->setGeometry(square.x(), square.y(), 9, 9);
+        QLabel *label = m_texts[i];
         // The text's middle level with the square's.
-        QLabel *label = addText(this, QLatin1String(entry.text), entry.square.x() + 16, 0);
-        label->move(label->x(), entry.square.y() + 4 - label->height() / 2);
+        label->move(square.x() + kTextGap, square.y() + 4 - label->height() / 2);
+        rowEnd[row] = label->geometry().right();
         // A pixel of air between the text and the outline.
         m_outline.setRight(std::max(m_outline.right(), label->geometry().right() + 2));
     }

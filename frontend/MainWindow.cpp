@@ -14,6 +14,10 @@
 #include "ProgramEnd.h"
 #include "ProgressDialog.h"
 #include "archives/ResultArchive.h"
+#include "gallery/Gallery.h"
+#include "gallery/GalleryExport.h"
+#include "survey/SurveyFiles.h"
+#include "survey/SurveyTotals.h"
 #include "survey/AllMapsSurvey.h"
 #include "survey/MapSurvey.h"
 
@@ -29,6 +33,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -139,6 +144,8 @@ void MainWindow::buildMenus()
     connect(surveySelected, &QAction::triggered, this, &MainWindow::surveySelectedMap);
     connect(addMenuAction(m_surveyMenu, "mnuALL", QStringLiteral("Survey ALL maps")), &QAction::triggered, this,
             &MainWindow::surveyAllMaps);
+    connect(addMenuAction(m_surveyMenu, "mnuGallery", QStringLiteral("Export gallery…")), &QAction::triggered,
+            this, &MainWindow::exportGallery);
 
     // The four kinds and the urban mode are checkable items: a click turns their check mark over.
     QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
@@ -148,6 +155,8 @@ void MainWindow::buildMenus()
     m_reclaimMetalAction = addMenuAction(options, "mnuReclaimM", QStringLiteral("Reclaimable Metal"), true);
     m_reclaimEnergyAction = addMenuAction(options, "mnuReclaimE", QStringLiteral("Reclaimable Energy"), true);
     m_urbanAction = addMenuAction(options, "mnuUrban", QStringLiteral("Urban Map Mode"));
+    m_startPositionsAction = addMenuAction(options, "mnuStartPositions", QStringLiteral("Show start positions"), true);
+    connect(m_startPositionsAction, &QAction::toggled, this, &MainWindow::refreshPicture);
     connect(addMenuAction(options, "mnuInstall", QStringLiteral("Change TA install Path")), &QAction::triggered,
             this, &MainWindow::changeGamePath);
 
@@ -243,9 +252,21 @@ void MainWindow::refreshPicture()
     const QSize size(std::max(m_picture.Width, 0), std::max(m_picture.Height, 0));
     m_pictureView->resize(border + size);
     QPainter painter(&m_pictureView->newSurface(size));
-    DrawPicture(painter, m_picture);
+    if (m_startPositionsAction->isChecked() && !m_startPositions.isEmpty())
+        painter.drawImage(0, 0, DrawStartRings(PictureImage(m_picture), m_startPositions));
+    else
+        DrawPicture(painter, m_picture);
     painter.end();
     m_pictureView->update();
+}
+
+void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArray> &totals)
+{
+    m_legend->showTotals(totals ? SurveyTotals::FromLines(*totals) : SurveyTotals());
+    m_startPositions.clear();
+    if (const std::optional<QByteArray> ota = ReadMapOta(ArchiveScan::Collect(m_gameDirectory), map))
+        m_startPositions = ParseStartPositions(*ota, QSize(m_picture.Width, m_picture.Height));
+    refreshPicture();
 }
 
 void MainWindow::loadPicture(const QString &fileName)
@@ -354,8 +375,10 @@ void MainWindow::surveySelectedMap()
     MapSurvey survey(map, options);
     ProgressDialog progress(ProgressDialog::Bars::Jobs, this);
     connect(&survey, &MapSurvey::progressed, &progress, &ProgressDialog::showJob);
-    connect(&survey, &MapSurvey::finished, this, [this, &progress](const QString &picture) {
+    connect(&survey, &MapSurvey::finished, this, [this, &progress, &map](const QString &picture) {
         loadPicture(picture);
+        QFile totals(SurveyTotalsPath(map));
+        showMapDetails(map, totals.open(QIODevice::ReadOnly) ? std::optional(totals.readAll()) : std::nullopt);
         progress.finish();
     });
     connect(&survey, &MapSurvey::failed, this, [&progress, &map](const QString &errorLine) {
@@ -417,12 +440,53 @@ void MainWindow::showStoredSurvey()
     switch (ExtractStoredPicture(map)) {
     case StoredPicture::None:
         m_pictureView->hide();
+        m_legend->showTotals(SurveyTotals());
         break;
     case StoredPicture::Failed:
         break;
     case StoredPicture::Extracted:
         loadPicture(ViewingCopyPath(map));
         QFile::remove(ViewingCopyPath(map));
+        showMapDetails(map, ReadStoredTotals(map));
+        break;
+    }
+}
+
+void MainWindow::exportGallery()
+{
+    if (m_mapList->count() == 0)
+        return;
+    const QString folder = BrowseForFolder(this, QStringLiteral("Choose an empty or new folder for the gallery"));
+    if (folder.isEmpty())
+        return;
+    QStringList listed;
+    for (int row = 0; row < m_mapList->count(); ++row)
+        listed << m_mapList->item(row)->text();
+    QProgressDialog progress(QStringLiteral("Writing the gallery ..."), QString(), 0, 1, this);
+    progress.setObjectName(QStringLiteral("galleryProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    const QList<GalleryMap> maps =
+        StoredGalleryMaps(listed, ArchiveScan::Collect(m_gameDirectory), m_startPositionsAction->isChecked());
+    const GalleryResult result = WriteGallery(folder, maps, [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+    });
+    progress.reset();
+    const QString title = QStringLiteral("Export gallery");
+    switch (result) {
+    case GalleryResult::Written:
+        ShowMessage(this, {title, QStringLiteral("The gallery of %1 maps is in %2.").arg(maps.size()).arg(folder),
+                           QMessageBox::Information});
+        break;
+    case GalleryResult::FolderNotEmpty:
+        ShowMessage(this, {title, QStringLiteral("%1 is not empty. Choose an empty or new folder.").arg(folder),
+                           QMessageBox::Warning});
+        break;
+    case GalleryResult::CannotWrite:
+        ShowMessage(this, {title, QStringLiteral("The gallery could not be written to %1.").arg(folder),
+                           QMessageBox::Critical});
         break;
     }
 }

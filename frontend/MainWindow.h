@@ -5,6 +5,7 @@
 #include "MainLayout.h"
 #include "NotFoundDialog.h"
 #include "archives/ArchiveScan.h"
+#include "archives/StartPositions.h"
 #include "frontend/pictures/PictureRecord.h"
 #include "survey/SurveyBatch.h"
 
@@ -48,6 +49,8 @@ public slots:
     void surveySelectedMap();
     void surveyAllMaps();
     void showStoredSurvey();
+    // Writes the gallery of every listed map with a stored survey into a folder the user chooses.
+    void exportGallery();
     void changeGamePath();
     void showUserGuide();
     void showAbout();
@@ -66,6 +69,8 @@ private:
     void showNotFound();
     void listArchiveMaps(uint32_t archive, QListWidget *list);
     void clearPicture();
+    // The start positions and the legend's totals of the map whose picture was just loaded.
+    void showMapDetails(const QString &map, const std::optional<QByteArray> &totals);
     void refreshPicture();
     void adjustScrollBars();
     void scrollVertically();
@@ -92,5 +97,7 @@ private:
     QAction *m_reclaimMetalAction = nullptr;
     QAction *m_reclaimEnergyAction = nullptr;
     QAction *m_urbanAction = nullptr;
+    QAction *m_startPositionsAction = nullptr;
+    QList<StartPosition> m_startPositions; // of the shown picture's map
     QPointer<NotFoundDialog> m_notFoundDialog;
 };

@@ -292,9 +292,11 @@ void WindowTest::windowAndLayout()
         menus << top->menu()->objectName() + "=" + top->text() + ": " + items.join(", ");
     }
     QCOMPARE(menus, (QStringList{
-                        "mnuAnalyse=Survey: mnuStart=Survey selected map, mnuALL=Survey ALL maps",
+                        "mnuAnalyse=Survey: mnuStart=Survey selected map, mnuALL=Survey ALL maps, "
+                        "mnuGallery=Export gallery…",
                         "mnuOptions=Options: mnuMetal=Metal Patches, mnuGeos=Geo Vents, mnuReclaimM=Reclaimable Metal, "
-                        "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, mnuInstall=Change TA install Path",
+                        "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, "
+                        "mnuStartPositions=Show start positions, mnuInstall=Change TA install Path",
                         "mnuHelp=Help: mnuGuide=User Guide, mnuAbout=About"}));
     QCOMPARE(action(main, "mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
     const char *checked[] = {"mnuMetal", "mnuGeos", "mnuReclaimM", "mnuReclaimE"};
