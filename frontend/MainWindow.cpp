@@ -263,6 +263,7 @@ void MainWindow::refreshPicture()
 void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArray> &totals)
 {
     m_legend->showTotals(totals ? SurveyTotals::FromLines(*totals) : SurveyTotals());
+    applyGeometry();
     m_startPositions.clear();
     if (const std::optional<QByteArray> ota = ReadMapOta(ArchiveScan::Collect(m_gameDirectory), map))
         m_startPositions = ParseStartPositions(*ota, QSize(m_picture.Width, m_picture.Height));
@@ -441,6 +442,7 @@ void MainWindow::showStoredSurvey()
     case StoredPicture::None:
         m_pictureView->hide();
         m_legend->showTotals(SurveyTotals());
+        applyGeometry();
         break;
     case StoredPicture::Failed:
         break;

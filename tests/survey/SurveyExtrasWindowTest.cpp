@@ -111,6 +111,12 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     QVERIFY(legendText(main, "Geo Vents").contains(QRegularExpression("^Geo Vents: [0-9]+ vents?$")));
     QVERIFY(legendText(main, "Reclaimable Energy").startsWith("Reclaimable Energy: "));
     QVERIFY(legendText(main, "Reclaimable Metal").startsWith("Reclaimable Metal: "));
+    // The longer texts fit the legend, which grows to hold them.
+    const LegendFrame *legend = main->findChild<LegendFrame *>();
+    for (const QLabel *label : legend->findChildren<QLabel *>()) {
+        QVERIFY2(legend->outline().adjusted(1, 1, -1, -1).contains(label->geometry()), qPrintable(label->text()));
+        QVERIFY(legend->width() > legend->outline().right());
+    }
 
     // The rings are drawn on the shown picture, never on the picture itself; the option takes them off.
     const QImage stored = PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32);
