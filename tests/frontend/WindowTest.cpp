@@ -433,6 +433,12 @@ void WindowTest::scrollBars()
     QCOMPARE(vScroll->value(), 0);
     QCOMPARE(hScroll->value(), 0);
     QCOMPARE(main->pictureView()->pos(), QPoint(0, 0));
+
+    // A window grown around the whole picture has nothing left to scroll.
+    main->resize(main->size() + overhang.expandedTo(QSize(0, 0)));
+    QTRY_VERIFY(!vScroll->isEnabled() && !hScroll->isEnabled());
+    QCOMPARE(vScroll->maximum(), 0);
+    QCOMPARE(hScroll->maximum(), 0);
 }
 
 QTEST_MAIN(WindowTest)
