@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,19 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
 namespace {
 
-const QString ScrollTag = QStringLiteral("SCROLL");
+// The sizes the window was first drawn at; the controls never get smaller, and grow with their texts.
+constexpr int ListWidth = 177;
+constexpr int ListHeight = 574;
+constexpr int ViewportSide = 509;
+constexpr int LegendWidth = 441;
+constexpr int LegendHeight = 41;
+constexpr int LabelHeight = 16;
 
 void showBatchStartFailure(QWidget *parent)
 {
@@ -74,11 +82,13 @@ void MainWindow::buildControls()
 
     auto *label1 = new QLabel(QStringLiteral("Maps"), m_client);
     label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(8, 8, 177, 17);
+    label1->setMinimumHeight(LabelHeight);
 
     m_mapList = new QListWidget(m_client);
     m_mapList->setObjectName(QStringLiteral("DirList"));
     m_mapList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_mapList->setFixedWidth(ListWidth);
+    m_mapList->setMinimumHeight(ListHeight);
     connect(m_mapList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             showStoredSurvey();
@@ -87,41 +97,62 @@ void MainWindow::buildControls()
 
     m_titleLabel = new QLabel(QStringLiteral("Maps Analysis"), m_client);
     m_titleLabel->setObjectName(QStringLiteral("Label2"));
-    m_titleLabel->setGeometry(192, 8, 505, 17);
+    m_titleLabel->setMinimumHeight(LabelHeight);
 
-    m_viewport = new QWidget(m_client);
-    m_viewport->setObjectName(QStringLiteral("Picture2"));
-    m_viewport->setAutoFillBackground(true);
-    QPalette grey = m_viewport->palette();
+    m_scrollArea = new QScrollArea(m_client);
+    m_scrollArea->setObjectName(QStringLiteral("pictureScroll"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    // Both bars always show; a bar with nothing to scroll is disabled rather than hidden.
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scrollArea->verticalScrollBar()->setObjectName(QStringLiteral("VScroll1"));
+    m_scrollArea->horizontalScrollBar()->setObjectName(QStringLiteral("HScroll1"));
+    for (QScrollBar *bar : {m_scrollArea->verticalScrollBar(), m_scrollArea->horizontalScrollBar()}) {
+        bar->setEnabled(false);
+        connect(bar, &QScrollBar::rangeChanged, bar,
+                [bar](int minimum, int maximum) { bar->setEnabled(maximum > minimum); });
+    }
+    m_scrollArea->setMinimumSize(ViewportSide + m_scrollArea->verticalScrollBar()->sizeHint().width(),
+                                 ViewportSide + m_scrollArea->horizontalScrollBar()->sizeHint().height());
+    QWidget *viewport = m_scrollArea->viewport();
+    viewport->setObjectName(QStringLiteral("Picture2"));
+    viewport->setBackgroundRole(QPalette::Window);
+    viewport->setAutoFillBackground(true);
+    QPalette grey = viewport->palette();
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
-    m_viewport->setPalette(grey);
+    viewport->setPalette(grey);
 
-    m_pictureView = new PictureBox(m_viewport);
+    // The empty box waits at its first place in the viewport; the scroll area takes it over with the
+    // first picture (see loadPicture), since it would move it to the corner at once.
+    m_pictureView = new PictureBox(viewport);
     m_pictureView->setObjectName(QStringLiteral("Picture1"));
-    m_pictureView->setProperty("Tag", ScrollTag);
     // The box's own face, not the viewport's grey, so that an empty box shows where it is.
     QPalette face = m_pictureView->palette();
     face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
     m_pictureView->setPalette(face);
     m_pictureView->setGeometry(280, 240, 109, 101);
 
-    m_verticalBar = new QScrollBar(Qt::Vertical, m_client);
-    m_verticalBar->setObjectName(QStringLiteral("VScroll1"));
-    m_horizontalBar = new QScrollBar(Qt::Horizontal, m_client);
-    m_horizontalBar->setObjectName(QStringLiteral("HScroll1"));
-    for (QScrollBar *bar : {m_verticalBar, m_horizontalBar}) {
-        bar->setRange(0, 0);
-        bar->setSingleStep(16);
-        bar->setPageStep(128);
-    }
-    connect(m_verticalBar, &QScrollBar::valueChanged, this, &MainWindow::scrollVertically);
-    connect(m_horizontalBar, &QScrollBar::valueChanged, this, &MainWindow::scrollHorizontally);
-
     m_legend = new LegendFrame(m_client);
-    applyGeometry();
-    // Only now: the layout on resize needs every control.
-    m_client->installEventFilter(this);
-    setTabOrder(m_mapList, m_verticalBar);
+    m_legend->setMinimumSize(std::max(LegendWidth, m_legend->minimumWidth()), LegendHeight);
+    m_legend->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    // The map list with its label on the left; the title, the picture and the legend on the right.
+    auto *left = new QVBoxLayout;
+    left->setSpacing(0);
+    left->addWidget(label1);
+    left->addWidget(m_mapList, 1);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(0);
+    right->addWidget(m_titleLabel);
+    right->addWidget(m_scrollArea, 1);
+    right->addSpacing(7);
+    right->addWidget(m_legend, 0, Qt::AlignLeft);
+    auto *columns = new QHBoxLayout(m_client);
+    columns->setContentsMargins(8, 8, 5, 5);
+    columns->setSpacing(7);
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
+
     m_mapList->setFocus();
 }
 
@@ -263,7 +294,6 @@ void MainWindow::refreshPicture()
 void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArray> &totals)
 {
     m_legend->showTotals(totals ? SurveyTotals::FromLines(*totals) : SurveyTotals());
-    applyGeometry();
     m_startPositions.clear();
     if (const std::optional<QByteArray> ota = ReadMapOta(ArchiveScan::Collect(m_gameDirectory), map))
         m_startPositions = ParseStartPositions(*ota, QSize(m_picture.Width, m_picture.Height));
@@ -281,77 +311,18 @@ void MainWindow::loadPicture(const QString &fileName)
                      },
                      [this] { return ChoosePaletteFile(m_pictureView); }});
     refreshPicture();
-    adjustScrollBars();
-    m_pictureView->move(0, 0);
+    scrollToCorner();
     m_pictureView->show();
 }
 
-void MainWindow::adjustScrollBars()
+// A new picture starts with its top-left corner at the viewport's.
+void MainWindow::scrollToCorner()
 {
-    const ScrollRange vertical = ScrollRangeFor(m_pictureView->height(), m_viewport->height());
-    m_verticalBar->setMaximum(vertical.maximum);
-    m_verticalBar->setValue(0);
-    const ScrollRange horizontal = ScrollRangeFor(m_pictureView->width(), m_viewport->width());
-    m_horizontalBar->setMaximum(horizontal.maximum);
-    m_horizontalBar->setValue(0);
-    m_verticalBar->setEnabled(vertical.enabled);
-    m_horizontalBar->setEnabled(horizontal.enabled);
-    m_verticalBar->setPageStep(std::max(m_viewport->height(), 1));
-    m_horizontalBar->setPageStep(std::max(m_viewport->width(), 1));
-}
-
-void MainWindow::scrollVertically()
-{
-    const qint16 value = qint16(m_verticalBar->value());
-    for (QWidget *control : m_client->findChildren<QWidget *>()) {
-        const auto *bar = qobject_cast<QScrollBar *>(control);
-        if (control->property("Tag").toString() != ScrollTag || (bar && bar->orientation() == Qt::Vertical))
-            continue;
-        control->move(control->x(), control->y() + m_lastVertical - value);
-    }
-    m_lastVertical = value;
-}
-
-void MainWindow::scrollHorizontally()
-{
-    const qint16 value = qint16(m_horizontalBar->value());
-    for (QWidget *control : m_client->findChildren<QWidget *>()) {
-        const auto *bar = qobject_cast<QScrollBar *>(control);
-        if (control->property("Tag").toString() != ScrollTag || (bar && bar->orientation() == Qt::Horizontal))
-            continue;
-        control->move(control->x() + m_lastHorizontal - value, control->y());
-    }
-    m_lastHorizontal = value;
-}
-
-void MainWindow::applyGeometry()
-{
-    m_mapList->setGeometry(m_geometry.DirList);
-    m_viewport->setGeometry(m_geometry.Picture2);
-    m_verticalBar->setGeometry(m_geometry.VScroll1);
-    m_horizontalBar->setGeometry(m_geometry.HScroll1);
-    // The legend keeps its place and grows to the right when its texts need more room.
-    QRect legend = m_geometry.Legend;
-    legend.setWidth(std::max(legend.width(), m_legend->minimumWidth()));
-    m_legend->setGeometry(legend);
-}
-
-void MainWindow::layOutControls()
-{
-    // A minimised window keeps its layout; restoring it lays it out again.
-    if (isMinimized())
-        return;
-    const bool complete = LayOutMain(m_geometry, m_client->width(), m_client->height());
-    applyGeometry();
-    if (complete)
-        adjustScrollBars();
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_client && event->type() == QEvent::Resize)
-        layOutControls();
-    return QMainWindow::eventFilter(watched, event);
+    if (m_scrollArea->widget() != m_pictureView)
+        m_scrollArea->setWidget(m_pictureView);
+    m_scrollArea->verticalScrollBar()->setValue(0);
+    m_scrollArea->horizontalScrollBar()->setValue(0);
+    m_pictureView->move(0, 0);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -442,7 +413,6 @@ void MainWindow::showStoredSurvey()
     case StoredPicture::None:
         m_pictureView->hide();
         m_legend->showTotals(SurveyTotals());
-        applyGeometry();
         break;
     case StoredPicture::Failed:
         break;

@@ -2,7 +2,6 @@
 // The main window: the map list on the left, the survey picture in a scrollable view with its legend
 // on the right, and the menus. Loading it runs the start-up; closing it ends the program. The surveys
 // themselves are MapSurvey and AllMapsSurvey; the window only connects them to a progress dialog.
-#include "MainLayout.h"
 #include "NotFoundDialog.h"
 #include "archives/ArchiveScan.h"
 #include "archives/StartPositions.h"
@@ -18,7 +17,7 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QScrollBar;
+class QScrollArea;
 class LegendFrame;
 class PictureBox;
 
@@ -57,14 +56,11 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
     void buildMenus();
     QAction *addMenuAction(QMenu *menu, const char *name, const QString &caption, bool checked = false);
-    void applyGeometry();
-    void layOutControls();
     void removeLeftoverPictures();
     void showNotFound();
     void listArchiveMaps(uint32_t archive, QListWidget *list);
@@ -72,24 +68,17 @@ private:
     // The start positions and the legend's totals of the map whose picture was just loaded.
     void showMapDetails(const QString &map, const std::optional<QByteArray> &totals);
     void refreshPicture();
-    void adjustScrollBars();
-    void scrollVertically();
-    void scrollHorizontally();
+    void scrollToCorner();
 
     QString m_gameDirectory;
     ArchiveScan m_archiveScan;
     PictureRecord m_picture;
-    MainGeometry m_geometry;
-    qint16 m_lastVertical = 0;
-    qint16 m_lastHorizontal = 0;
 
     QWidget *m_client = nullptr;
     QListWidget *m_mapList = nullptr;
     QLabel *m_titleLabel = nullptr;
-    QWidget *m_viewport = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
     PictureBox *m_pictureView = nullptr;
-    QScrollBar *m_verticalBar = nullptr;
-    QScrollBar *m_horizontalBar = nullptr;
     LegendFrame *m_legend = nullptr;
     QMenu *m_surveyMenu = nullptr;
     QAction *m_metalAction = nullptr;

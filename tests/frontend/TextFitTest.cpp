@@ -157,6 +157,7 @@ Q_DECLARE_METATYPE(WindowMaker)
 void TextFitTest::everyWindowShowsItsTextsInFull_data()
 {
     QTest::addColumn<WindowMaker>("make");
+    QTest::newRow("main window at first") << WindowMaker([](MainWindow *main) -> QWidget * { return main; });
     QTest::newRow("main window with a picture") << WindowMaker([](MainWindow *main) -> QWidget * {
         const QString picture = ProgramDirectory() + "/shown.tga";
         WriteBytes(picture, TgaPicture(600, 700));

@@ -1,9 +1,8 @@
-// The front-end's plain classes: the file search, the registry file, the map names
-// taken from archives and the main window's layout arithmetic.
+// The front-end's plain classes: the file search, the registry file and the map names
+// taken from archives.
 #include "Dialogs.h"
 #include "FindFiles.h"
 #include "GameDirectory.h"
-#include "MainLayout.h"
 #include "MapNames.h"
 #include "ProgramEnd.h"
 #include "Registry.h"
@@ -39,9 +38,6 @@ private slots:
     void mapNames_data();
     void mapNames();
     void mapListOrder();
-    void layout_data();
-    void layout();
-    void scrollRanges();
 };
 
 void UtilityTest::searchByExtension()
@@ -138,52 +134,6 @@ void UtilityTest::mapListOrder()
         list.insert(SortedInsertPosition(list.size(), [&](int i) { return list[i]; }, text), text);
     }
     QCOMPARE(list, (QStringList{"Alpha", "alpha", "Alpha", "beta", "Beta", "charlie"}));
-}
-
-void UtilityTest::layout_data()
-{
-    QTest::addColumn<QSize>("client");
-    QTest::addColumn<QRect>("dirList");
-    QTest::addColumn<QRect>("picture2");
-    QTest::addColumn<QRect>("vScroll");
-    QTest::addColumn<QRect>("hScroll");
-    QTest::addColumn<QRect>("legend");
-    QTest::addColumn<bool>("complete");
-    QTest::newRow("first size") << QSize(726, 606) << QRect(8, 24, 177, 574) << QRect(192, 24, 509, 509)
-                                << QRect(704, 24, 17, 509) << QRect(192, 536, 509, 17) << QRect(192, 560, 441, 41) << true;
-    QTest::newRow("larger") << QSize(1000, 800) << QRect(8, 24, 177, 768) << QRect(192, 24, 783, 703)
-                            << QRect(978, 24, 17, 703) << QRect(192, 730, 783, 17) << QRect(192, 754, 441, 41) << true;
-    QTest::newRow("too narrow: after the list") << QSize(200, 800) << QRect(8, 24, 177, 768)
-                                                << QRect(192, 24, 509, 509) << QRect(704, 24, 17, 508)
-                                                << QRect(192, 536, 510, 17) << QRect(192, 560, 441, 41) << false;
-    QTest::newRow("too low for the view") << QSize(1000, 90) << QRect(8, 24, 177, 58) << QRect(192, 24, 783, 509)
-                                          << QRect(978, 24, 17, 508) << QRect(192, 536, 510, 17)
-                                          << QRect(192, 560, 441, 41) << false;
-    QTest::newRow("too low for anything") << QSize(1000, 20) << QRect(8, 24, 177, 574) << QRect(192, 24, 509, 509)
-                                          << QRect(704, 24, 17, 508) << QRect(192, 536, 510, 17)
-                                          << QRect(192, 560, 441, 41) << false;
-}
-
-void UtilityTest::layout()
-{
-    QFETCH(QSize, client);
-    MainGeometry geometry;
-    QTEST(LayOutMain(geometry, client.width(), client.height()), "complete");
-    QTEST(geometry.DirList, "dirList");
-    QTEST(geometry.Picture2, "picture2");
-    QTEST(geometry.VScroll1, "vScroll");
-    QTEST(geometry.HScroll1, "hScroll");
-    QTEST(geometry.Legend, "legend");
-}
-
-void UtilityTest::scrollRanges()
-{
-    QCOMPARE(ScrollRangeFor(100, 509).enabled, false);
-    QCOMPARE(ScrollRangeFor(100, 509).maximum, 0);
-    QCOMPARE(ScrollRangeFor(509, 509).enabled, false);
-    QCOMPARE(ScrollRangeFor(510, 509).enabled, true);
-    QCOMPARE(ScrollRangeFor(510, 509).maximum, 1);
-    QCOMPARE(ScrollRangeFor(40000, 100).maximum, 32767);
 }
 
 QTEST_MAIN(UtilityTest)

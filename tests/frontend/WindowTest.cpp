@@ -44,6 +44,13 @@ QStringList namesIn(const QString &directory)
     return QDir(directory).entryList(QDir::Files, QDir::Name);
 }
 
+// A control's place in the window's client area, however deep it sits in the scroll area.
+QRect place(const MainWindow *main, const char *name)
+{
+    const auto *widget = main->findChild<QWidget *>(QLatin1String(name));
+    return widget ? QRect(widget->mapTo(main->centralWidget(), QPoint(0, 0)), widget->size()) : QRect();
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -58,6 +65,8 @@ private slots:
     void notFoundCancelEndsTheProgram();
     void changePathRebuildsTheListAndGivesBackEveryDirectory();
     void windowAndLayout();
+    void layout_data();
+    void layout();
     void scrollBars_data();
     void scrollBars();
 
@@ -308,40 +317,103 @@ void WindowTest::windowAndLayout()
     action(main, "mnuGeos")->toggle();
     QVERIFY(!action(main, "mnuGeos")->isChecked());
 
+    // Room given to the window goes to the picture's viewport and the list's height; the rest keeps its size.
+    const QRect list = place(main, "DirList");
+    const QRect viewport = place(main, "Picture2");
+    const QRect legend = place(main, "Legend");
     main->resize(main->width() + 300, main->height() + 200);
     QTRY_COMPARE(main->centralWidget()->size(), QSize(1026, 806));
-    auto place = [main](const char *name) { return main->findChild<QWidget *>(name)->geometry(); };
-    QCOMPARE(place("DirList"), QRect(8, 24, 177, 774));
-    QCOMPARE(place("Picture2"), QRect(192, 24, 809, 709));
-    QCOMPARE(place("VScroll1"), QRect(1004, 24, 17, 709));
-    QCOMPARE(place("HScroll1"), QRect(192, 736, 809, 17));
-    // The legend keeps its place and height; it is wider only when its texts need it.
-    QCOMPARE(place("Legend").topLeft(), QPoint(192, 760));
-    QCOMPARE(place("Legend").height(), 41);
-    QVERIFY(place("Legend").width() >= 441);
+    QCOMPARE(place(main, "DirList"), list.adjusted(0, 0, 0, 200));
+    QCOMPARE(place(main, "Picture2"), viewport.adjusted(0, 0, 300, 200));
+    QCOMPARE(place(main, "Legend"), legend.translated(0, 200));
 }
 
+void WindowTest::layout_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("first size") << QSize(726, 606);
+    QTest::newRow("larger") << QSize(1000, 800);
+    QTest::newRow("too narrow") << QSize(200, 800);
+    QTest::newRow("too low") << QSize(1000, 90);
+    QTest::newRow("too small for anything") << QSize(20, 20);
+}
+
+// At every size the controls keep their arrangement and at least the sizes the window was first drawn
+// at; a window asked to be smaller than that stays at its smallest.
+void WindowTest::layout()
+{
+    QFETCH(QSize, client);
+    const QString game = makeGame(QStringLiteral("game"));
+    SaveGameDirectory(game);
+    MainWindow *main = loadMain();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    main->resize(client + QSize(0, main->height() - main->centralWidget()->height()));
+    const QSize smallest = main->centralWidget()->minimumSizeHint();
+    // The first size is no smaller than the window can be.
+    QVERIFY(smallest.width() <= 726 && smallest.height() <= 606);
+    const QSize expected = client.expandedTo(smallest);
+    QTRY_COMPARE(main->centralWidget()->size(), expected);
+
+    const QRect label1 = place(main, "Label1");
+    const QRect list = place(main, "DirList");
+    const QRect label2 = place(main, "Label2");
+    const QRect viewport = place(main, "Picture2");
+    const QRect vScroll = place(main, "VScroll1");
+    const QRect hScroll = place(main, "HScroll1");
+    const QRect legend = place(main, "Legend");
+    // The map list under its label on the left, from the top margin to the bottom one.
+    QCOMPARE(label1.topLeft(), QPoint(8, 8));
+    QCOMPARE(list.left(), 8);
+    QCOMPARE(list.top(), label1.bottom() + 1);
+    QCOMPARE(list.width(), 177);
+    QVERIFY(list.height() >= 574);
+    QVERIFY(list.bottom() < expected.height());
+    // On the right: the title, the viewport with its bars beside and under it, then the legend.
+    QCOMPARE(label2.top(), 8);
+    QVERIFY(label2.left() > list.right());
+    QCOMPARE(viewport.left(), label2.left());
+    QCOMPARE(viewport.top(), label2.bottom() + 1);
+    QVERIFY(viewport.width() >= 509 && viewport.height() >= 509);
+    QCOMPARE(vScroll.left(), viewport.right() + 1);
+    QCOMPARE(vScroll.top(), viewport.top());
+    QCOMPARE(vScroll.height(), viewport.height());
+    QCOMPARE(hScroll.top(), viewport.bottom() + 1);
+    QCOMPARE(hScroll.left(), viewport.left());
+    QCOMPARE(hScroll.width(), viewport.width());
+    QVERIFY(vScroll.right() < expected.width());
+    QCOMPARE(legend.left(), viewport.left());
+    QVERIFY(legend.top() > hScroll.bottom());
+    // The legend keeps its height; it is wider only when its texts need it.
+    QCOMPARE(legend.height(), 41);
+    QVERIFY(legend.width() >= 441);
+    QVERIFY(legend.bottom() < expected.height());
+}
+
+// The pictures' sizes as overhangs over the viewport: negative where the picture is smaller.
 void WindowTest::scrollBars_data()
 {
-    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("overhang");
     QTest::addColumn<bool>("vertical");
     QTest::addColumn<bool>("horizontal");
-    QTest::newRow("smaller") << QSize(100, 100) << false << false;
-    QTest::newRow("viewport size") << QSize(509, 509) << false << false;
-    QTest::newRow("taller") << QSize(100, 800) << true << false;
-    QTest::newRow("wider") << QSize(800, 100) << false << true;
-    QTest::newRow("both") << QSize(600, 700) << true << true;
+    QTest::newRow("smaller") << QSize(-409, -409) << false << false;
+    QTest::newRow("viewport size") << QSize(0, 0) << false << false;
+    QTest::newRow("taller") << QSize(-409, 291) << true << false;
+    QTest::newRow("wider") << QSize(291, -409) << false << true;
+    QTest::newRow("both") << QSize(91, 191) << true << true;
 }
 
 void WindowTest::scrollBars()
 {
-    QFETCH(QSize, picture);
+    QFETCH(QSize, overhang);
     const QString game = makeGame(QStringLiteral("game"));
     QVERIFY(WriteArchive(game + "/A.hpi", {"Maps\\Big Lake.tnt"}));
     SaveGameDirectory(game);
     MainWindow *main = loadMain();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
     auto *vScroll = main->findChild<QScrollBar *>("VScroll1");
     auto *hScroll = main->findChild<QScrollBar *>("HScroll1");
+    const QSize viewport = main->findChild<QWidget *>("Picture2")->size();
+    const QSize picture = viewport + overhang;
 
     const QString path = ProgramDirectory() + "/shown.tga";
     QVERIFY(WriteBytes(path, TgaPicture(picture.width(), picture.height())));
@@ -351,8 +423,8 @@ void WindowTest::scrollBars()
     QVERIFY(main->pictureView()->isVisible());
     QTEST(vScroll->isEnabled(), "vertical");
     QTEST(hScroll->isEnabled(), "horizontal");
-    QCOMPARE(vScroll->maximum(), std::max(picture.height() - 509, 0));
-    QCOMPARE(hScroll->maximum(), std::max(picture.width() - 509, 0));
+    QCOMPARE(vScroll->maximum(), std::max(overhang.height(), 0));
+    QCOMPARE(hScroll->maximum(), std::max(overhang.width(), 0));
     QCOMPARE(main->pictureView()->surface().pixelColor(0, 0), QColor(0x40, 0x40, 0x40));
 
     // Scrolling moves the picture by the bars' values; a new picture starts again at the corner.
@@ -363,6 +435,12 @@ void WindowTest::scrollBars()
     QCOMPARE(vScroll->value(), 0);
     QCOMPARE(hScroll->value(), 0);
     QCOMPARE(main->pictureView()->pos(), QPoint(0, 0));
+
+    // A window grown around the whole picture has nothing left to scroll.
+    main->resize(main->size() + overhang.expandedTo(QSize(0, 0)));
+    QTRY_VERIFY(!vScroll->isEnabled() && !hScroll->isEnabled());
+    QCOMPARE(vScroll->maximum(), 0);
+    QCOMPARE(hScroll->maximum(), 0);
 }
 
 QTEST_MAIN(WindowTest)
