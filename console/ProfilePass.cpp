@@ -5,6 +5,7 @@
 
 #include "console/Catalogue.h"
 #include "console/ConsoleOutput.h"
+#include "console/FeatureWeights.h"
 #include "console/Settings.h"
 #include "console/Totals.h"
 #include "base/xGeneral.h"
@@ -27,35 +28,6 @@ std::string filterLabel(const FeatureFilter &filter) {
     if (!filter.report.empty()) label = filter.report + ": ";
     return label + filter.key + "=" + filter.value;
 }
-
-// The marker weight of each feature number of the map, looked up in the database on the number's first
-// use: the same answer as a lookup per cell, as neither the names nor the database change during the loop.
-class FeatureWeights {
-public:
-    FeatureWeights(const std::vector<std::string> &names, const FeatureDatabase &database)
-        : m_names(names), m_database(database), m_state(names.size(), kUnknown), m_weights(names.size()) {}
-
-    // The weight of the feature on a cell, or null when the cell holds none that matched.
-    const float *of(uint16_t number) {
-        if (number >= m_state.size())
-            return nullptr;
-        if (m_state[number] == kUnknown) {
-            const std::string &name = m_names[number];
-            const FeatureRecord *record = name.empty() ? nullptr : m_database.find(name);
-            m_state[number] = record ? kMatched : kNone;
-            if (record)
-                m_weights[number] = float(record->weight);
-        }
-        return m_state[number] == kMatched ? &m_weights[number] : nullptr;
-    }
-
-private:
-    enum : uint8_t { kUnknown, kNone, kMatched };
-    const std::vector<std::string> &m_names;
-    const FeatureDatabase &m_database;
-    std::vector<uint8_t> m_state;
-    std::vector<float> m_weights;
-};
 
 } // namespace
 

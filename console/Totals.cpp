@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/xGeneral.h"
+#include "console/FeatureWeights.h"
 
 namespace {
 
@@ -43,13 +44,24 @@ void appendEscape(std::string &out, unsigned char code) {
 
 CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database) {
     CellTotals totals;
-    const int64_t cells = int64_t(map.width()) * map.height();
-    for (int64_t i = 0; i < cells; ++i) {
-        const std::string *name = map.getAnimationNameAt(i);
-        if (!name || name->empty()) continue;
-        if (const FeatureRecord *record = database.find(*name)) {
+    const auto add = [&totals](const FeatureRecord *record) {
+        if (record) {
             ++totals.cells;
             totals.total += record->weight;
+        }
+    };
+    FeatureWeights weights(map.featureNames(), database);
+    const int32_t width = map.width();
+    for (int32_t y = 0; y < map.height(); ++y) {
+        if (const uint16_t *features = map.featureRow(y)) {
+            for (int32_t x = 0; x < width; ++x)
+                add(weights.record(features[x]));
+            continue;
+        }
+        // A row the map cannot serve whole, as the drawing loop met it.
+        for (int32_t x = 0; x < width; ++x) {
+            const std::string *name = map.getAnimationNameAt(int64_t(y) * width + x);
+            add(name && !name->empty() ? database.find(*name) : nullptr);
         }
     }
     return totals;

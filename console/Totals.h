@@ -15,7 +15,8 @@ struct CellTotals {
     int64_t total = 0; // the sum of those cells' weights, the weights the markers are drawn with
 };
 
-// A pass of its own over the map's feature names, so that the drawing loop stays as it is.
+// A pass of its own over the map's cells, row by row as the drawing loop goes, so that the drawing loop
+// carries no work of the option.
 CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database);
 
 // A JSON string for 8-bit text. Well-formed UTF-8 is kept; every other byte from 128 up is taken as the
