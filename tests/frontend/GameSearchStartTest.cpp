@@ -13,25 +13,9 @@
 #include "hpiutil/hpiutil.h"
 #include "tests/common/FakeGameHome.h"
 #include "tests/common/TempDir.h"
+#include "tests/frontend/OutsideArchives.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-void writeMapArchive(const fs::path &path) {
-    const uint32_t pack = HPICreate(path.c_str(), nullptr);
-    ASSERT_NE(pack, 0u);
-    const std::string bytes(64, '\0');
-    ASSERT_NE(HPIAddFileFromMemory(pack, "maps\\Tamec.tnt", bytes.data(), int32_t(bytes.size())), 0);
-    ASSERT_NE(HPIPackArchive(pack, HPI_METHOD_ZLIB), 0);
-}
-
-bool waitFor(const fs::path &path) {
-    for (int i = 0; i < 200 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return fs::exists(path);
-}
-
-} // namespace
 
 TEST(GameSearchStart, FindsTheGameInAWinePrefix) {
     TempDir dir;
