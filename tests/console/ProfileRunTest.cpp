@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imaging/ProfileId.h"
@@ -12,6 +13,7 @@
 #include "tests/archives/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
+#include "tests/console/RunProspectra.h"
 
 namespace fs = std::filesystem;
 using testing_support::ChildResult;
@@ -57,11 +59,7 @@ protected:
     }
 
     ChildResult run(std::vector<std::string> args, const std::string &input = "") {
-        args.insert(args.begin(), std::string(PROSPECTRA_BIN_DIR) + "/prospectra");
-        testing_support::ChildOptions options;
-        options.workingDirectory = m_install.workDir();
-        options.input = input;
-        return testing_support::runChild(args, options);
+        return runProspectra(m_install, std::move(args), input);
     }
 
     std::string path(const std::string &name) const { return m_install.workDir() + "/" + name; }
