@@ -1,21 +1,23 @@
 # Helpers shared by every folder's build file.
 
-# prospectra_layer(TARGET FOLDER)
-# Lets TARGET, and every target that links it, include the files of FOLDER (a path below the source root)
-# as "FOLDER/...". The include path names a folder of the build tree that holds one link to FOLDER and
-# nothing else, so a library sees the folders of the libraries it links and no other: an include of a
-# higher layer fails to compile, and same-named files in different folders never depend on -I order.
-function(prospectra_layer target folder)
-  set(view ${CMAKE_BINARY_DIR}/layers/${target})
-  get_filename_component(parent ${view}/${folder} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE ${view})
-  else()
-    target_include_directories(${target} PUBLIC ${view})
-  endif()
+# The compiler warnings of every target of the project, whatever the compiler.
+add_library(prospectra_warnings INTERFACE)
+target_compile_options(prospectra_warnings INTERFACE
+  "$<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall;-Wextra>"
+  $<$<CXX_COMPILER_ID:MSVC>:/W4>)
+
+# prospectra_defaults(TARGET ...)
+# The project's language standard, passed on to the users of a library, and its warnings.
+function(prospectra_defaults)
+  foreach(target ${ARGN})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      target_compile_features(${target} INTERFACE cxx_std_20)
+    else()
+      target_compile_features(${target} PUBLIC cxx_std_20)
+      target_link_libraries(${target} PRIVATE prospectra_warnings)
+    endif()
+  endforeach()
 endfunction()
 
 find_package(GTest)
@@ -34,6 +36,7 @@ function(prospectra_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   endif()
   target_link_libraries(${name} PRIVATE pros_test_support)
+  prospectra_defaults(${name})
   target_compile_definitions(${name} PRIVATE
     PROSPECTRA_BIN_DIR="${PROSPECTRA_BIN_DIR}"
     PROSPECTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -54,6 +57,7 @@ function(prospectra_fuzzer name)
   endif()
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS} pros_test_support)
+  prospectra_defaults(${name})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
   add_dependencies(fuzzers ${name})

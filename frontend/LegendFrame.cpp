@@ -1,4 +1,4 @@
-#include "LegendFrame.h"
+#include "frontend/LegendFrame.h"
 
 #include <QLabel>
 #include <QPainter>

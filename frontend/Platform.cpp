@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include "frontend/Platform.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ProgramEnd.h"
+#include "frontend/ProgramEnd.h"
 
 #include <cstdio>
 #include <cstdlib>

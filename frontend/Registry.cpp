@@ -1,4 +1,4 @@
-#include "Registry.h"
+#include "frontend/Registry.h"
 
 #include "base/RegistryFile.h"
 

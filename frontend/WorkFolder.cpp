@@ -1,6 +1,6 @@
-#include "WorkFolder.h"
+#include "frontend/WorkFolder.h"
 
-#include "Platform.h"
+#include "frontend/Platform.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "Platform.h"
-#include "ProgramEnd.h"
-#include "MainWindow.h"
+#include "frontend/Platform.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/MainWindow.h"
 
 #include <QApplication>
 

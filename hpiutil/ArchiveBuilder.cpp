@@ -2,7 +2,7 @@
 
 #include "hpiutil/ArchiveFile.h"
 #include "hpiutil/ArchiveWriter.h"
-#include "hpiutil.h"
+#include "hpiutil/hpiutil.h"
 
 namespace hpiutil {
 

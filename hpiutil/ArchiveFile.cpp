@@ -3,7 +3,7 @@
 #include "base/AsciiCase.h"
 #include "base/ByteReader.h"
 #include "hpiutil/HpiLayout.h"
-#include "hpiutil.h"
+#include "hpiutil/hpiutil.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,5 @@
 // The C interface: argument checks, handle look-ups, and nothing that throws across the boundary.
-#include "hpiutil.h"
+#include "hpiutil/hpiutil.h"
 
 #include "hpiutil/BlockPool.h"
 #include "hpiutil/GameSearch.h"

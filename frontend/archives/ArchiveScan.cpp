@@ -1,7 +1,7 @@
-#include "archives/ArchiveScan.h"
+#include "frontend/archives/ArchiveScan.h"
 
-#include "Platform.h"
-#include "FindFiles.h"
+#include "frontend/Platform.h"
+#include "frontend/FindFiles.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "archives/ArchivedFile.h"
+#include "frontend/archives/ArchivedFile.h"
 
 #include "hpiutil/hpiutil.h"
 

@@ -1,4 +1,4 @@
-#include "archives/OtaStartPositions.h"
+#include "frontend/archives/OtaStartPositions.h"
 
 #include "tdf/TDFLexer.h"
 

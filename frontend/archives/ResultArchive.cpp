@@ -1,8 +1,8 @@
-#include "archives/ResultArchive.h"
+#include "frontend/archives/ResultArchive.h"
 
-#include "Platform.h"
-#include "WorkFolder.h"
-#include "archives/ArchivedFile.h"
+#include "frontend/Platform.h"
+#include "frontend/WorkFolder.h"
+#include "frontend/archives/ArchivedFile.h"
 
 #include "hpiutil/hpiutil.h"
 

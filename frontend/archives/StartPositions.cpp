@@ -1,7 +1,7 @@
-#include "archives/StartPositions.h"
+#include "frontend/archives/StartPositions.h"
 
-#include "MapNames.h"
-#include "archives/ArchivedFile.h"
+#include "frontend/MapNames.h"
+#include "frontend/archives/ArchivedFile.h"
 
 #include "hpiutil/hpiutil.h"
 

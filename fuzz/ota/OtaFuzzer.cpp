@@ -6,7 +6,7 @@
 #include <iostream>
 #include <streambuf>
 
-#include "archives/OtaStartPositions.h"
+#include "frontend/archives/OtaStartPositions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The generated installation: deterministic, maps laid out as the map reader reads them, archives of the
 // kinds the programs read, definitions in the game's hand-written style.
 #include "DemoSupport.h"
-#include "Installation.h"
+#include "tagen/Installation.h"
 
 #include "hpiutil/hpiutil.h"
 

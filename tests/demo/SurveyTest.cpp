@@ -1,7 +1,7 @@
 // The four surveys of the front-end, run by the console program on a generated installation: every marker
 // lies where the definitions put one, in its colour and strength, and nothing else is coloured.
 #include "DemoSupport.h"
-#include "Installation.h"
+#include "tagen/Installation.h"
 #include "base/RegistryFile.h"
 #include "tests/common/ChildProcess.h"
 

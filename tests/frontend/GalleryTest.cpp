@@ -1,13 +1,13 @@
 // The gallery: pictures and thumbnails as PNG files the right way up, one self-contained index.html
 // checked as parsed markup, the folder rules, the progress, and the page's own sorting run by headless
 // Chromium.
-#include "Platform.h"
-#include "archives/ResultArchive.h"
-#include "gallery/Gallery.h"
-#include "gallery/GalleryExport.h"
-#include "gallery/StoredSurvey.h"
+#include "frontend/Platform.h"
+#include "frontend/archives/ResultArchive.h"
+#include "frontend/gallery/Gallery.h"
+#include "frontend/gallery/GalleryExport.h"
+#include "frontend/gallery/StoredSurvey.h"
 #include "hpiutil/hpiutil.h"
-#include "survey/SurveyFiles.h"
+#include "frontend/survey/SurveyFiles.h"
 
 #include <QDir>
 #include <QFile>

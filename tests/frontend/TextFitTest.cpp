@@ -1,18 +1,18 @@
 // Every window opened and every text measured with its widget's own font metrics (word wrap included):
 // each text inside its widget, each widget inside its parent, no label under a sibling. CTest runs this
 // at the scale factors 1 and 1.5.
-#include "AboutDialog.h"
-#include "ChangePathDialog.h"
-#include "Dialogs.h"
-#include "GameDirectory.h"
-#include "HelpDialog.h"
+#include "frontend/AboutDialog.h"
+#include "frontend/ChangePathDialog.h"
+#include "frontend/Dialogs.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/HelpDialog.h"
 #include "Installation.h"
-#include "LegendFrame.h"
-#include "MainWindow.h"
-#include "NotFoundDialog.h"
-#include "Platform.h"
-#include "ProgramEnd.h"
-#include "ProgressDialog.h"
+#include "frontend/LegendFrame.h"
+#include "frontend/MainWindow.h"
+#include "frontend/NotFoundDialog.h"
+#include "frontend/Platform.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/ProgressDialog.h"
 
 #include <QAbstractButton>
 #include <QLabel>

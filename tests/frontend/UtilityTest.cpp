@@ -1,11 +1,11 @@
 // The front-end's plain classes: the file search, the registry file and the map names
 // taken from archives.
-#include "Dialogs.h"
-#include "FindFiles.h"
-#include "GameDirectory.h"
-#include "MapNames.h"
-#include "ProgramEnd.h"
-#include "Registry.h"
+#include "frontend/Dialogs.h"
+#include "frontend/FindFiles.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/MapNames.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/Registry.h"
 
 #include <QDir>
 #include <QFile>

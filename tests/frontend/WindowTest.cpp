@@ -1,14 +1,14 @@
 // The main window and the game-directory windows on installations built for each test: start-up and the
 // map list, the outside archives, the not-found and change-path flows, layout and scroll bars.
-#include "Dialogs.h"
-#include "GameDirectory.h"
+#include "frontend/Dialogs.h"
+#include "frontend/GameDirectory.h"
 #include "Installation.h"
-#include "PictureBox.h"
-#include "Platform.h"
-#include "ProgramEnd.h"
-#include "ChangePathDialog.h"
-#include "MainWindow.h"
-#include "NotFoundDialog.h"
+#include "frontend/PictureBox.h"
+#include "frontend/Platform.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/ChangePathDialog.h"
+#include "frontend/MainWindow.h"
+#include "frontend/NotFoundDialog.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The front-end of an installation whose program folder is read-only: a survey runs the installed console
 // program, keeps its picture under $XDG_DATA_HOME/prospectra/Archive, and writes nothing beside the program.
-#include "Dialogs.h"
-#include "GameDirectory.h"
-#include "Platform.h"
-#include "ProgramEnd.h"
-#include "MainWindow.h"
+#include "frontend/Dialogs.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/Platform.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/MainWindow.h"
 
 #include <QDir>
 #include <QDirIterator>

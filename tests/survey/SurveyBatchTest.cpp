@@ -1,8 +1,8 @@
 // The batch text for every kind of survey, the shell quoting of map names, the percentage figures and
 // the marker files, without any survey running.
-#include "Platform.h"
-#include "survey/SurveyBatch.h"
-#include "survey/SurveyFiles.h"
+#include "frontend/Platform.h"
+#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyFiles.h"
 
 #include <QFile>
 #include <QProcess>

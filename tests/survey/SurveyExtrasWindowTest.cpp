@@ -1,17 +1,17 @@
 // Totals, start positions and the gallery through the main window, with the real console program on a
 // generated game: the legend after a survey and on selection, the rings of a crafted .ota drawn on the
 // shown picture only, and "Export gallery…".
-#include "Dialogs.h"
-#include "GameDirectory.h"
-#include "LegendFrame.h"
-#include "MainWindow.h"
-#include "PictureBox.h"
-#include "Platform.h"
-#include "ProgramEnd.h"
+#include "frontend/Dialogs.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/LegendFrame.h"
+#include "frontend/MainWindow.h"
+#include "frontend/PictureBox.h"
+#include "frontend/Platform.h"
+#include "frontend/ProgramEnd.h"
 #include "SurveyGame.h"
-#include "archives/ArchivedFile.h"
-#include "archives/ResultArchive.h"
-#include "survey/SurveyFiles.h"
+#include "frontend/archives/ArchivedFile.h"
+#include "frontend/archives/ResultArchive.h"
+#include "frontend/survey/SurveyFiles.h"
 
 #include "frontend/pictures/DrawPicture.h"
 #include "hpiutil/hpiutil.h"

@@ -1,11 +1,11 @@
 #include "SurveyGame.h"
 
-#include "ArchivePacker.h"
-#include "Archives.h"
-#include "FeatureCatalogue.h"
-#include "FeaturePlacer.h"
-#include "HeightField.h"
-#include "TntWriter.h"
+#include "tagen/ArchivePacker.h"
+#include "tagen/Archives.h"
+#include "tagen/FeatureCatalogue.h"
+#include "tagen/FeaturePlacer.h"
+#include "tagen/HeightField.h"
+#include "tagen/TntWriter.h"
 
 #include "hpiutil/hpiutil.h"
 

@@ -1,12 +1,12 @@
 // The survey totals: the lines the console runs append, the legend texts made of them, and their place
 // in the map's result archive beside the picture, down to a real survey batch run by the shell.
-#include "GameDirectory.h"
-#include "Platform.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/Platform.h"
 #include "SurveyGame.h"
-#include "archives/ResultArchive.h"
-#include "survey/SurveyBatch.h"
-#include "survey/SurveyFiles.h"
-#include "survey/SurveyTotals.h"
+#include "frontend/archives/ResultArchive.h"
+#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyFiles.h"
+#include "frontend/survey/SurveyTotals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,19 +1,19 @@
 // Whole surveys through the main window, running the real console program on generated installations:
 // the single-map survey, the all-maps survey, stored pictures on selection, cancelling, a batch that
 // cannot start, and the help and about windows.
-#include "Dialogs.h"
-#include "GameDirectory.h"
-#include "PictureBox.h"
-#include "Platform.h"
-#include "ProgramEnd.h"
+#include "frontend/Dialogs.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/PictureBox.h"
+#include "frontend/Platform.h"
+#include "frontend/ProgramEnd.h"
 #include "SurveyGame.h"
-#include "archives/ResultArchive.h"
-#include "AboutDialog.h"
-#include "HelpDialog.h"
-#include "MainWindow.h"
-#include "survey/BatchProcess.h"
-#include "survey/SurveyBatch.h"
-#include "survey/SurveyFiles.h"
+#include "frontend/archives/ResultArchive.h"
+#include "frontend/AboutDialog.h"
+#include "frontend/HelpDialog.h"
+#include "frontend/MainWindow.h"
+#include "frontend/survey/BatchProcess.h"
+#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyFiles.h"
 
 #include <QDir>
 #include <QLabel>

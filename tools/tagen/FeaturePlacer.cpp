@@ -1,6 +1,6 @@
-#include "FeaturePlacer.h"
+#include "tagen/FeaturePlacer.h"
 
-#include "ValueNoise.h"
+#include "tagen/ValueNoise.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "Installation.h"
+#include "tagen/Installation.h"
 
-#include "ArchivePacker.h"
-#include "Archives.h"
-#include "HeightField.h"
-#include "TntWriter.h"
+#include "tagen/ArchivePacker.h"
+#include "tagen/Archives.h"
+#include "tagen/HeightField.h"
+#include "tagen/TntWriter.h"
 
 #include "hpiutil/hpiutil.h"
 

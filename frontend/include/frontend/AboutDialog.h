@@ -1,7 +1,7 @@
 #pragma once
 // The about window: the credits over a background picture, a tune while it is open, and an OK button
 // that both Enter and Escape press.
-#include "help/TunePlayer.h"
+#include "frontend/help/TunePlayer.h"
 
 #include <QDialog>
 #include <QPixmap>

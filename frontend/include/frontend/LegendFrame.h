@@ -1,6 +1,6 @@
 #pragma once
 // The colour legend under the picture view: the colours in which the four kinds of survey are drawn.
-#include "survey/SurveyTotals.h"
+#include "frontend/survey/SurveyTotals.h"
 
 #include <QFrame>
 

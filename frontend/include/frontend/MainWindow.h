@@ -2,11 +2,11 @@
 // The main window: the map list on the left, the survey picture in a scrollable view with its legend
 // on the right, and the menus. Loading it runs the start-up; closing it ends the program. The surveys
 // themselves are MapSurvey and AllMapsSurvey; the window only connects them to a progress dialog.
-#include "NotFoundDialog.h"
-#include "archives/ArchiveScan.h"
-#include "archives/StartPositions.h"
+#include "frontend/NotFoundDialog.h"
+#include "frontend/archives/ArchiveScan.h"
+#include "frontend/archives/StartPositions.h"
 #include "frontend/pictures/PictureRecord.h"
-#include "survey/SurveyBatch.h"
+#include "frontend/survey/SurveyBatch.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // "index.html" whose table lists the maps with their totals and start positions and sorts by any
 // column when its heading is clicked. The page uses no outside script, font or style, so it works
 // opened from disk and wherever the folder is copied.
-#include "survey/SurveyTotals.h"
+#include "frontend/survey/SurveyTotals.h"
 
 #include <QImage>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 // A map's stored survey as the viewer and the gallery show it: the picture out of the map's result
 // archive, the totals kept beside it, and the map's start positions.
-#include "archives/StartPositions.h"
-#include "survey/SurveyTotals.h"
+#include "frontend/archives/StartPositions.h"
+#include "frontend/survey/SurveyTotals.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // "Survey ALL maps": a queue of map surveys, one after the other, each picture stored without being
 // shown. Maps that made no picture are collected for the report at the end.
-#include "survey/MapSurvey.h"
+#include "frontend/survey/MapSurvey.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,8 +3,8 @@
 // when "ok.fin" appears, stores the picture in the map's result archive. The markers are looked at when
 // the work folder changes and every 100 ms. What it sees goes out as signals;
 // it knows nothing of windows.
-#include "survey/BatchProcess.h"
-#include "survey/SurveyBatch.h"
+#include "frontend/survey/BatchProcess.h"
+#include "frontend/survey/SurveyBatch.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>

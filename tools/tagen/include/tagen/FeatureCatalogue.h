@@ -1,8 +1,8 @@
 #ifndef TAGEN_FEATURECATALOGUE_H
 #define TAGEN_FEATURECATALOGUE_H
 
-#include "MapPlan.h"
-#include "Random.h"
+#include "tagen/MapPlan.h"
+#include "tagen/Random.h"
 
 #include <optional>
 #include <string>

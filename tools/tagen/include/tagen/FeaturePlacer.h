@@ -1,8 +1,8 @@
 #ifndef TAGEN_FEATUREPLACER_H
 #define TAGEN_FEATUREPLACER_H
 
-#include "FeatureCatalogue.h"
-#include "HeightField.h"
+#include "tagen/FeatureCatalogue.h"
+#include "tagen/HeightField.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
 #ifndef TAGEN_HEIGHTFIELD_H
 #define TAGEN_HEIGHTFIELD_H
 
-#include "MapPlan.h"
-#include "Random.h"
+#include "tagen/MapPlan.h"
+#include "tagen/Random.h"
 
 #include <cstdint>
 #include <vector>

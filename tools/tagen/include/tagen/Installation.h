@@ -1,9 +1,9 @@
 #ifndef TAGEN_INSTALLATION_H
 #define TAGEN_INSTALLATION_H
 
-#include "FeatureCatalogue.h"
-#include "FeaturePlacer.h"
-#include "MapPlan.h"
+#include "tagen/FeatureCatalogue.h"
+#include "tagen/FeaturePlacer.h"
+#include "tagen/MapPlan.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #ifndef TAGEN_TNTWRITER_H
 #define TAGEN_TNTWRITER_H
 
-#include "FeaturePlacer.h"
-#include "HeightField.h"
-#include "TileSet.h"
+#include "tagen/FeaturePlacer.h"
+#include "tagen/HeightField.h"
+#include "tagen/TileSet.h"
 
 #include <cstdint>
 #include <vector>
