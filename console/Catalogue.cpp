@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "archives/Platform.h"
+#include "gamefiles/DiskFiles.h"
 #include "console/ConsoleOutput.h"
 #include "base/xGeneral.h"
 #include "tdf/TDFParser.h"
@@ -105,7 +105,7 @@ void loadFeatureCatalogue(HPI &hpi, const RunSettings &settings, FeatureFilter &
         const std::string gameDir = std::string(directory) + "\\";
         CatalogueLoader loader(hpi, settings.debug, filter, database);
         for (const char *pattern : kCataloguePatterns)
-            for (const platform::FoundFile &archive : platform::listFiles(gameDir, pattern))
+            for (const gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, pattern))
                 loader.loadArchive(archive.nativePath, gameDir + archive.name);
     } catch (const std::bad_alloc &) {
         throw xGeneral("Out of memory");

@@ -1,6 +1,6 @@
 #include "frontend/AboutDialog.h"
 
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/WorkFolder.h"
 
 #include <QLabel>

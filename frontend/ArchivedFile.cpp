@@ -1,4 +1,4 @@
-#include "frontend/archives/ArchivedFile.h"
+#include "frontend/ArchivedFile.h"
 
 #include "hpiutil/hpiutil.h"
 

@@ -1,6 +1,6 @@
 #include "frontend/FindFiles.h"
 
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 
 QStringList findFiles(const QString &directory, const QString &extension)
 {

@@ -1,6 +1,6 @@
 #include "frontend/GameDirectory.h"
 
-#include "frontend/Registry.h"
+#include "frontend/RegistryWriter.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "frontend/HelpDialog.h"
 
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/WorkFolder.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "frontend/Registry.h"
+#include "frontend/RegistryWriter.h"
 
 #include "base/RegistryFile.h"
 

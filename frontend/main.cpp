@@ -1,4 +1,4 @@
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/ProgramEnd.h"
 #include "frontend/MainWindow.h"
 

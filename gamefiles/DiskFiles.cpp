@@ -1,6 +1,6 @@
-#include "archives/Platform.h"
+#include "gamefiles/DiskFiles.h"
 
-#include <dlfcn.h>
+#include "base/AsciiCase.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,13 +8,11 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace gamefiles {
 
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
@@ -112,7 +110,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
             starP = p++;
             starN = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
+                   (pattern[p] == '?' || base::lowerAscii(pattern[p]) == base::lowerAscii(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
@@ -154,24 +152,6 @@ std::vector<FoundFile> listFiles(const std::string &dosDirectory, const std::str
     return files;
 }
 
-std::unique_ptr<SharedLibrary> SharedLibrary::load(const std::string &fileName) {
-    void *handle = nullptr;
-    if (fileName.find('/') == std::string::npos) {
-        std::string besideProgram = executableDirectory();
-        if (!besideProgram.empty())
-            handle = dlopen(join(besideProgram, fileName).c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
-    if (!handle)
-        handle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return nullptr;
-    return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle));
-}
-
-SharedLibrary::~SharedLibrary() { dlclose(m_handle); }
-
-void *SharedLibrary::symbol(const char *name) const { return dlsym(m_handle, name); }
-
 std::string executableDirectory() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -189,4 +169,4 @@ bool removeFile(const std::string &nativePath) {
     return fs::remove(nativePath, ec);
 }
 
-} // namespace platform
+} // namespace gamefiles

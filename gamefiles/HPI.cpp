@@ -1,11 +1,13 @@
-#include "archives/HPI.h"
+#include "gamefiles/HPI.h"
 
 #include <fstream>
 #include <iostream>
 #include <new>
 
-#include "archives/Platform.h"
-#include "archives/TempFiles.h"
+#include "gamefiles/DiskFiles.h"
+#include "gamefiles/SharedLibrary.h"
+#include "gamefiles/TempFiles.h"
+#include "base/GameArchives.h"
 #include "base/TempExtraction.h"
 #include "base/xGeneral.h"
 
@@ -14,8 +16,6 @@ namespace {
 // Process-wide and never reset, so every extraction of a run gets a name of its own.
 uint64_t g_extractionCounter = 0;
 
-// Within one root, the first pattern wins.
-const char *const kArchivePatterns[] = {"*.gp3", "*.gpf", "*.ccx", "*.ufo", "*.hpi"};
 
 std::string withBackslash(const std::string &root) {
     return (!root.empty() && root.back() == '\\') ? root : root + "\\";
@@ -65,7 +65,7 @@ private:
     ArchivedFileBuffer m_buffer;
 };
 
-template <typename F> void bindOne(const platform::SharedLibrary &library, const char *name, F &target) {
+template <typename F> void bindOne(const gamefiles::SharedLibrary &library, const char *name, F &target) {
     target = reinterpret_cast<F>(library.symbol(name));
 }
 
@@ -74,7 +74,7 @@ template <typename F> void bindOne(const platform::SharedLibrary &library, const
 HPI::HPI() : HPI(libraryFileName) {}
 
 HPI::HPI(const std::string &libraryName) {
-    m_library = platform::SharedLibrary::load(libraryName);
+    m_library = gamefiles::SharedLibrary::load(libraryName);
     if (!m_library)
         throw xGeneral(libraryName, "Unable to load DLL");
     bindEntryPoints();
@@ -86,7 +86,7 @@ HPI::HPI(const std::string &libraryName) {
 }
 
 void HPI::bindEntryPoints() {
-    const platform::SharedLibrary &lib = *m_library;
+    const gamefiles::SharedLibrary &lib = *m_library;
     bindOne(lib, "GetTADirectory", GetTADirectory);
     bindOne(lib, "HPIOpen", HPIOpen);
     bindOne(lib, "HPIGetFiles", HPIGetFiles);
@@ -128,7 +128,7 @@ std::istream *HPI::open(const std::string &directory, const std::string &name, E
 }
 
 std::istream *HPI::openDOSPath(const std::string &path) {
-    std::optional<platform::FoundFile> found = platform::findFirstFile(path);
+    std::optional<gamefiles::FoundFile> found = gamefiles::findFirstFile(path);
     if (!found)
         return nullptr;
     if (found->size > UINT32_MAX)
@@ -147,8 +147,9 @@ std::istream *HPI::openDOSPath(const std::string &path) {
 std::istream *HPI::openHPIPath(const std::string &root, const std::string &innerPath, Extraction extraction) {
     try {
         std::string r = withBackslash(root);
-        for (const char *pattern : kArchivePatterns)
-            for (const platform::FoundFile &archive : platform::listFiles(r, pattern))
+        // Within one root, the archives of the first extension win.
+        for (std::string_view extension : base::kArchiveExtensions)
+            for (const gamefiles::FoundFile &archive : gamefiles::listFiles(r, "*" + std::string(extension)))
                 if (std::istream *s = extractFrom(archive.nativePath, r + archive.name, innerPath, extraction))
                     return s;
         return nullptr;

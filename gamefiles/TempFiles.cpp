@@ -1,4 +1,4 @@
-#include "archives/TempFiles.h"
+#include "gamefiles/TempFiles.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <exception>
 #include <vector>
 
-#include "archives/Platform.h"
+#include "gamefiles/DiskFiles.h"
 
 namespace tempfiles {
 
@@ -57,11 +57,11 @@ void hide(Slot &slot) {
 void removeAll() {
     for (Slot &slot : g_slots)
         if (slot.inUse) {
-            platform::removeFile(slot.path);
+            gamefiles::removeFile(slot.path);
             hide(slot);
         }
     for (const std::string &path : overflow())
-        platform::removeFile(path);
+        gamefiles::removeFile(path);
     overflow().clear();
 }
 
@@ -113,7 +113,7 @@ void installHandlers() {
 
 std::string track(const std::string &name) {
     installHandlers();
-    std::string path = platform::currentDirectory() + "/" + name;
+    std::string path = gamefiles::currentDirectory() + "/" + name;
     if (liveAlready(path))
         return path;
     if (path.size() < kPathBytes)
@@ -129,7 +129,7 @@ std::string track(const std::string &name) {
 }
 
 void release(const std::string &absolutePath) {
-    platform::removeFile(absolutePath);
+    gamefiles::removeFile(absolutePath);
     for (Slot &slot : g_slots)
         if (holds(slot, absolutePath)) {
             hide(slot);

@@ -1,4 +1,4 @@
-#include "hpiutil/PlatformFile.h"
+#include "hpiutil/FileAccess.h"
 
 #include <cerrno>
 #include <cstdio>

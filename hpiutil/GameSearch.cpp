@@ -1,7 +1,10 @@
 #include "hpiutil/GameSearch.h"
 
+#include "base/GameArchives.h"
+#include "base/RegistryFile.h"
+
 #include "hpiutil/ArchiveFile.h"
-#include "hpiutil/PlatformFile.h"
+#include "hpiutil/FileAccess.h"
 #include "hpiutil/SteamLibraries.h"
 #include "hpiutil/WineRegistry.h"
 
@@ -19,12 +22,11 @@ namespace {
 
 // Wine keeps the machine hive's keys relative to HKEY_LOCAL_MACHINE; a 32-bit installer in a 64-bit
 // prefix writes below Wow6432Node.
+// Wine matches key names without regard to case.
 constexpr std::string_view kUninstallKeys[] = {
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation",
+    base::kGameKeyPath,
     "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation",
 };
-constexpr std::string_view kDirValue = "Dir";
-constexpr std::string_view kArchiveExtensions[] = {".hpi", ".ufo", ".ccx", ".gpf", ".gp3"};
 
 // A fresh prefix's system.reg is one or two MiB; the keys are written sorted, and the uninstall keys come
 // before the large System tree, so a prefix swollen by many programs still has them within this.
@@ -115,7 +117,7 @@ bool holdsGameArchive(const fs::path &folder)
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::string extension = it->path().extension().string();
         bool archiveName = false;
-        for (std::string_view known : kArchiveExtensions)
+        for (std::string_view known : base::kArchiveExtensions)
             archiveName = archiveName || sameNameIgnoringCase(extension, known);
         std::error_code typeError;
         if (archiveName && it->is_regular_file(typeError))
@@ -141,7 +143,7 @@ std::optional<std::string> fromWinePrefix(const fs::path &prefix, size_t maxLeng
 {
     std::string systemRegistry = readLines(prefix / "system.reg", kMaxSystemRegBytes);
     for (std::string_view key : kUninstallKeys) {
-        std::optional<std::string> dir = wineRegistryString(systemRegistry, key, kDirValue);
+        std::optional<std::string> dir = wineRegistryString(systemRegistry, key, base::kGameDirectoryValue);
         // A longer value cannot be answered; Windows itself would not have created such a folder.
         if (!dir || dir->size() > maxLength)
             continue;

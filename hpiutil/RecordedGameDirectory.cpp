@@ -1,7 +1,7 @@
-#include "hpiutil/Registry.h"
+#include "hpiutil/RecordedGameDirectory.h"
 
 #include "base/RegistryFile.h"
-#include "hpiutil/PlatformFile.h"
+#include "hpiutil/FileAccess.h"
 
 #include <string_view>
 

@@ -4,7 +4,7 @@
 #include "hpiutil/BlockPool.h"
 #include "hpiutil/GameSearch.h"
 #include "hpiutil/HandleTable.h"
-#include "hpiutil/Registry.h"
+#include "hpiutil/RecordedGameDirectory.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "frontend/Dialogs.h"
 #include "frontend/GameDirectory.h"
 #include "frontend/MainWindow.h"
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/ProgramEnd.h"
 #include "frontend/survey/SurveyBatch.h"
 #include "frontend/survey/SurveyFiles.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ChunkReader.h"
-#include "archives/HPI.h"
+#include "gamefiles/HPI.h"
 #include "console/Catalogue.h"
 #include "hpiutil/hpiutil.h"
 #include "tdf/TDFParser.h"

@@ -1,6 +1,6 @@
 #include "frontend/gallery/StoredSurvey.h"
 
-#include "frontend/archives/ResultArchive.h"
+#include "frontend/results/ResultArchive.h"
 #include "frontend/pictures/DrawPicture.h"
 #include "frontend/pictures/LoadPictureFile.h"
 #include "frontend/pictures/PictureRecord.h"

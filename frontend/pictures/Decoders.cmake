@@ -7,8 +7,8 @@ set(VP_PICTURE_DECODER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PictureRecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunLength.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/modFileTGA.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/modFilePSD.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/modFilePCX.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/modFileLBM.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/modFileVGA.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TgaDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PsdDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PcxDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LbmDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VgaDecoder.cpp)

@@ -1,4 +1,4 @@
-#include "frontend/pictures/modFileLBM.h"
+#include "frontend/pictures/LbmDecoder.h"
 
 #include "base/ByteReader.h"
 #include "frontend/pictures/RunLength.h"

@@ -1,4 +1,4 @@
-#include "frontend/pictures/modFilePCX.h"
+#include "frontend/pictures/PcxDecoder.h"
 
 #include "base/ByteReader.h"
 

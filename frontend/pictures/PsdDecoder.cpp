@@ -1,4 +1,4 @@
-#include "frontend/pictures/modFilePSD.h"
+#include "frontend/pictures/PsdDecoder.h"
 
 #include "base/ByteReader.h"
 #include "frontend/pictures/RunLength.h"

@@ -1,4 +1,4 @@
-#include "frontend/pictures/modFileTGA.h"
+#include "frontend/pictures/TgaDecoder.h"
 
 #include "base/ByteReader.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/pictures/modFileVGA.h"
+#include "frontend/pictures/VgaDecoder.h"
 
 #include "base/ByteReader.h"
 

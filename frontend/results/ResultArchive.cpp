@@ -1,8 +1,8 @@
-#include "frontend/archives/ResultArchive.h"
+#include "frontend/results/ResultArchive.h"
 
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/WorkFolder.h"
-#include "frontend/archives/ArchivedFile.h"
+#include "frontend/ArchivedFile.h"
 
 #include "hpiutil/hpiutil.h"
 

@@ -1,6 +1,6 @@
-#include "frontend/archives/ArchiveScan.h"
+#include "frontend/scan/ArchiveScan.h"
 
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/FindFiles.h"
 
 #include <QFile>

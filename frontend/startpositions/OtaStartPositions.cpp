@@ -1,4 +1,4 @@
-#include "frontend/archives/OtaStartPositions.h"
+#include "frontend/startpositions/OtaStartPositions.h"
 
 #include "tdf/TDFLexer.h"
 

@@ -1,7 +1,7 @@
-#include "frontend/archives/StartPositions.h"
+#include "frontend/startpositions/StartPositions.h"
 
 #include "frontend/MapNames.h"
-#include "frontend/archives/ArchivedFile.h"
+#include "frontend/ArchivedFile.h"
 
 #include "hpiutil/hpiutil.h"
 

@@ -1,8 +1,8 @@
 #include "frontend/survey/MapSurvey.h"
 
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/WorkFolder.h"
-#include "frontend/archives/ResultArchive.h"
+#include "frontend/results/ResultArchive.h"
 #include "frontend/survey/SurveyCleanup.h"
 #include "frontend/survey/SurveyFiles.h"
 

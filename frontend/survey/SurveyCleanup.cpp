@@ -1,6 +1,6 @@
 #include "frontend/survey/SurveyCleanup.h"
 
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/WorkFolder.h"
 #include "base/TempExtraction.h"
 #include "frontend/survey/SurveyFiles.h"

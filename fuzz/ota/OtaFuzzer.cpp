@@ -6,7 +6,7 @@
 #include <iostream>
 #include <streambuf>
 
-#include "frontend/archives/OtaStartPositions.h"
+#include "frontend/startpositions/OtaStartPositions.h"
 
 namespace {
 

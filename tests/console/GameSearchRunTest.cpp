@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/archives/Installation.h"
+#include "tests/gamefiles/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/FakeGameHome.h"
 #include "tests/common/MapBuilder.h"

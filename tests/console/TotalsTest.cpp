@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/Totals.h"
-#include "tests/archives/Installation.h"
+#include "tests/gamefiles/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
 #include "tests/console/RunProspectra.h"

@@ -1,8 +1,8 @@
 // The gallery: pictures and thumbnails as PNG files the right way up, one self-contained index.html
 // checked as parsed markup, the folder rules, the progress, and the page's own sorting run by headless
 // Chromium.
-#include "frontend/Platform.h"
-#include "frontend/archives/ResultArchive.h"
+#include "frontend/FileSystem.h"
+#include "frontend/results/ResultArchive.h"
 #include "frontend/gallery/Gallery.h"
 #include "frontend/gallery/GalleryExport.h"
 #include "frontend/gallery/StoredSurvey.h"

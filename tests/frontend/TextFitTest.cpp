@@ -10,7 +10,7 @@
 #include "frontend/LegendFrame.h"
 #include "frontend/MainWindow.h"
 #include "frontend/NotFoundDialog.h"
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/ProgramEnd.h"
 #include "frontend/ProgressDialog.h"
 

@@ -5,7 +5,7 @@
 #include "frontend/GameDirectory.h"
 #include "frontend/MapNames.h"
 #include "frontend/ProgramEnd.h"
-#include "frontend/Registry.h"
+#include "frontend/RegistryWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "frontend/GameDirectory.h"
 #include "Installation.h"
 #include "frontend/PictureBox.h"
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/ProgramEnd.h"
 #include "frontend/ChangePathDialog.h"
 #include "frontend/MainWindow.h"

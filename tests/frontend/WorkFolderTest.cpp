@@ -1,6 +1,6 @@
 // Where the front-end works and reads its help files: the program directory while it may be written, the
 // user's data folder otherwise; the installed data folder when there is one.
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/WorkFolder.h"
 
 #include <QDir>

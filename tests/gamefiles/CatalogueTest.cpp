@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Installation.h"
-#include "archives/HPI.h"
+#include "gamefiles/HPI.h"
 #include "console/Catalogue.h"
 #include "base/xGeneral.h"
 #include "tdf/TDFLexer.h"

@@ -1,7 +1,7 @@
 // Wildcard matching of the directory searches.
 #include <gtest/gtest.h>
 
-#include "archives/Platform.h"
+#include "gamefiles/DiskFiles.h"
 
 TEST(Wildcard, MatchesWithoutRegardToCase) {
     struct Case {
@@ -16,5 +16,5 @@ TEST(Wildcard, MatchesWithoutRegardToCase) {
         {"\xe9*", "\xe9t\xe9", true},    {"\xe9*", "\xc9t\xe9", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(platform::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+        EXPECT_EQ(gamefiles::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Installation.h"
-#include "archives/HPI.h"
+#include "gamefiles/HPI.h"
 #include "base/TempExtraction.h"
 #include "base/xGeneral.h"
 

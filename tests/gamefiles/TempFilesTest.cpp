@@ -1,6 +1,6 @@
 // The register of temporary files, as the stop-signal handler sees it: every file still registered when
 // a stop signal comes is gone, however many were registered and released before.
-#include "archives/TempFiles.h"
+#include "gamefiles/TempFiles.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // program, keeps its picture under $XDG_DATA_HOME/prospectra/Archive, and writes nothing beside the program.
 #include "frontend/Dialogs.h"
 #include "frontend/GameDirectory.h"
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/ProgramEnd.h"
 #include "frontend/MainWindow.h"
 

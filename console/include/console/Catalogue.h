@@ -4,7 +4,7 @@
 // ("*.ufo", "*.hpi", "*.ccx", "*.gpf", then "rev31.gp3" alone), so definitions of later archives replace
 // earlier ones. Loose files play no part. Raises xGeneral when an archive cannot be opened, a file cannot be
 // read or a file fails to parse; the run ends there.
-#include "archives/HPI.h"
+#include "gamefiles/HPI.h"
 #include "console/Settings.h"
 #include "tdf/FeatureDatabase.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The console program's run proper: from the feature catalogue to the written picture.
-#include "archives/HPI.h"
+#include "gamefiles/HPI.h"
 #include "imaging/Image.h"
 #include "imaging/KernelFactory.h"
 #include "imaging/ProfileId.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The few operating-system services of the front-end, in one place.
+// The front-end's program directory and the directory operations it needs, in one place.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -23,7 +23,3 @@ QVector<DirectoryEntry> DirectoryEntries(const QString &directory);
 // Gives the file that is named `from` (without regard to case, as on the original platform) the name
 // `to`. Fails when there is no such file or when a file named `to` (in any case) exists already.
 bool RenameWithoutReplacing(const QString &directory, const QString &from, const QString &to);
-
-// Turns the signals that ask a program to end (interrupt, terminate, hang-up) into a call of `onSignal`
-// from the event loop, where the closing steps may safely run. Call once, after the application exists.
-void WatchTerminationSignals(void (*onSignal)(int signal));

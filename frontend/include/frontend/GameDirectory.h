@@ -2,7 +2,7 @@
 // The game directory: asked of the archive library, stored through the registry value it reads.
 #include <QString>
 
-#include "frontend/Registry.h"
+#include "frontend/RegistryWriter.h"
 
 inline const QString GameDirectoryKey = RegistryName(base::kGameKeyPath);
 inline const QString GameDirectoryValue = RegistryName(base::kGameDirectoryValue);

@@ -3,8 +3,8 @@
 // on the right, and the menus. Loading it runs the start-up; closing it ends the program. The surveys
 // themselves are MapSurvey and AllMapsSurvey; the window only connects them to a progress dialog.
 #include "frontend/NotFoundDialog.h"
-#include "frontend/archives/ArchiveScan.h"
-#include "frontend/archives/StartPositions.h"
+#include "frontend/scan/ArchiveScan.h"
+#include "frontend/startpositions/StartPositions.h"
 #include "frontend/pictures/PictureRecord.h"
 #include "frontend/survey/SurveyBatch.h"
 

@@ -13,3 +13,7 @@ void EndProgram(int status = 0);
 
 // Replaces the final exit (tests); an empty hook restores it. Callers must cope with a return.
 void SetProgramEndHook(std::function<void(int status)> hook);
+
+// Turns the signals that ask a program to end (interrupt, terminate, hang-up) into a call of `onSignal`
+// from the event loop, where the closing steps may safely run. Call once, after the application exists.
+void WatchTerminationSignals(void (*onSignal)(int signal));

@@ -1,35 +1,17 @@
 #pragma once
-// The one place where the console program's file search meets the operating system: loading a shared
-// library, directory listings with wildcards, and DOS-style paths looked up on a case-sensitive file system.
+// Where the console program's file search meets the disk: directory listings with wildcards, and DOS-style
+// paths looked up on a case-sensitive file system.
 //
 // DOS-style paths use "\" or "/" as separators. They are resolved one component at a time without regard to
 // case, and "*" and "?" in a component act as wildcards; listings are sorted by the byte order of the names
 // so that every run sees the same order.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform {
-
-class SharedLibrary {
-public:
-    // Looks for fileName first beside the running executable, then through the normal library search.
-    // A name holding a "/" is loaded as it stands. Null when nothing could be loaded.
-    static std::unique_ptr<SharedLibrary> load(const std::string &fileName);
-    ~SharedLibrary();
-    SharedLibrary(const SharedLibrary &) = delete;
-    SharedLibrary &operator=(const SharedLibrary &) = delete;
-
-    // Null when the library has no such symbol.
-    void *symbol(const char *name) const;
-
-private:
-    explicit SharedLibrary(void *handle) : m_handle(handle) {}
-    void *m_handle;
-};
+namespace gamefiles {
 
 // A file found on disk: its bare name as stored, the path to open it by, and its size.
 struct FoundFile {
@@ -54,4 +36,4 @@ std::string currentDirectory();
 // Deletes a file; false when it could not be deleted (for example because it does not exist).
 bool removeFile(const std::string &nativePath);
 
-} // namespace platform
+} // namespace gamefiles

@@ -11,7 +11,7 @@
 
 #include "hpiutil/hpiutil.h"
 
-namespace platform {
+namespace gamefiles {
 class SharedLibrary;
 }
 
@@ -70,7 +70,7 @@ private:
     std::istream *readIntoMemory(uint32_t archive, const std::string &innerPath);
     std::istream *adopt(std::unique_ptr<std::istream> stream);
 
-    std::unique_ptr<platform::SharedLibrary> m_library;
+    std::unique_ptr<gamefiles::SharedLibrary> m_library;
     std::vector<std::string> m_roots;
     std::map<std::istream *, std::unique_ptr<std::istream>> m_openStreams;
     std::map<std::istream *, std::string> m_tempFiles; // absolute paths

@@ -3,7 +3,7 @@
 #ifndef HPIUTIL_ARCHIVEFILE_H
 #define HPIUTIL_ARCHIVEFILE_H
 
-#include "hpiutil/PlatformFile.h"
+#include "hpiutil/FileAccess.h"
 
 #include <cstdint>
 #include <memory>

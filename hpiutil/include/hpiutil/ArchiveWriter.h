@@ -4,7 +4,7 @@
 #define HPIUTIL_ARCHIVEWRITER_H
 
 #include "hpiutil/ArchiveBuilder.h"
-#include "hpiutil/PlatformFile.h"
+#include "hpiutil/FileAccess.h"
 
 #include <cstdint>
 #include <string>

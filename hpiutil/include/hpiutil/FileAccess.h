@@ -1,7 +1,7 @@
 // The few file operations the library needs, in one place: positioned reads of an open file, whole-file
 // reads, and files replaced atomically through a temporary file beside them.
-#ifndef HPIUTIL_PLATFORMFILE_H
-#define HPIUTIL_PLATFORMFILE_H
+#ifndef HPIUTIL_FILEACCESS_H
+#define HPIUTIL_FILEACCESS_H
 
 #include <cstddef>
 #include <cstdint>

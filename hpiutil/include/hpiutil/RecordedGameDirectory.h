@@ -1,6 +1,6 @@
 // The game directory as recorded in the registry file that stands in for the Windows registry.
-#ifndef HPIUTIL_REGISTRY_H
-#define HPIUTIL_REGISTRY_H
+#ifndef HPIUTIL_RECORDEDGAMEDIRECTORY_H
+#define HPIUTIL_RECORDEDGAMEDIRECTORY_H
 
 #include <string>
 

@@ -1,11 +1,11 @@
 // The decoders of our own (TGA, PSD, PCX, LBM, VGA) and the format recognition, on hand-built files.
 #include "frontend/pictures/PictureFormat.h"
 #include "frontend/pictures/PictureRecord.h"
-#include "frontend/pictures/modFileLBM.h"
-#include "frontend/pictures/modFilePCX.h"
-#include "frontend/pictures/modFilePSD.h"
-#include "frontend/pictures/modFileTGA.h"
-#include "frontend/pictures/modFileVGA.h"
+#include "frontend/pictures/LbmDecoder.h"
+#include "frontend/pictures/PcxDecoder.h"
+#include "frontend/pictures/PsdDecoder.h"
+#include "frontend/pictures/TgaDecoder.h"
+#include "frontend/pictures/VgaDecoder.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // The batch text for every kind of survey, the shell quoting of map names, the percentage figures and
 // the marker files, without any survey running.
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "frontend/survey/SurveyBatch.h"
 #include "frontend/survey/SurveyFiles.h"
 

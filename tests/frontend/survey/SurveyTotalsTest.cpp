@@ -1,9 +1,9 @@
 // The survey totals: the lines the console runs append, the legend texts made of them, and their place
 // in the map's result archive beside the picture, down to a real survey batch run by the shell.
 #include "frontend/GameDirectory.h"
-#include "frontend/Platform.h"
+#include "frontend/FileSystem.h"
 #include "SurveyGame.h"
-#include "frontend/archives/ResultArchive.h"
+#include "frontend/results/ResultArchive.h"
 #include "frontend/survey/SurveyBatch.h"
 #include "frontend/survey/SurveyFiles.h"
 #include "frontend/survey/SurveyTotals.h"

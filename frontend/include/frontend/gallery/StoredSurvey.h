@@ -1,7 +1,7 @@
 #pragma once
 // A map's stored survey as the viewer and the gallery show it: the picture out of the map's result
 // archive, the totals kept beside it, and the map's start positions.
-#include "frontend/archives/StartPositions.h"
+#include "frontend/startpositions/StartPositions.h"
 #include "frontend/survey/SurveyTotals.h"
 
 #include <QImage>

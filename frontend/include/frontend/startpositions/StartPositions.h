@@ -1,7 +1,7 @@
 #pragma once
 // The start positions of a map, from the ".ota" file beside its ".tnt" in the game's archives, and the
 // numbered rings that mark them on a copy of the shown picture.
-#include "frontend/archives/OtaStartPositions.h"
+#include "frontend/startpositions/OtaStartPositions.h"
 
 #include <QByteArray>
 #include <QImage>
