@@ -1,12 +1,14 @@
-// A map's .ota comes from any archive: reading its start positions must never crash, and whatever it
-// returns must be usable as it is, on the map, numbered 1 to 10, each number once and in order.
+// A map's .ota comes from any archive: reading its facts and start positions must never crash, and
+// whatever it returns must be usable as it is: start positions on the map, numbered 1 to 10, each number
+// once and in order; a fact either missing or some text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
+#include <string_view>
 
-#include "frontend/startpositions/OtaStartPositions.h"
+#include "maps/OtaFile.h"
 
 namespace {
 
@@ -21,26 +23,35 @@ bool setUp() {
     return true;
 }
 
-// A map too small for any position, a small one that many positions miss, and one larger than any map.
-const QSize maps[] = {{0, 0}, {64, 48}, {4096, 4096}};
+struct MapSize {
+    int32_t width, height;
+};
 
-}  // namespace
+// A map too small for any position, a small one that many positions miss, and one larger than any map.
+const MapSize maps[] = {{0, 0}, {64, 48}, {4096, 4096}};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const bool ready = setUp();
     (void)ready;
-    const QByteArray ota(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (const QSize &map : maps) {
-        const QList<StartPosition> positions = ParseStartPositions(ota, map);
+    const std::string_view ota(reinterpret_cast<const char *>(data), size);
+    for (const MapSize &map : maps) {
         int previous = 0;
-        for (const StartPosition &position : positions) {
-            if (position.number <= previous || position.number > 10)
+        for (const MapStart &start : readStartPositions(ota, map.width, map.height)) {
+            if (start.number <= previous || start.number > 10)
                 std::abort();
-            if (position.cell.x() < 0 || position.cell.y() < 0 || position.cell.x() >= map.width() ||
-                position.cell.y() >= map.height())
+            if (start.x < 0 || start.y < 0 || start.x >= map.width || start.y >= map.height)
                 std::abort();
-            previous = position.number;
+            previous = start.number;
         }
     }
+    const MapFacts facts = readMapFacts(ota);
+    for (const auto *fact : {&facts.name, &facts.description, &facts.planet, &facts.players, &facts.size,
+                             &facts.tidalStrength, &facts.solarStrength, &facts.minWind, &facts.maxWind,
+                             &facts.gravity, &facts.lavaWorld, &facts.waterDoesDamage, &facts.waterDamage,
+                             &facts.maxUnits})
+        if (*fact && (*fact)->empty())
+            std::abort();
     return 0;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The start positions written in a map's ".ota" text. Only Qt Core: the text is outside input, and this
-// part is also built on its own to be fuzzed.
+// The start positions written in a map's ".ota" text, in the front-end's terms.
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
@@ -11,8 +10,6 @@ struct StartPosition {
     QPoint cell;    // in map cells, which are the picture's pixels
 };
 
-// The start positions of the "[Schema 0]" section's [specials] whose specialwhat is StartPos1 ...
-// StartPos10, by number (the first of a number counts). XPos and ZPos are in pixels, 16 to a cell. Empty
-// when the text is no definition-file text, has no such section, or any start position lies off a map of
-// mapCells: a file that does not fit the map says nothing reliable about it.
+// The maps library's start positions of the text for a map of mapCells (see readStartPositions): empty
+// when the text is broken, has none, or any of them lies off the map.
 QList<StartPosition> ParseStartPositions(const QByteArray &ota, const QSize &mapCells);

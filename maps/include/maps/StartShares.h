@@ -1,0 +1,27 @@
+#pragma once
+// Each start position's share of a survey, and how evenly the survey is shared out between the starts.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "maps/OtaFile.h"
+
+struct StartShare {
+    MapStart start;
+    int64_t cells = 0; // cells of weight above 0 nearest to this start
+    int64_t total = 0; // the sum of their weights
+
+    bool operator==(const StartShare &) const = default;
+};
+
+// One share per start, in the starts' order, all empty.
+std::vector<StartShare> emptyShares(const std::vector<MapStart> &starts);
+
+// Counts the cell into the share of the start nearest to it by straight-line distance between cell
+// coordinates when its weight is above 0; of equally near starts the first, which is the lower number for
+// starts in number order. Cells of weight 0 or less belong to nobody; without starts nothing happens.
+void addToShares(std::vector<StartShare> &shares, int32_t x, int32_t y, int64_t weight);
+
+// The smallest start total divided by the largest: 1 when every start holds the same. None with fewer
+// than two starts or when the largest total is 0, where the ratio says nothing.
+std::optional<double> fairness(const std::vector<StartShare> &shares);
