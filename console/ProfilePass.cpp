@@ -128,8 +128,9 @@ bool runProfilingPass(ProcessObjects &process) {
     outLine("Writing .TGA image file ...");
     picture.embedData(id.data(), ProfileId::kSize);
     if (picture.write(settings.outputName) && settings.totalsFile) {
-        const std::string line =
-            totalsLine(settings, filter, process.database.size(), countMatchingCells(map, process.database));
+        const std::vector<MapStart> starts = readMapStarts(process.hpi, settings.mapName, map.width(), map.height());
+        const std::string line = totalsLine(settings, filter, process.database.size(),
+                                            countMatchingCells(map, process.database, starts));
         appendTotalsLine(*settings.totalsFile, line);
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <istream>
+#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,14 +42,60 @@ void appendEscape(std::string &out, unsigned char code) {
     out += escape;
 }
 
+// A map's .ota is a few kilobytes; anything far larger is no .ota of a map.
+constexpr std::streamsize kMaxOtaSize = 1 << 20;
+
+std::string otaName(const std::string &mapName) {
+    const size_t dot = mapName.rfind('.');
+    const bool hasExtension = dot != std::string::npos && mapName.find_first_of("\\/", dot) == std::string::npos;
+    return (hasExtension ? mapName.substr(0, dot) : mapName) + ".ota";
+}
+
+std::string shareJson(const StartShare &share) {
+    return "{\"number\":" + std::to_string(share.start.number) + ",\"x\":" + std::to_string(share.start.x) +
+           ",\"y\":" + std::to_string(share.start.y) + ",\"cells\":" + std::to_string(share.cells) +
+           ",\"total\":" + std::to_string(share.total) + "}";
+}
+
+std::string fairnessJson(const std::vector<StartShare> &shares) {
+    const std::optional<double> ratio = fairness(shares);
+    if (!ratio)
+        return "null";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", *ratio);
+    return text;
+}
+
 } // namespace
 
-CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database) {
+std::vector<MapStart> readMapStarts(HPI &hpi, const std::string &mapName, int32_t width, int32_t height) {
+    std::string ota;
+    try {
+        std::istream *stream = hpi.open("maps", otaName(mapName), HPI::Extraction::toMemory);
+        if (!stream)
+            return {};
+        ota.resize(size_t(kMaxOtaSize) + 1);
+        stream->read(ota.data(), kMaxOtaSize + 1);
+        ota.resize(size_t(stream->gcount()));
+        const bool readWhole = !stream->bad();
+        hpi.close(stream);
+        if (!readWhole || ota.size() > size_t(kMaxOtaSize))
+            return {};
+    } catch (const xGeneral &) {
+        // The starts only add to the totals line: an .ota that cannot be read gives none, as a missing one.
+        return {};
+    }
+    return readStartPositions(ota, width, height);
+}
+
+CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database, const std::vector<MapStart> &starts) {
     CellTotals totals;
-    const auto add = [&totals](const FeatureRecord *record) {
+    totals.shares = emptyShares(starts);
+    const auto add = [&totals](const FeatureRecord *record, int32_t x, int32_t y) {
         if (record) {
             ++totals.cells;
             totals.total += record->weight;
+            addToShares(totals.shares, x, y, record->weight);
         }
     };
     FeatureWeights weights(map.featureNames(), database);
@@ -55,13 +103,13 @@ CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database) {
     for (int32_t y = 0; y < map.height(); ++y) {
         if (const uint16_t *features = map.featureRow(y)) {
             for (int32_t x = 0; x < width; ++x)
-                add(weights.record(features[x]));
+                add(weights.record(features[x]), x, y);
             continue;
         }
         // A row the map cannot serve whole, as the drawing loop met it.
         for (int32_t x = 0; x < width; ++x) {
             const std::string *name = map.getAnimationNameAt(int64_t(y) * width + x);
-            add(name && !name->empty() ? database.find(*name) : nullptr);
+            add(name && !name->empty() ? database.find(*name) : nullptr, x, y);
         }
     }
     return totals;
@@ -100,10 +148,14 @@ std::string jsonString(std::string_view bytes) {
 
 std::string totalsLine(const RunSettings &settings, const FeatureFilter &filter, size_t definitions,
                        const CellTotals &totals) {
+    std::string starts;
+    for (const StartShare &share : totals.shares)
+        starts += (starts.empty() ? "" : ",") + shareJson(share);
     return "{\"map\":" + jsonString(settings.mapName) + ",\"key\":" + jsonString(filter.key) +
            ",\"value\":" + jsonString(filter.value) + ",\"report\":" + jsonString(filter.report) +
            ",\"definitions\":" + std::to_string(definitions) + ",\"cells\":" + std::to_string(totals.cells) +
-           ",\"total\":" + std::to_string(totals.total) + "}\n";
+           ",\"total\":" + std::to_string(totals.total) + ",\"starts\":[" + starts + "],\"fairness\":" +
+           fairnessJson(totals.shares) + "}\n";
 }
 
 void appendTotalsLine(const std::string &fileName, const std::string &line) {

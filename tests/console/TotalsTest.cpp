@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,23 +109,23 @@ TEST_F(Totals, EachRunAppendsItsFilterAndTheCellsCountedByHand) {
     };
     const std::vector<Case> cases = {
         // 3 Rock1 x 12 + 1 Rock2 x -3 + 2 Tree1 x 0 + 1 Odd x 1: 7 cells, total 34.
-        {kReclaimMetal, R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"metal","definitions":4,"cells":7,"total":34})"},
+        {kReclaimMetal, R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"metal","definitions":4,"cells":7,"total":34,"starts":[],"fairness":null})"},
         // Trees weigh their energy (2 x 30); rocks and Odd have no energy field and weigh 0.
         {{"-k", "reclaimable", "-v", "1", "-r", "energy", "-c", "green", "-n"},
-         R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"energy","definitions":4,"cells":7,"total":60})"},
+         R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"energy","definitions":4,"cells":7,"total":60,"starts":[],"fairness":null})"},
         {{"-k", "indestructible", "-v", "1", "-r", "metal", "-c", "yellow", "-n"},
-         R"({"map":"Ridge.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":4,"total":12})"},
+         R"({"map":"Ridge.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":4,"total":12,"starts":[],"fairness":null})"},
         // Without a report every matching cell weighs 1.
         {{"-k", "category", "-v", "steamvents", "-c", "blue", "-n"},
-         R"({"map":"Ridge.tnt","key":"category","value":"steamvents","report":"","definitions":1,"cells":2,"total":2})"},
+         R"({"map":"Ridge.tnt","key":"category","value":"steamvents","report":"","definitions":1,"cells":2,"total":2,"starts":[],"fairness":null})"},
         // An empty value matches any metal field: Rock1, Rock2, Odd and Patch, 3 + 1 + 1 + 4 cells.
-        {{"-k", "metal"}, R"({"map":"Ridge.tnt","key":"metal","value":"","report":"","definitions":4,"cells":9,"total":9})"},
+        {{"-k", "metal"}, R"({"map":"Ridge.tnt","key":"metal","value":"","report":"","definitions":4,"cells":9,"total":9,"starts":[],"fairness":null})"},
         {{"-k", "nothing", "-v", "here"},
-         R"({"map":"Ridge.tnt","key":"nothing","value":"here","report":"","definitions":0,"cells":0,"total":0})"},
+         R"({"map":"Ridge.tnt","key":"nothing","value":"here","report":"","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null})"},
         // The settings as given, escaped: a quote, a backslash, a tab, a control byte, UTF-8 kept, a
         // Windows-1252 byte taken as Latin-1.
         {{"-k", "say \"hi\"\\", "-v", "a\tb\x01", "-r", "f\xC3\xBCr caf\xE9"},
-         R"({"map":"Ridge.tnt","key":"say \"hi\"\\","value":"a\tb\u0001","report":"f)" "\xC3\xBC" R"(r caf\u00e9","definitions":0,"cells":0,"total":0})"},
+         R"({"map":"Ridge.tnt","key":"say \"hi\"\\","value":"a\tb\u0001","report":"f)" "\xC3\xBC" R"(r caf\u00e9","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null})"},
     };
     std::vector<std::string> expected;
     for (const Case &c : cases) {
@@ -155,7 +159,7 @@ TEST_F(Totals, RunsSharingOneFileEachAppendOneWholeLine) {
     std::sort(lines.begin(), lines.end());
     for (int n = 0; n < 8; ++n)
         EXPECT_EQ(lines[size_t(n)], R"({"map":"Ridge.tnt","key":"metal","value":"","report":"run)" + std::to_string(n) +
-                                        R"(","definitions":4,"cells":9,"total":0})");
+                                        R"(","definitions":4,"cells":9,"total":0,"starts":[],"fairness":null})");
 }
 
 TEST_F(Totals, NoLineWhenThePictureIsNotWritten) {
@@ -217,6 +221,104 @@ TEST_F(Totals, WithoutTheOptionTheRunIsByteIdenticalToTheStoredOne) {
         EXPECT_TRUE(Installation::readFile(path("ridge.tga")) == expectedPicture);
         EXPECT_EQ(fs::exists(path("t.json")), withTotals);
     }
+}
+
+struct Start {
+    int number;
+    int32_t x, y; // cell
+};
+
+// An .ota whose [Schema 0] lists the starts, each somewhere inside its cell of 16 x 16 pixels.
+std::string otaWith(const std::vector<Start> &starts) {
+    std::string specials;
+    for (size_t i = 0; i < starts.size(); ++i)
+        specials += "\t\t\t[special" + std::to_string(i) + "]\n\t\t\t{\n\t\t\t\tspecialwhat=StartPos" +
+                    std::to_string(starts[i].number) + ";\n\t\t\t\tXPos=" + std::to_string(starts[i].x * 16 + 7) +
+                    ";\n\t\t\t\tZPos=" + std::to_string(starts[i].y * 16 + 15) + ";\n\t\t\t}\n";
+    return "[GlobalHeader]\n{\n\tmissionname=Ridge;\n\t[Schema 0]\n\t{\n\t\t[specials]\n\t\t{\n" + specials +
+           "\t\t}\n\t}\n}\n";
+}
+
+// The starts and fairness counted the plain way: every placed feature's cell, one after the other, to the
+// start at the smallest distance, the first in number order on a tie; cells of weight 0 or less to nobody.
+std::string plainShares(std::vector<Start> starts, const std::map<Feature, int> &weight) {
+    std::sort(starts.begin(), starts.end(), [](const Start &a, const Start &b) { return a.number < b.number; });
+    std::vector<int64_t> cells(starts.size()), totals(starts.size());
+    for (const PlacedFeature &placed : kPlaced) {
+        const auto found = weight.find(Feature(placed.number));
+        const int w = found == weight.end() ? 0 : found->second;
+        if (w <= 0 || starts.empty())
+            continue;
+        size_t nearest = 0;
+        double best = 1e300;
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const double d = std::hypot(double(starts[i].x - placed.x), double(starts[i].y - placed.y));
+            if (d < best) {
+                best = d;
+                nearest = i;
+            }
+        }
+        ++cells[nearest];
+        totals[nearest] += w;
+    }
+    std::string json = ",\"starts\":[";
+    for (size_t i = 0; i < starts.size(); ++i)
+        json += std::string(i ? "," : "") + "{\"number\":" + std::to_string(starts[i].number) +
+                ",\"x\":" + std::to_string(starts[i].x) + ",\"y\":" + std::to_string(starts[i].y) +
+                ",\"cells\":" + std::to_string(cells[i]) + ",\"total\":" + std::to_string(totals[i]) + "}";
+    json += "],\"fairness\":";
+    const int64_t smallest = starts.empty() ? 0 : *std::min_element(totals.begin(), totals.end());
+    const int64_t largest = starts.empty() ? 0 : *std::max_element(totals.begin(), totals.end());
+    if (starts.size() < 2 || largest == 0)
+        return json + "null}";
+    char ratio[16];
+    std::snprintf(ratio, sizeof ratio, "%.3f", double(smallest) / double(largest));
+    return json + ratio + "}";
+}
+
+// The map's .ota comes from an archive of its own, found as the map is; each survey's line gains the
+// starts' shares, equal to the plain count.
+TEST_F(Totals, EachStartsShareEqualsAPlainCount) {
+    const std::map<Feature, int> metal = {{Rock1, 12}, {Rock2, -3}, {Tree1, 0}, {Odd, 1}};
+    const std::map<Feature, int> energy = {{Tree1, 30}};
+    struct Case {
+        const char *what;
+        std::optional<std::string> ota;
+        std::vector<Start> starts; // those the line must show
+    };
+    const std::vector<Start> twoTied = {{2, 10, 20}, {1, 30, 20}}; // Rock1 at 20,25 lies as far from both
+    const std::vector<Start> three = {{1, 5, 5}, {2, 60, 30}, {3, 32, 16}};
+    const std::vector<Case> cases = {
+        {"no .ota", std::nullopt, {}},
+        {"one start takes all", otaWith({{4, 0, 0}}), {{4, 0, 0}}},
+        {"two starts, a tie to the lower number, listed last", otaWith(twoTied), twoTied},
+        {"three starts", otaWith(three), three},
+        {"a start on the last cell", otaWith({{1, 63, 31}, {2, 0, 0}}), {{1, 63, 31}, {2, 0, 0}}},
+        {"a start off the map: none", otaWith({{1, 5, 5}, {2, 64, 5}}), {}},
+        {"a broken .ota: none", otaWith(three).substr(0, 120), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path("t.json"));
+        fs::remove(m_install.gameDir() + "/starts.ufo");
+        if (c.ota)
+            Installation::writeArchive(m_install.gameDir() + "/starts.ufo", {{"maps\\Ridge.ota", *c.ota}});
+        ASSERT_EQ(run(ridgeRun("m.tga", kReclaimMetal, {"--totals", "t.json"})).status, 0);
+        ASSERT_EQ(run(ridgeRun("e.tga", {"-k", "reclaimable", "-v", "1", "-r", "energy", "-c", "green"},
+                               {"--totals", "t.json"}))
+                      .status,
+                  0);
+        const std::vector<std::string> lines = linesOf(Installation::readFile(path("t.json")));
+        ASSERT_EQ(lines.size(), 2u);
+        const std::string metalCounts = R"("cells":7,"total":34)";
+        const std::string energyCounts = R"("cells":7,"total":60)";
+        EXPECT_EQ(lines[0].substr(lines[0].find(metalCounts) + metalCounts.size()), plainShares(c.starts, metal));
+        EXPECT_EQ(lines[1].substr(lines[1].find(energyCounts) + energyCounts.size()), plainShares(c.starts, energy));
+    }
+    // The tie worked out by hand: Rock1 at 5,20 is start 2's; the tied Rock1 at 20,25, Rock1 at 50,10 and
+    // Odd at 35,22 are start 1's.
+    EXPECT_EQ(plainShares(twoTied, metal),
+              R"(,"starts":[{"number":1,"x":30,"y":20,"cells":3,"total":25},{"number":2,"x":10,"y":20,"cells":1,"total":12}],"fairness":0.480})");
 }
 
 TEST(TotalsJson, StringsAreEscapedAndNeverInvalid) {

@@ -5,26 +5,38 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Settings.h"
+#include "gamefiles/HPI.h"
+#include "maps/OtaFile.h"
+#include "maps/StartShares.h"
 #include "maps/TNTFile.h"
 #include "tdf/FeatureDatabase.h"
 
 struct CellTotals {
     int64_t cells = 0; // map cells that hold a matching feature, whatever its weight
     int64_t total = 0; // the sum of those cells' weights, the weights the markers are drawn with
+    std::vector<StartShare> shares; // one per start position, in number order
 };
 
+// The start positions of the map's .ota, found as the map is (folder "maps", the map's name with ".ota");
+// none when there is no such file or it cannot be read, is broken, or does not fit the map.
+std::vector<MapStart> readMapStarts(HPI &hpi, const std::string &mapName, int32_t width, int32_t height);
+
 // A pass of its own over the map's cells, row by row as the drawing loop goes, so that the drawing loop
-// carries no work of the option.
-CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database);
+// carries no work of the option. Each matching cell of weight above 0 also counts into its nearest start's
+// share.
+CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database, const std::vector<MapStart> &starts);
 
 // A JSON string for 8-bit text. Well-formed UTF-8 is kept; every other byte from 128 up is taken as the
 // Latin-1 character of that code (the game's own texts are 8-bit Windows text), written \u00XX. Quotes,
 // backslashes and control characters are escaped.
 std::string jsonString(std::string_view bytes);
 
-// {"map":…,"key":…,"value":…,"report":…,"definitions":N,"cells":N,"total":N} and a newline.
+// {"map":…,"key":…,"value":…,"report":…,"definitions":N,"cells":N,"total":N,
+//  "starts":[{"number":N,"x":N,"y":N,"cells":N,"total":N},…],"fairness":F or null} and a newline; the
+// fairness rounded to 3 decimals.
 std::string totalsLine(const RunSettings &settings, const FeatureFilter &filter, size_t definitions,
                        const CellTotals &totals);
 
