@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -17,6 +15,7 @@
 #include "tests/gamefiles/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
+#include "tests/common/PlainShares.h"
 #include "tests/console/RunProspectra.h"
 
 namespace fs = std::filesystem;
@@ -239,41 +238,17 @@ std::string otaWith(const std::vector<Start> &starts) {
            "\t\t}\n\t}\n}\n";
 }
 
-// The starts and fairness counted the plain way: every placed feature's cell, one after the other, to the
-// start at the smallest distance, the first in number order on a tie; cells of weight 0 or less to nobody.
-std::string plainShares(std::vector<Start> starts, const std::map<Feature, int> &weight) {
-    std::sort(starts.begin(), starts.end(), [](const Start &a, const Start &b) { return a.number < b.number; });
-    std::vector<int64_t> cells(starts.size()), totals(starts.size());
+// The plain count over the placed features, with their weights in one survey.
+std::string plainShares(const std::vector<Start> &starts, const std::map<Feature, int> &weight) {
+    std::vector<testing_support::PlainStart> plainStarts;
+    for (const Start &start : starts)
+        plainStarts.push_back({start.number, start.x, start.y});
+    std::vector<testing_support::WeightedCell> cells;
     for (const PlacedFeature &placed : kPlaced) {
         const auto found = weight.find(Feature(placed.number));
-        const int w = found == weight.end() ? 0 : found->second;
-        if (w <= 0 || starts.empty())
-            continue;
-        size_t nearest = 0;
-        double best = 1e300;
-        for (size_t i = 0; i < starts.size(); ++i) {
-            const double d = std::hypot(double(starts[i].x - placed.x), double(starts[i].y - placed.y));
-            if (d < best) {
-                best = d;
-                nearest = i;
-            }
-        }
-        ++cells[nearest];
-        totals[nearest] += w;
+        cells.push_back({placed.x, placed.y, found == weight.end() ? 0 : found->second});
     }
-    std::string json = ",\"starts\":[";
-    for (size_t i = 0; i < starts.size(); ++i)
-        json += std::string(i ? "," : "") + "{\"number\":" + std::to_string(starts[i].number) +
-                ",\"x\":" + std::to_string(starts[i].x) + ",\"y\":" + std::to_string(starts[i].y) +
-                ",\"cells\":" + std::to_string(cells[i]) + ",\"total\":" + std::to_string(totals[i]) + "}";
-    json += "],\"fairness\":";
-    const int64_t smallest = starts.empty() ? 0 : *std::min_element(totals.begin(), totals.end());
-    const int64_t largest = starts.empty() ? 0 : *std::max_element(totals.begin(), totals.end());
-    if (starts.size() < 2 || largest == 0)
-        return json + "null}";
-    char ratio[16];
-    std::snprintf(ratio, sizeof ratio, "%.3f", double(smallest) / double(largest));
-    return json + ratio + "}";
+    return testing_support::plainSharesJson(plainStarts, cells);
 }
 
 // The map's .ota comes from an archive of its own, found as the map is; each survey's line gains the

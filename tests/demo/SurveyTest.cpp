@@ -4,6 +4,7 @@
 #include "tagen/Installation.h"
 #include "base/RegistryFile.h"
 #include "tests/common/ChildProcess.h"
+#include "tests/common/PlainShares.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 
 
 namespace {
@@ -214,6 +216,58 @@ TEST(DemoSurvey, FourSurveysMarkExactlyWhatTheDefinitionsSay)
     EXPECT_GT(bare, 100);
     for (int c = 0; c < 3; ++c)
         EXPECT_TRUE(std::any_of(added.begin(), added.end(), [c](const auto &a) { return a[size_t(c)] >= 100; }));
+}
+
+// Every survey of every demo map: the totals line's counts, each start's share and the fairness equal a
+// plain count over the map's cells with the weights the definitions give.
+TEST(DemoSurvey, SharesOfEveryStartEqualAPlainCount)
+{
+    TempFolder folder;
+    const auto game = folder.path() / "game";
+    const auto installation = tagen::generateInstallation({game, 3, true});
+    const auto config = folder.path() / "config";
+    std::filesystem::create_directories(config / "prospectra");
+    std::ofstream(config / "prospectra" / "registry.ini") << base::gameDirectoryRecord(game.string());
+    const auto work = folder.path() / "work";
+    std::filesystem::create_directories(work);
+    const std::string program = std::string(PROSPECTRA_BIN_DIR) + "/prospectra";
+    for (const auto &map : installation.maps) {
+        if (map.shadowed)
+            continue; // the loose edition of the same name is the one surveyed
+        SCOPED_TRACE(map.plan.name);
+        const auto totalsFile = work / (map.plan.name + ".json");
+        for (const auto &s : surveys) {
+            std::vector<std::string> args{program, "-m", map.plan.name + ".tnt", "-o", map.plan.name + ".tga",
+                                          "-k", s.key, "-v", s.value, "-c", s.colour, "-n", "--totals",
+                                          totalsFile.string()};
+            if (!s.report.empty())
+                args.insert(args.end(), {"-r", s.report});
+            ASSERT_EQ(run(args, work, config), 0) << s.colour;
+        }
+        const auto bytes = readBytes(totalsFile);
+        std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+        for (const auto &s : surveys) {
+            SCOPED_TRACE(s.colour);
+            std::string line;
+            ASSERT_TRUE(std::getline(lines, line));
+            const auto weight = weights(installation.definitions, s);
+            std::vector<testing_support::WeightedCell> cells;
+            int64_t total = 0;
+            for (size_t i = 0; i < map.features.cells.size(); ++i) {
+                const uint16_t f = map.features.cells[i];
+                const auto it = f < map.features.names.size() ? weight.find(map.features.names[f]) : weight.end();
+                if (it == weight.end())
+                    continue;
+                cells.push_back({int32_t(i % size_t(map.width)), int32_t(i / size_t(map.width)), it->second});
+                total += it->second;
+            }
+            const std::string counts = "\"cells\":" + std::to_string(cells.size()) + ",\"total\":" + std::to_string(total);
+            const size_t at = line.find(counts);
+            ASSERT_NE(at, std::string::npos) << line << "\nwanted " << counts;
+            const auto starts = testing_support::startsOfLine(line);
+            EXPECT_EQ(line.substr(at + counts.size()), testing_support::plainSharesJson(starts, cells));
+        }
+    }
 }
 
 } // namespace
