@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <istream>
-#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
