@@ -265,15 +265,15 @@ void Image::stamp(const Image &kernel) {
 
 void Image::blendStampedValues(const Image &markers, const Image &kernel, int32_t level, const Colour &keep,
                                const Colour &add) {
-    if (&markers == this || markers.m_width != m_width || markers.m_height != m_height)
-        throw std::invalid_argument("Image::blendStampedValues: markers of another size, or this picture");
+    if (&markers == this)
+        throw std::invalid_argument("Image::blendStampedValues: the markers are this picture");
     // Without values valuesToGrey does nothing: the markers' own pixels are stamped.
     if (!markers.m_values || markers.m_largestValue == 0.0f || !uniform(keep) || !uniform(add) ||
         sharesPixelsWith(kernel) || markers.sharesPixelsWith(kernel)) {
         Image stamped(markers);
         if (markers.m_values && markers.m_largestValue != 0.0f) {
-            stamped.m_values.reset(allocateZeroed<float>(size()));
-            std::copy_n(markers.m_values.get(), size(), stamped.m_values.get());
+            stamped.m_values.reset(allocateZeroed<float>(markers.size()));
+            std::copy_n(markers.m_values.get(), markers.size(), stamped.m_values.get());
             stamped.m_largestValue = markers.m_largestValue;
             stamped.valuesToGrey(level);
         }
@@ -284,35 +284,43 @@ void Image::blendStampedValues(const Image &markers, const Image &kernel, int32_
     const float scale = float(level & 0xFF) / markers.m_largestValue;
     const int32_t hw = kernel.m_width / 2;
     const int32_t hh = kernel.m_height / 2;
+    // The kernels are cut at the markers' own edges; of the stamped markers only the part that overlaps
+    // this picture from (0, 0) is blended, as blend at (0, 0) would do. A continued picture need not have
+    // the map's size.
+    const int64_t width = markers.m_width, height = markers.m_height;
+    const int64_t columns = std::min<int64_t>(width, m_width), rows = std::min<int64_t>(height, m_height);
     // A kernel placed for row y covers rows y - hh to y - hh + kernel height - 1 at most; row r of the
     // markers lives in band row r mod bandRows.
     const int64_t bandRows = std::max(kernel.m_height, 1);
-    std::vector<float> band(size_t(bandRows) * 3 * size_t(m_width), 0.0f);
-    const auto bandRow = [&](int64_t row) { return band.data() + (row % bandRows) * 3 * m_width; };
+    std::vector<float> band(size_t(bandRows) * 3 * size_t(width), 0.0f);
+    const auto bandRow = [&](int64_t row) { return band.data() + (row % bandRows) * 3 * width; };
     int64_t blended = 0;
     const auto blendRowsBelow = [&](int64_t end) {
-        for (; blended < std::min<int64_t>(end, m_height); ++blended) {
+        for (; blended < std::min(end, height); ++blended) {
             float *row = bandRow(blended);
-            blendRun<true>(&m_pixels[blended * m_width].blue, row, 3 * int64_t(m_width), keep.blue, add.blue);
+            const int64_t used = blended < rows ? 3 * columns : 0;
+            if (used > 0)
+                blendRun<true>(&m_pixels[blended * m_width].blue, row, used, keep.blue, add.blue);
+            std::fill(row + used, row + 3 * width, 0.0f);
         }
     };
-    for (int32_t y = 0; y < m_height; ++y) {
+    for (int32_t y = 0; y < height; ++y) {
         blendRowsBelow(int64_t(y) - hh);
-        const float *values = markers.m_values.get() + index(0, y);
-        for (int32_t x = 0; x < m_width; ++x) {
+        const float *values = markers.m_values.get() + markers.index(0, y);
+        for (int32_t x = 0; x < width; ++x) {
             if (values[x] == 0.0f) // grey 0 always: scale x 0 is 0, or NaN when the scale overflows
                 continue;
             const float g = lowByte(scale * values[x]);
             if (g == 0.0f)
                 continue;
-            const Placement p = placement(kernel, x - hw, y - hh);
+            const Placement p = markers.placement(kernel, x - hw, y - hh);
             for (int64_t r = 0; r < p.rows; ++r) {
                 const Colour *k = kernel.m_pixels + (p.sy + r) * kernel.m_width + p.sx;
                 blendRun(bandRow(p.y + r) + 3 * p.x, &k->blue, 3 * p.columns, 255.0f, g);
             }
         }
     }
-    blendRowsBelow(m_height);
+    blendRowsBelow(height);
 }
 
 // The largest channel, as the per-pixel std::max over (m, blue, green, red) finds it: NaN is never taken,
