@@ -1,5 +1,7 @@
 #pragma once
 // The console program's run proper: from the feature catalogue to the written picture.
+#include <string>
+
 #include "archives/HPI.h"
 #include "imaging/Image.h"
 #include "imaging/KernelFactory.h"
@@ -26,3 +28,15 @@ void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, 
                  float alpha);
 // The weights turned into grey, the kernel stamped on them, and the markers added at beta onto the picture.
 void addMarkers(Image &picture, const Image &markers, const Image &kernel, float beta);
+
+struct PictureLabels {
+    bool show = true;
+    std::string mapName;
+    std::string filter;
+    Colour colour;
+};
+// What follows the survey: the map name's label (fresh pictures only), the markers, the filter label, each
+// label on the identifier's next line, and the identifier hidden in the picture. The picture keeps its own
+// size, which a continued picture need not share with the map and its markers.
+void finishPicture(Image &picture, const Image &markers, const Image &kernel, const PictureLabels &labels,
+                   float beta, bool fresh, ProfileId &id);
