@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "imaging/Image.h"
+#include "imaging/KernelFactory.h"
 #include "imaging/ProfileId.h"
 #include "imaging/TGAFile.h"
 #include "tests/archives/Installation.h"
@@ -147,6 +149,81 @@ TEST_F(ProfileRun, ContinuedPictureKeepsTerrainAndAddsItsLabelBelow) {
     EXPECT_GT(after.at(kRock.x, kRock.y).red, 200);
     EXPECT_EQ(after.at(5, 44).red, before.at(5, 44).red);
     EXPECT_EQ(after.at(90, 44).green, before.at(90, 44).green);
+}
+
+// A picture that holds this map's identifier is continued whatever its size (another map sharing the
+// first nine bytes of the name, a picture cropped or enlarged elsewhere): its pixels, size and line count
+// are kept, the markers are made at the map's size and added where they overlap, and the label goes to
+// its line even when that line lies below or above the picture. The expected file is drawn here with the
+// picture operations one by one: the markers stamped on a copy, then blended.
+TEST_F(ProfileRun, ContinuedPictureOfAnotherSizeKeepsItsSizeAndGetsTheOverlappingMarkers) {
+    struct Case {
+        const char *what;
+        int32_t width, height;
+        uint8_t lineCount;
+    };
+    // The rock's marker covers columns 8 to 15 and rows 26 to 33, so 14 and 30 cut through it.
+    const Case cases[] = {
+        {"wider", 130, kHeight, 2},
+        {"narrower, through the marker", 14, kHeight, 2},
+        {"taller", kWidth, 70, 2},
+        {"shorter, through the marker", kWidth, 30, 2},
+        {"smaller both ways", 14, 30, 2},
+        {"larger both ways", 120, 60, 3},
+        {"line 127, near the bottom of a tall picture", 40, 1030, 127},
+        {"line 128, far above the picture", kWidth, kHeight, 128},
+        {"line 255, just above the picture", kWidth, kHeight, 255},
+    };
+    const std::string label = "metal: reclaimable=1";
+    const Colour red = rgb(255, 0, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TGAFile start;
+        start.overwriteAll = true;
+        start.resize(c.width, c.height);
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x)
+                start.setPixel(x, y, rgb(float((x * 7 + y) % 256), float((y * 5) % 256), float((x + 3 * y) % 256)));
+        ProfileId startId;
+        startId.setLineCount(c.lineCount);
+        startId.setMapName("Twin LakeX"); // agrees with the map's name in the nine bytes kept
+        start.embedData(startId.data(), ProfileId::kSize);
+        start.write(path("out.tga"));
+
+        TGAFile expected;
+        expected.overwriteAll = true;
+        ASSERT_TRUE(expected.read(path("out.tga")));
+        ProfileId id;
+        expected.extractData(id.data(), ProfileId::kSize);
+        id.setMapName("Twin Lakes.tnt");
+        Image markers;
+        markers.resize(kWidth, kHeight);
+        markers.setValue(kRock.x, kRock.y, 12); // metal 12
+        markers.setValue(kTree.x, kTree.y, 0);  // reclaimable, but carries no metal
+        markers.valuesToGrey(255);
+        KernelFactory kernels;
+        markers.stamp(*kernels.create(2, 2, red, 0));
+        expected.blend(markers, 0, 0, rgb(255, 255, 255), rgb(200, 200, 200));
+        expected.drawText(label.c_str(), 0, id.labelY(), red);
+        id.nextLine();
+        expected.embedData(id.data(), ProfileId::kSize);
+        expected.write(path("expected.tga"));
+
+        std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "out.tga", "-s", "2", "-b", "200"};
+        args.insert(args.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+        const ChildResult result = run(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out.find("Overwrite"), std::string::npos);
+
+        EXPECT_EQ(Installation::readFile(path("out.tga")), Installation::readFile(path("expected.tga")));
+        Picture after(path("out.tga"));
+        EXPECT_EQ(after.file.width(), c.width);
+        EXPECT_EQ(after.file.height(), c.height);
+        EXPECT_EQ(after.id.lineCount(), uint8_t(c.lineCount + 1));
+        if (kRock.x < c.width && kRock.y < c.height)
+            EXPECT_EQ(after.at(kRock.x, kRock.y).red, 255);
+    }
 }
 
 TEST_F(ProfileRun, PictureOfAnotherMapIsReplacedOnlyWithConsent) {
