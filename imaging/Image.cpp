@@ -4,13 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
-#include "imaging/Font8x8.h"
+#include "base/Lanes.h"
 #include "base/LargeBlocks.h"
+#include "imaging/Font8x8.h"
 
 namespace {
 
@@ -23,25 +23,13 @@ float blendChannel(float d, float s, float keep, float add) {
     return clampChannel(d * keep / 255.0f + s * add / 255.0f);
 }
 
-// Four channel values at once (the compiler's vector extension: SSE2 on every x86-64, plain code elsewhere).
-// Each lane does exactly the float operations of the one-channel code, in the same order, so the results
-// are the same bits; only the bookkeeping around them is shared.
+// Four channel values at once; the lanes do the one-channel code's operations.
 static_assert(sizeof(Colour) == 3 * sizeof(float), "pixels are read as runs of channel values");
-using Lanes = float __attribute__((vector_size(16)));
+using lanes::Floats;
 constexpr int64_t kLanes = 4;
 
-Lanes loadLanes(const float *p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void storeLanes(float *p, Lanes v) { std::memcpy(p, &v, sizeof v); }
-
-Lanes splat(float v) { return Lanes{v, v, v, v}; }
-
-Lanes clampLanes(Lanes v) {
-    const Lanes zero = splat(0.0f), top = splat(255.0f);
+Floats clampLanes(Floats v) {
+    const Floats zero = lanes::splat<Floats>(0.0f), top = lanes::splat<Floats>(255.0f);
     v = v > top ? top : v;
     return v < zero ? zero : v;
 }
@@ -50,12 +38,14 @@ Lanes clampLanes(Lanes v) {
 // values are zeroed behind the reading when the source is a scratch row to be used again.
 template <bool clearSource = false> void blendRun(float *d, float *s, int64_t count, float keep, float add) {
     int64_t k = 0;
-    const Lanes keepLanes = splat(keep), addLanes = splat(add), scale = splat(255.0f);
+    const Floats keepLanes = lanes::splat<Floats>(keep), addLanes = lanes::splat<Floats>(add);
+    const Floats scale = lanes::splat<Floats>(255.0f);
     for (; k + kLanes <= count; k += kLanes) {
-        const Lanes v = loadLanes(d + k) * keepLanes / scale + loadLanes(s + k) * addLanes / scale;
-        storeLanes(d + k, clampLanes(v));
+        const Floats v =
+            lanes::load<Floats>(d + k) * keepLanes / scale + lanes::load<Floats>(s + k) * addLanes / scale;
+        lanes::store(d + k, clampLanes(v));
         if constexpr (clearSource)
-            storeLanes(s + k, splat(0.0f));
+            lanes::store(s + k, Floats{});
     }
     for (; k < count; ++k) {
         d[k] = blendChannel(d[k], s[k], keep, add);
@@ -330,15 +320,15 @@ void Image::scaleBrightness(float level) {
         return;
     const float *channels = &m_pixels->blue;
     const int64_t count = 3 * size();
-    Lanes lanes = splat(0.0f);
+    Floats largest{};
     int64_t k = 0;
     for (; k + kLanes <= count; k += kLanes) {
-        const Lanes v = loadLanes(channels + k);
-        lanes = lanes < v ? v : lanes;
+        const Floats v = lanes::load<Floats>(channels + k);
+        largest = largest < v ? v : largest;
     }
     float m = 0.0f;
     for (int lane = 0; lane < kLanes; ++lane)
-        m = std::max(m, lanes[lane]);
+        m = std::max(m, largest[lane]);
     for (; k < count; ++k)
         m = std::max(m, channels[k]);
     if (m == 0.0f)
@@ -348,7 +338,7 @@ void Image::scaleBrightness(float level) {
     float *out = &m_pixels->blue;
     k = 0;
     for (; k + kLanes <= count; k += kLanes)
-        storeLanes(out + k, splat(factor) * loadLanes(out + k));
+        lanes::store(out + k, lanes::splat<Floats>(factor) * lanes::load<Floats>(out + k));
     for (; k < count; ++k)
         out[k] = factor * out[k];
 }

@@ -1,16 +1,13 @@
 #include "imaging/TGAFile.h"
 
+#include <bit>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "base/Lanes.h"
 #include "base/xGeneral.h"
 
 namespace {
@@ -46,49 +43,54 @@ uint8_t storedByte(float v) {
     return uint8_t(int64_t(t) & 0xFF);
 }
 
-// storedByte over a run of channel values. On x86-64 sixteen at a time (SSE2 is part of every x86-64
-// processor) where all of them lie well inside the 32-bit range, so that truncation to 32 bits keeps the
-// low 8 bits of the 64-bit one; any other group, and other processors, go one by one.
+// storedByte over a run of channel values, sixteen at a time where all of them lie well inside the 32-bit
+// range, so that truncation to 32 bits keeps the low 8 bits of the 64-bit one; any other group goes one by
+// one.
 void storeBytes(const float *channels, int64_t count, uint8_t *out) {
+    using lanes::Floats, lanes::Ints;
     int64_t k = 0;
-#if defined(__SSE2__)
-    const __m128 half = _mm_set1_ps(0.5f), above = _mm_set1_ps(-2.0e9f), below = _mm_set1_ps(2.0e9f);
-    const __m128i low8 = _mm_set1_epi32(0xFF);
-    for (; k + 16 <= count; k += 16) {
-        __m128 t[4];
-        __m128 inside = _mm_castsi128_ps(_mm_set1_epi32(-1));
-        for (int part = 0; part < 4; ++part) {
-            t[part] = _mm_add_ps(_mm_loadu_ps(channels + k + 4 * part), half);
-            inside = _mm_and_ps(inside, _mm_and_ps(_mm_cmplt_ps(t[part], below), _mm_cmpgt_ps(t[part], above)));
+    if constexpr (std::endian::native == std::endian::little) {
+        const Floats half = lanes::splat<Floats>(0.5f);
+        const Floats below = lanes::splat<Floats>(2.0e9f), above = lanes::splat<Floats>(-2.0e9f);
+        const Ints low8 = lanes::splat<Ints>(0xFF);
+        for (; k + 16 <= count; k += 16) {
+            Floats t[4];
+            Ints inside = ~Ints{};
+            for (int part = 0; part < 4; ++part) {
+                t[part] = lanes::load<Floats>(channels + k + 4 * part) + half;
+                inside &= (t[part] < below) & (t[part] > above);
+            }
+            if (!lanes::all(inside)) {
+                for (int64_t lane = k; lane < k + 16; ++lane)
+                    out[lane] = storedByte(channels[lane]);
+                continue;
+            }
+            // Transposed, so that lane j of column m holds channel 4j + m: the columns' low bytes shifted
+            // into place make each 32-bit lane the four bytes 4j .. 4j + 3 in file order.
+            const Floats t01l = __builtin_shufflevector(t[0], t[1], 0, 4, 1, 5);
+            const Floats t01h = __builtin_shufflevector(t[0], t[1], 2, 6, 3, 7);
+            const Floats t23l = __builtin_shufflevector(t[2], t[3], 0, 4, 1, 5);
+            const Floats t23h = __builtin_shufflevector(t[2], t[3], 2, 6, 3, 7);
+            const Floats column[4] = {__builtin_shufflevector(t01l, t23l, 0, 1, 4, 5),
+                                      __builtin_shufflevector(t01l, t23l, 2, 3, 6, 7),
+                                      __builtin_shufflevector(t01h, t23h, 0, 1, 4, 5),
+                                      __builtin_shufflevector(t01h, t23h, 2, 3, 6, 7)};
+            lanes::Unsigned bytes{};
+            for (int m = 0; m < 4; ++m)
+                bytes |= lanes::Unsigned(__builtin_convertvector(column[m], Ints) & low8) << (8 * m);
+            lanes::store(out + k, bytes);
         }
-        if (_mm_movemask_ps(inside) != 0xF) {
-            for (int64_t lane = k; lane < k + 16; ++lane)
-                out[lane] = storedByte(channels[lane]);
-            continue;
-        }
-        __m128i whole[4];
-        for (int part = 0; part < 4; ++part)
-            whole[part] = _mm_and_si128(_mm_cvttps_epi32(t[part]), low8);
-        const __m128i bytes =
-            _mm_packus_epi16(_mm_packs_epi32(whole[0], whole[1]), _mm_packs_epi32(whole[2], whole[3]));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + k), bytes);
     }
-#endif
     for (; k < count; ++k)
         out[k] = storedByte(channels[k]);
 }
 
 // A run of stored bytes into channel values, four at a time.
 void loadBytes(const uint8_t *bytes, int64_t count, float *channels) {
-    using Bytes = uint8_t __attribute__((vector_size(4)));
-    using Lanes = float __attribute__((vector_size(16)));
+    using lanes::Floats;
     int64_t k = 0;
-    for (; k + 4 <= count; k += 4) {
-        Bytes b;
-        std::memcpy(&b, bytes + k, sizeof b);
-        const Lanes v = __builtin_convertvector(b, Lanes);
-        std::memcpy(channels + k, &v, sizeof v);
-    }
+    for (; k + 4 <= count; k += 4)
+        lanes::store(channels + k, __builtin_convertvector(lanes::load<lanes::Bytes4>(bytes + k), Floats));
     for (; k < count; ++k)
         channels[k] = float(bytes[k]);
 }
