@@ -40,11 +40,11 @@ constexpr int kNameTries = 100; // each try a fresh random name: only a folder r
 
 } // namespace
 
-ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target)) {
+ReplacingFile::ReplacingFile(std::string target, bool unnamedIfPossible) : m_target(std::move(target)) {
     std::string directory = std::filesystem::path(m_target).parent_path().string();
     if (directory.empty())
         directory = ".";
-    if (!openUnnamed(directory) && !openNamed())
+    if (!(unnamedIfPossible && openUnnamed(directory)) && !openNamed())
         return;
     struct stat existing {};
     if (::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))

@@ -13,7 +13,8 @@ public:
     // Opens the new file: where the file system allows, one without a name (nothing is left behind even
     // when the process is killed outright); otherwise a uniquely named one beside target, deleted on every
     // end of the process but a kill. An existing target's permissions carry over to the new file.
-    explicit ReplacingFile(std::string target);
+    // Without unnamedIfPossible the file is always named, as on a file system without unnamed files.
+    explicit ReplacingFile(std::string target, bool unnamedIfPossible = true);
     ReplacingFile(const ReplacingFile &) = delete;
     ReplacingFile &operator=(const ReplacingFile &) = delete;
     // Dropped uncommitted, the new file is gone and target is untouched.
