@@ -67,7 +67,7 @@ void addMarkers(Image &picture, const Image &markers, const Image &kernel, float
     picture.blendStampedValues(markers, kernel, 255, kWhite, Colour{beta, beta, beta});
 }
 
-bool runProfilingPass(ProcessObjects &process) {
+PassOutcome runProfilingPass(ProcessObjects &process) {
     const RunSettings &settings = runSettings();
     FeatureFilter &filter = featureFilter();
     ProfileId &id = process.profileId;
@@ -86,7 +86,7 @@ bool runProfilingPass(ProcessObjects &process) {
     std::istream *stream = process.hpi.open("maps", settings.mapName, HPI::Extraction::toMemory);
     if (!stream || stream->bad()) {
         errLine("Unable to open map file: " + settings.mapName);
-        return false;
+        return PassOutcome::MapNotOpened;
     }
     TNTFile map;
     map.setStream(*stream);
@@ -127,10 +127,12 @@ bool runProfilingPass(ProcessObjects &process) {
 
     outLine("Writing .TGA image file ...");
     picture.embedData(id.data(), ProfileId::kSize);
-    if (picture.write(settings.outputName) && settings.totalsFile) {
+    if (!picture.write(settings.outputName))
+        return PassOutcome::Declined;
+    if (settings.totalsFile) {
         const std::string line =
             totalsLine(settings, filter, process.database.size(), countMatchingCells(map, process.database));
         appendTotalsLine(*settings.totalsFile, line);
     }
-    return true;
+    return PassOutcome::Written;
 }
