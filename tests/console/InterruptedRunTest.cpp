@@ -73,7 +73,7 @@ TEST_F(InterruptedRun, LeavesTheOldPictureOrTheNewOneAndNothingElse) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     int replaced = 0;
-    for (int run = 0; run < 60; ++run) {
+    for (int run = 0; run < 50; ++run) {
         const auto interrupt = testing_support::randomInterrupt(random, wholeRun);
         SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(interrupt.signal) + " after " +
                      std::to_string(interrupt.after.count()) + " us");

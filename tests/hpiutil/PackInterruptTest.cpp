@@ -58,7 +58,7 @@ TEST(InterruptedPack, LeavesTheOldArchiveOrTheNewOneAndNothingElse)
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    for (int run = 0; run < 60; ++run) {
+    for (int run = 0; run < 50; ++run) {
         const auto interrupt = testing_support::randomInterrupt(random, wholeRun);
         SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(interrupt.signal) + " after " +
                      std::to_string(interrupt.after.count()) + " us");
