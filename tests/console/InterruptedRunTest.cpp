@@ -72,7 +72,6 @@ TEST_F(InterruptedRun, LeavesTheOldPictureOrTheNewOneAndNothingElse) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    int replaced = 0;
     for (int run = 0; run < 50; ++run) {
         const auto interrupt = testing_support::randomInterrupt(random, wholeRun);
         SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(interrupt.signal) + " after " +
@@ -82,10 +81,7 @@ TEST_F(InterruptedRun, LeavesTheOldPictureOrTheNewOneAndNothingElse) {
         ASSERT_EQ(namesIn(m_install.workDir()), std::vector<std::string>{"out.tga"});
         const std::string now = Installation::readFile(picture());
         ASSERT_TRUE(now == before || now == after) << "a picture of " << now.size() << " bytes";
-        replaced += now == after ? 1 : 0;
     }
-    // Most runs are stopped before their end, and some not: both outcomes were seen.
-    RecordProperty("replaced", replaced);
 }
 
 TEST_F(InterruptedRun, LeftoversOfEarlierRunsNeverStopALaterOne) {
