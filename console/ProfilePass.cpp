@@ -77,7 +77,7 @@ void finishPicture(Image &picture, const Image &markers, const Image &kernel, co
     picture.embedData(id.data(), ProfileId::kSize);
 }
 
-bool runProfilingPass(ProcessObjects &process) {
+PassOutcome runProfilingPass(ProcessObjects &process) {
     const RunSettings &settings = runSettings();
     FeatureFilter &filter = featureFilter();
     ProfileId &id = process.profileId;
@@ -96,7 +96,7 @@ bool runProfilingPass(ProcessObjects &process) {
     std::istream *stream = process.hpi.open("maps", settings.mapName, HPI::Extraction::toMemory);
     if (!stream || stream->bad()) {
         errLine("Unable to open map file: " + settings.mapName);
-        return false;
+        return PassOutcome::MapNotOpened;
     }
     TNTFile map;
     map.setStream(*stream);
@@ -134,10 +134,12 @@ bool runProfilingPass(ProcessObjects &process) {
     process.kernels.release(kernel);
 
     outLine("Writing .TGA image file ...");
-    if (picture.write(settings.outputName) && settings.totalsFile) {
+    if (!picture.write(settings.outputName))
+        return PassOutcome::Declined;
+    if (settings.totalsFile) {
         const std::string line =
             totalsLine(settings, filter, process.database.size(), countMatchingCells(map, process.database));
         appendTotalsLine(*settings.totalsFile, line);
     }
-    return true;
+    return PassOutcome::Written;
 }

@@ -17,9 +17,15 @@ struct ProcessObjects {
     ProfileId &profileId;
 };
 
-// Raises xGeneral (or another standard exception) when an error ends the run. Returns false when the
-// run ended without a picture for a reason it has already reported (the map could not be opened).
-bool runProfilingPass(ProcessObjects &process);
+enum class PassOutcome {
+    Written,      // the picture was written
+    Declined,     // the overwrite of an existing picture was declined or went unanswered ("Aborted.")
+    MapNotOpened, // reported: the map could not be opened
+};
+
+// Raises xGeneral (or another standard exception) when an error ends the run; otherwise tells how the run
+// ended, having already reported why when no picture was written.
+PassOutcome runProfilingPass(ProcessObjects &process);
 
 // The drawing steps of the pass, apart for the tests that hold them against a per-pixel account.
 // surveyCells: every cell's terrain grey (fresh pictures only, which are then scaled to alpha) and the

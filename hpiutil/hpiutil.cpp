@@ -5,6 +5,7 @@
 #include "hpiutil/GameSearch.h"
 #include "hpiutil/HandleTable.h"
 #include "hpiutil/Registry.h"
+#include "base/ReplacingFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -178,9 +179,9 @@ int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const char *destPath
             uint8_t *data = entry && !entry->isDirectory ? archive->extract(*entry) : nullptr;
             if (!data)
                 return int32_t(0);
-            // Written beside the destination and renamed over it only when whole: a failure leaves
-            // whatever was there as it was.
-            ReplacingFile out(destPath);
+            // The destination is replaced only when whole: a failure or an interrupt leaves whatever
+            // was there as it was.
+            base::ReplacingFile out(destPath);
             const bool written = out.isOpen() && out.writeAt(0, data, entry->size) && out.commit();
             BlockPool::instance().release(data);
             return int32_t(written ? 1 : 0);

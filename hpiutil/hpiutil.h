@@ -81,8 +81,9 @@ HPIUTIL_API int32_t HPIAddFile(uint32_t pack, const char *innerPath, const char 
 /* Adds a file from memory; the bytes are copied at once. Non-zero on success. */
 HPIUTIL_API int32_t HPIAddFileFromMemory(uint32_t pack, const char *innerPath, const char *data,
                                          int32_t size);
-/* Writes the archive (method 0 stored, 1 LZ77, 2 zlib) to a temporary file beside the target and renames
- * it over the target only when complete, so a failed pack never destroys an existing archive. Directory
+/* Writes the archive (method 0 stored, 1 LZ77, 2 zlib) to a new file that takes the target's place only
+ * when complete, so a failed or interrupted pack never destroys an existing archive nor leaves a partial
+ * one beside it. Directory
  * entries are written sorted without regard to case; files of methods 1 and 2 are cut into chunks of
  * 64 KiB. The build handle is released in every case, also for an unknown method. Non-zero on success. */
 HPIUTIL_API int32_t HPIPackArchive(uint32_t pack, int32_t method);

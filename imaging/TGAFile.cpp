@@ -1,13 +1,14 @@
 #include "imaging/TGAFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "base/Lanes.h"
+#include "base/ReplacingFile.h"
 #include "base/xGeneral.h"
 
 namespace {
@@ -106,16 +107,6 @@ int64_t fileLength(std::FILE *file) {
     return length;
 }
 
-// A fresh file beside the target, created exclusively so that nothing already there is ever reused.
-File createTemporary(const std::string &target, std::string &tempName) {
-    for (int n = 0; n < 100; ++n) {
-        tempName = target + ".tmp" + std::to_string(n);
-        if (File file = openFile(tempName, "wbx"))
-            return file;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TGAFile::TGAFile(std::istream &answers, std::ostream &console) : m_answers(&answers), m_console(&console) {
@@ -161,39 +152,32 @@ bool TGAFile::write(const std::string &name) {
     // A file that exists but may not be written is refused, as opening it for writing would be.
     if (File existing = openFile(name, "rb"); existing && !openFile(name, "r+b"))
         throw xGeneral(name, "Unable to open file for writing");
-    std::string tempName;
-    File temp = createTemporary(name, tempName);
-    if (!temp)
+    base::ReplacingFile out(name);
+    if (!out.isOpen())
         throw xGeneral(name, "Unable to open file for writing");
-    std::error_code ignored;
-    try {
-        const bool written = writeAll(temp.get());
-        if (std::fclose(temp.release()) != 0 || !written)
-            throw xGeneral(name, "Error while writing file");
-        const auto target = std::filesystem::status(name, ignored);
-        if (std::filesystem::exists(target))
-            std::filesystem::permissions(tempName, target.permissions(), ignored);
-        std::error_code renamed;
-        std::filesystem::rename(tempName, name, renamed);
-        if (renamed)
-            throw xGeneral(name, "Error while writing file");
-    } catch (...) {
-        temp.reset();
-        std::filesystem::remove(tempName, ignored);
-        throw;
-    }
+    if (!writeAll(out) || !out.commit())
+        throw xGeneral(name, "Error while writing file");
     return true;
 }
 
-bool TGAFile::writeAll(std::FILE *file) const {
-    bool ok = std::fwrite(m_header.data(), 1, kHeaderSize, file) == kHeaderSize;
-    std::vector<uint8_t> row(size_t(3) * width());
-    for (int32_t y = height() - 1; ok && width() > 0 && y >= 0; --y) {
+bool TGAFile::writeAll(base::ReplacingFile &out) const {
+    // Rows gather into writes of about a megabyte: few system calls, little memory beside the picture.
+    constexpr size_t kGathered = size_t(1) << 20;
+    std::vector<uint8_t> bytes(m_header.begin(), m_header.end());
+    const size_t rowBytes = size_t(3) * width();
+    bytes.reserve(std::max(kGathered, kHeaderSize) + rowBytes);
+    for (int32_t y = height() - 1; width() > 0 && y >= 0; --y) {
         // A row of pixels is a run of channel values in the file's own order: blue, green, red.
-        storeBytes(&pixel(0, y)->blue, 3 * int64_t(width()), row.data());
-        ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+        const size_t at = bytes.size();
+        bytes.resize(at + rowBytes);
+        storeBytes(&pixel(0, y)->blue, 3 * int64_t(width()), bytes.data() + at);
+        if (bytes.size() >= kGathered) {
+            if (!out.append(bytes.data(), bytes.size()))
+                return false;
+            bytes.clear();
+        }
     }
-    return ok && std::fflush(file) == 0;
+    return out.append(bytes.data(), bytes.size());
 }
 
 bool TGAFile::mayOverwrite(const std::string &name) {

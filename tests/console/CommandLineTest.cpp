@@ -91,7 +91,10 @@ const std::vector<Case> kCases = {
     {{"-m", "x", "--help", "-s", "0"}, 0, kShippedHelp, "", 0},
     // --totals has a long form only; an empty argument is no short form of it.
     {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--totals", "t.json"}, kAccepted, "", "", 0},
-    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--totals"}, kAccepted, "", "", 0},
+    // Our own long options must have their argument, unlike the design's own options.
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--totals"}, 1, "", "Missing argument: --totals\n" + kSeeHelp, 0},
+    {{"--totals"}, 1, "", "Missing argument: --totals\n" + kSeeHelp, 0},
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "-s"}, kAccepted, "", "", 0},
     {{"-t", "t.json"}, 1, "", "Unknown switch: -t\n" + kSeeHelp, 0},
     {{"--Totals", "t.json"}, 1, "", "Unknown switch: --Totals\n" + kSeeHelp, 0},
     {{""}, 1, "", "Unknown switch: \n" + kSeeHelp, 0},
@@ -262,7 +265,6 @@ TEST(CommandLine, TotalsFileTaken) {
         {{"--totals", "-k", "-m", "x", "-o", "y", "-v", "1"}, "-k"}, // taken as it stands
         {{"--totals", "a", "-m", "x", "--totals", "b", "-o", "y", "-k", "k"}, "b"},
         {{"-m", "x", "-o", "y", "-k", "k", "--totals", ""}, ""},
-        {{"-m", "x", "-o", "y", "-k", "k", "--totals"}, std::nullopt}, // left without its argument
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(describe(c.args));

@@ -280,6 +280,51 @@ TEST_F(ProfileRun, FailuresLeaveTheExistingPictureAlone) {
     EXPECT_EQ(m_install.tempFilesLeft(), std::vector<std::string>{});
 }
 
+// What a script learns from the exit status alone: whether the picture was written, and if not, why.
+TEST_F(ProfileRun, ExitStatusTellsWhatHappened) {
+    std::vector<std::string> first = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
+    first.insert(first.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+    ASSERT_EQ(run(first).status, 0);
+    const std::string ofTwinLakes = Installation::readFile(path("out.tga"));
+    const std::vector<std::string> other = {"-m", "Other.tnt", "-o", "out.tga", "-k", "metal"};
+    auto with = [](std::vector<std::string> args, const std::vector<std::string> &more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+
+    struct Case {
+        const char *name;
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        bool written; // out.tga now holds a picture of Other.tnt
+        bool existing = true; // out.tga holds a picture of another map before
+    };
+    const Case cases[] = {
+        {"written", other, "", 0, true, false},
+        {"overwrite accepted", other, "y\n", 0, true},
+        {"overwrite with -y", with(other, {"-y"}), "", 0, true},
+        {"a short option at the end goes without its argument", with(other, {"-y", "-s"}), "", 0, true},
+        {"help", {"--help"}, "", 0, false},
+        {"overwrite declined", other, "n\n", 3, false},
+        {"overwrite unanswered", other, "", 3, false},
+        {"usage error", with(other, {"-x"}), "", 1, false},
+        {"--totals without its file", with(other, {"--totals"}), "", 1, false},
+        {"map missing", {"-m", "Nowhere.tnt", "-o", "out.tga", "-k", "metal"}, "", 2, false},
+        {"totals file not writable", with(other, {"-y", "--totals", "no/such/folder/t.json"}), "", 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.existing)
+            Installation::writeFile(path("out.tga"), ofTwinLakes);
+        else
+            fs::remove(path("out.tga"));
+        const ChildResult result = run(c.args, c.input);
+        EXPECT_EQ(result.status, c.status) << result.out << result.err;
+        EXPECT_EQ(fs::exists(path("out.tga")) && Picture(path("out.tga")).id.isProfileOf("Other.tnt"), c.written);
+    }
+}
+
 std::vector<std::string> linesOf(const std::string &text) {
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < text.size();) {
