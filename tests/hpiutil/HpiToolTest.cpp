@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"KeyOfHexPrefixOnly", "pack --key 0x @ @/a.hpi", 2, "bad value '0x' for --key"},
                     FailureCase{"MissingArchive", "list '@/none.hpi'", 1, "cannot open archive"},
                     FailureCase{"MissingFolder", "pack '@/none' '@/a.hpi'", 1, "not a folder"},
-                    FailureCase{"AbsentInnerFile", "extract '@/unsafe.hpi' '@/out' nothere.txt", 1, "'nothere.txt' not found in @/unsafe.hpi"},
+                    FailureCase{"AbsentInnerFile", "extract '@/unsafe.hpi' '@/out' nothere.txt", 1,
+                                "'nothere.txt' not found in @/unsafe.hpi"},
                     FailureCase{"SeparatorsOnly", "extract '@/unsafe.hpi' '@/out' '/'", 1, "'/' not found"},
                     FailureCase{"UnsafeInnerPath", "extract '@/unsafe.hpi' '@/out'", 1, "refusing unsafe inner path '.\\f/txt'"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -145,7 +146,8 @@ TEST_P(ToolExtract, WritesWhatTheTreeHolds)
 {
     TempDir dir;
     writeBytes(dir.file("twins.ufo"), twinArchive());
-    ToolRun run = hpitool(dir, "extract " + q(dir.file("twins.ufo")) + " " + q(dir.file("out")) + " " + GetParam().innerPaths);
+    ToolRun run =
+        hpitool(dir, "extract " + q(dir.file("twins.ufo")) + " " + q(dir.file("out")) + " " + GetParam().innerPaths);
     ASSERT_EQ(run.status, 0) << run.err;
     for (const auto &[path, content] : GetParam().files) {
         auto bytes = readBytes(dir.file("out/" + path));
@@ -167,9 +169,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {"features/Corpses/z.tdf", "z"}},
                     {"maps"},
                     {}},
-        ExtractCase{"FileOfTheSecondTwin", "'features\\Corpses\\ARMIMR_dead.tdf'", {{"features/Corpses/ARMIMR_dead.tdf", "upper"}}, {}, {"features/corpses", "maps"}},
+        ExtractCase{"FileOfTheSecondTwin",
+                    "'features\\Corpses\\ARMIMR_dead.tdf'",
+                    {{"features/Corpses/ARMIMR_dead.tdf", "upper"}},
+                    {},
+                    {"features/corpses", "maps"}},
         ExtractCase{"SlashesSeparate", "'features/Corpses//z.tdf'", {{"features/Corpses/z.tdf", "z"}}, {}, {}},
-        ExtractCase{"OtherCaseFindsTheFirstTwin", "'FEATURES\\CORPSES\\armcom_dead.tdf'", {{"FEATURES/CORPSES/armcom_dead.tdf", "lower"}}, {}, {}},
+        ExtractCase{"OtherCaseFindsTheFirstTwin",
+                    "'FEATURES\\CORPSES\\armcom_dead.tdf'",
+                    {{"FEATURES/CORPSES/armcom_dead.tdf", "lower"}},
+                    {},
+                    {}},
         ExtractCase{"FolderWithItsContents",
                     "features/Corpses",
                     {{"features/Corpses/ARMIMR_dead.tdf", "upper"}, {"features/Corpses/z.tdf", "z"}},
@@ -190,7 +200,8 @@ TEST(ToolExtractFailure, RemovesTheFoldersItMade)
         if (destinationExists)
             fs::create_directory(dir.path() / "out");
         for (const char *named : {"", " d/f.txt"}) {
-            ToolRun run = hpitool(dir, "extract " + q(dir.file("damaged.hpi")) + " " + q(dir.file("out")) + std::string(named));
+            ToolRun run =
+                hpitool(dir, "extract " + q(dir.file("damaged.hpi")) + " " + q(dir.file("out")) + std::string(named));
             EXPECT_EQ(run.status, 1);
             EXPECT_NE(run.err.find("cannot extract 'd\\f.txt'"), std::string::npos) << run.err;
             EXPECT_EQ(fs::exists(dir.path() / "out"), destinationExists);
@@ -202,7 +213,8 @@ TEST(ToolExtractFailure, RemovesTheFoldersItMade)
 // --key reads decimal even with a leading zero, or hex after 0x; the key lands in the header.
 TEST(ToolKey, DecimalOrHex)
 {
-    for (const auto &[text, key] : std::vector<std::pair<std::string, int>>{{"077", 77}, {"0x7d", 0x7d}, {"255", 255}, {"0", 0}}) {
+    const std::vector<std::pair<std::string, int>> cases = {{"077", 77}, {"0x7d", 0x7d}, {"255", 255}, {"0", 0}};
+    for (const auto &[text, key] : cases) {
         TempDir dir;
         fs::create_directory(dir.path() / "src");
         writeBytes(dir.file("src/a.txt"), {'a'});

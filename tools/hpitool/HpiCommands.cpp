@@ -81,7 +81,8 @@ std::vector<TreeEntry> walkTree(uint32_t hpi)
     std::vector<TreeEntry> tree;
     char name[HPI_MAX_NAME];
     int32_t type = 0, size = 0, parent = -1;
-    for (int32_t number = 0, next; (next = HPIGetEntries(hpi, number, name, &type, &size, &parent)) != 0; number = next) {
+    for (int32_t number = 0, next; (next = HPIGetEntries(hpi, number, name, &type, &size, &parent)) != 0;
+         number = next) {
         TreeEntry entry{name, number, type != 0};
         if (parent >= 0 && size_t(parent) < tree.size()) {
             tree[size_t(parent)].hasContents = true;
@@ -95,7 +96,8 @@ std::vector<TreeEntry> walkTree(uint32_t hpi)
 bool sameIgnoringCase(const std::string &a, const std::string &b)
 {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // An inner path as typed: slashes separate like backslashes, and doubled or edge separators are dropped.
@@ -186,8 +188,10 @@ bool extractNamed(uint32_t hpi, const std::vector<TreeEntry> &tree, const TreeEn
     bool ok = extractEntry(hpi, named, typed, folder);
     if (!named.isDirectory)
         return ok;
+    // Depth first: everything below a directory follows it.
     const std::string prefix = named.path + '\\';
-    for (size_t i = size_t(&named - tree.data()) + 1; i < tree.size() && tree[i].path.compare(0, prefix.size(), prefix) == 0; ++i)
+    for (size_t i = size_t(&named - tree.data()) + 1;
+         i < tree.size() && tree[i].path.compare(0, prefix.size(), prefix) == 0; ++i)
         ok = extractEntry(hpi, tree[i], typed + tree[i].path.substr(named.path.size()), folder) && ok;
     return ok;
 }
