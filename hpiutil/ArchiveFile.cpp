@@ -169,7 +169,7 @@ std::unique_ptr<ArchiveFile> ArchiveFile::open(const std::string &path)
     DirectoryParser parser(*archive);
     if (!parser.parseDirectory(start, 0, archive->m_root))
         return nullptr;
-    archive->listFiles(archive->m_root, "");
+    archive->listFiles(archive->m_root, "", -1);
     return archive;
 }
 
@@ -217,12 +217,13 @@ bool ArchiveFile::readThroughWindow(uint64_t offset, uint8_t *buffer, size_t cou
     return true;
 }
 
-void ArchiveFile::listFiles(const ArchiveEntry &dir, const std::string &prefix)
+void ArchiveFile::listFiles(const ArchiveEntry &dir, const std::string &prefix, int32_t parent)
 {
     for (const ArchiveEntry &child : dir.children) {
         std::string path = prefix.empty() ? child.name : prefix + '\\' + child.name;
+        m_entries.push_back({&child, parent});
         if (child.isDirectory)
-            listFiles(child, path);
+            listFiles(child, path, int32_t(m_entries.size() - 1));
         else
             m_files.push_back({path, &child});
     }

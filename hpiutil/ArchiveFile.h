@@ -38,6 +38,13 @@ struct ListedFile {
     const ArchiveEntry *entry;
 };
 
+// An entry of the whole tree in walking order. Its place in that order names it even where a path cannot:
+// two directories whose names differ only in case.
+struct WalkedEntry {
+    const ArchiveEntry *entry;
+    int32_t parent; // the place of its directory, -1 for the root
+};
+
 class ArchiveFile {
 public:
     static std::unique_ptr<ArchiveFile> open(const std::string &path);
@@ -45,6 +52,9 @@ public:
     const ArchiveEntry &root() const { return m_root; }
     // Files of the whole tree, depth first, in directory order.
     const std::vector<ListedFile> &files() const { return m_files; }
+    // Files and directories of the whole tree, depth first, in directory order, each directory before its
+    // contents.
+    const std::vector<WalkedEntry> &entries() const { return m_entries; }
     // A file or directory by inner path, components matched without regard to case; "" is the root.
     const ArchiveEntry *find(std::string_view innerPath) const;
 
@@ -63,7 +73,7 @@ private:
     // through a window of the file.
     bool readAt(uint64_t offset, uint8_t *buffer, size_t count) const;
     bool readThroughWindow(uint64_t offset, uint8_t *buffer, size_t count) const;
-    void listFiles(const ArchiveEntry &dir, const std::string &prefix);
+    void listFiles(const ArchiveEntry &dir, const std::string &prefix, int32_t parent);
 
     ReadOnlyFile m_file;
     uint8_t m_key = 0;
@@ -75,6 +85,7 @@ private:
     uint64_t m_serial = 0;
     ArchiveEntry m_root;
     std::vector<ListedFile> m_files;
+    std::vector<WalkedEntry> m_entries;
 };
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);

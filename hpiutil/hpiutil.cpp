@@ -24,6 +24,21 @@ void copyName(char *buffer, const std::string &text)
     buffer[n] = 0;
 }
 
+// Written beside the destination and renamed over it only when whole: a failure leaves whatever was there as
+// it was.
+int32_t extractTo(const ArchiveFile &archive, const ArchiveEntry *entry, const char *destPath)
+{
+    uint8_t *data = entry && !entry->isDirectory ? archive.extract(*entry) : nullptr;
+    if (!data)
+        return 0;
+    // The destination is replaced only when whole: a failure or an interrupt leaves whatever was there
+    // as it was.
+    base::ReplacingFile out(destPath);
+    const bool written = out.isOpen() && out.writeAt(0, data, entry->size) && out.commit();
+    BlockPool::instance().release(data);
+    return written ? 1 : 0;
+}
+
 template <typename F>
 auto guarded(F f, decltype(f()) failure) noexcept -> decltype(f())
 {
@@ -114,6 +129,28 @@ int32_t HPIGetFiles(uint32_t hpi, int32_t next, char *name, int32_t *type, int32
         0);
 }
 
+int32_t HPIGetEntries(uint32_t hpi, int32_t next, char *name, int32_t *type, int32_t *size, int32_t *parent)
+{
+    if (next < 0 || !name)
+        return 0;
+    return guarded(
+        [&] {
+            auto archive = HandleTable::instance().archive(hpi);
+            if (!archive || size_t(next) >= archive->entries().size())
+                return int32_t(0);
+            const WalkedEntry &walked = archive->entries()[size_t(next)];
+            copyName(name, walked.entry->name);
+            if (type)
+                *type = walked.entry->isDirectory ? 1 : 0;
+            if (size)
+                *size = walked.entry->isDirectory ? 0 : int32_t(walked.entry->size);
+            if (parent)
+                *parent = walked.parent;
+            return next + 1;
+        },
+        0);
+}
+
 char *HPIOpenFile(uint32_t hpi, const char *innerPath)
 {
     if (!innerPath)
@@ -175,16 +212,21 @@ int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const char *destPath
     return guarded(
         [&] {
             auto archive = HandleTable::instance().archive(hpi);
-            const ArchiveEntry *entry = archive ? archive->find(innerPath) : nullptr;
-            uint8_t *data = entry && !entry->isDirectory ? archive->extract(*entry) : nullptr;
-            if (!data)
+            return archive ? extractTo(*archive, archive->find(innerPath), destPath) : int32_t(0);
+        },
+        0);
+}
+
+int32_t HPIExtractEntry(uint32_t hpi, int32_t entry, const char *destPath)
+{
+    if (entry < 0 || !destPath)
+        return 0;
+    return guarded(
+        [&] {
+            auto archive = HandleTable::instance().archive(hpi);
+            if (!archive || size_t(entry) >= archive->entries().size())
                 return int32_t(0);
-            // The destination is replaced only when whole: a failure or an interrupt leaves whatever
-            // was there as it was.
-            base::ReplacingFile out(destPath);
-            const bool written = out.isOpen() && out.writeAt(0, data, entry->size) && out.commit();
-            BlockPool::instance().release(data);
-            return int32_t(written ? 1 : 0);
+            return extractTo(*archive, archive->entries()[size_t(entry)].entry, destPath);
         },
         0);
 }
