@@ -1,7 +1,6 @@
 // The C interface: argument checks, handle look-ups, and nothing that throws across the boundary.
 #include "hpiutil.h"
 
-#include "hpiutil/BlockPool.h"
 #include "hpiutil/GameSearch.h"
 #include "hpiutil/HandleTable.h"
 #include "hpiutil/Registry.h"
@@ -123,16 +122,8 @@ char *HPIOpenFile(uint32_t hpi, const char *innerPath)
             const ArchiveEntry *entry = archive ? archive->find(innerPath) : nullptr;
             if (!entry || entry->isDirectory)
                 return nullptr;
-            char *data = reinterpret_cast<char *>(archive->extract(*entry));
-            if (!data)
-                return nullptr;
-            try {
-                HandleTable::instance().addBlock(data, entry->size);
-            } catch (...) {
-                BlockPool::instance().release(reinterpret_cast<uint8_t *>(data));
-                return nullptr;
-            }
-            return data;
+            std::unique_ptr<uint8_t[]> data = archive->extract(*entry);
+            return data ? HandleTable::instance().addBlock(std::move(data), entry->size) : nullptr;
         },
         nullptr);
 }
@@ -143,10 +134,7 @@ int32_t HPICloseFile(char *data)
         return 0;
     return guarded(
         [&] {
-            if (!HandleTable::instance().removeBlock(data))
-                return int32_t(0);
-            BlockPool::instance().release(reinterpret_cast<uint8_t *>(data));
-            return int32_t(1);
+            return int32_t(HandleTable::instance().removeBlock(data) ? 1 : 0);
         },
         0);
 }
@@ -175,15 +163,13 @@ int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const char *destPath
         [&] {
             auto archive = HandleTable::instance().archive(hpi);
             const ArchiveEntry *entry = archive ? archive->find(innerPath) : nullptr;
-            uint8_t *data = entry && !entry->isDirectory ? archive->extract(*entry) : nullptr;
+            std::unique_ptr<uint8_t[]> data = entry && !entry->isDirectory ? archive->extract(*entry) : nullptr;
             if (!data)
                 return int32_t(0);
             // Written beside the destination and renamed over it only when whole: a failure leaves
             // whatever was there as it was.
             ReplacingFile out(destPath);
-            const bool written = out.isOpen() && out.writeAt(0, data, entry->size) && out.commit();
-            BlockPool::instance().release(data);
-            return int32_t(written ? 1 : 0);
+            return int32_t(out.isOpen() && out.writeAt(0, data.get(), entry->size) && out.commit() ? 1 : 0);
         },
         0);
 }
