@@ -1,5 +1,5 @@
 #pragma once
-// Memory for pictures and large tables. A 1024 x 1024 map needs tens of megabytes of pixels; taken page by
+// Memory for pictures and value planes. A 1024 x 1024 map needs tens of megabytes of pixels; taken page by
 // page, touching them costs thousands of page faults, which on a virtual machine cost more than the drawing
 // itself. Large pages make a whole survey of such a map about a fifth cheaper in processor time than
 // plain calloc, which gets them only where the system hands them out unasked.
