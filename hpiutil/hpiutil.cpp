@@ -1,7 +1,6 @@
 // The C interface: argument checks, handle look-ups, and nothing that throws across the boundary.
 #include "hpiutil.h"
 
-#include "hpiutil/BlockPool.h"
 #include "hpiutil/GameSearch.h"
 #include "hpiutil/HandleTable.h"
 #include "hpiutil/Registry.h"
@@ -9,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 using namespace hpiutil;
@@ -24,19 +24,15 @@ void copyName(char *buffer, const std::string &text)
     buffer[n] = 0;
 }
 
-// Written beside the destination and renamed over it only when whole: a failure leaves whatever was there as
-// it was.
 int32_t extractTo(const ArchiveFile &archive, const ArchiveEntry *entry, const char *destPath)
 {
-    uint8_t *data = entry && !entry->isDirectory ? archive.extract(*entry) : nullptr;
+    std::unique_ptr<uint8_t[]> data = entry && !entry->isDirectory ? archive.extract(*entry) : nullptr;
     if (!data)
         return 0;
     // The destination is replaced only when whole: a failure or an interrupt leaves whatever was there
     // as it was.
     base::ReplacingFile out(destPath);
-    const bool written = out.isOpen() && out.writeAt(0, data, entry->size) && out.commit();
-    BlockPool::instance().release(data);
-    return written ? 1 : 0;
+    return out.isOpen() && out.writeAt(0, data.get(), entry->size) && out.commit() ? 1 : 0;
 }
 
 template <typename F>
@@ -161,16 +157,8 @@ char *HPIOpenFile(uint32_t hpi, const char *innerPath)
             const ArchiveEntry *entry = archive ? archive->find(innerPath) : nullptr;
             if (!entry || entry->isDirectory)
                 return nullptr;
-            char *data = reinterpret_cast<char *>(archive->extract(*entry));
-            if (!data)
-                return nullptr;
-            try {
-                HandleTable::instance().addBlock(data, entry->size);
-            } catch (...) {
-                BlockPool::instance().release(reinterpret_cast<uint8_t *>(data));
-                return nullptr;
-            }
-            return data;
+            std::unique_ptr<uint8_t[]> data = archive->extract(*entry);
+            return data ? HandleTable::instance().addBlock(std::move(data), entry->size) : nullptr;
         },
         nullptr);
 }
@@ -181,10 +169,7 @@ int32_t HPICloseFile(char *data)
         return 0;
     return guarded(
         [&] {
-            if (!HandleTable::instance().removeBlock(data))
-                return int32_t(0);
-            BlockPool::instance().release(reinterpret_cast<uint8_t *>(data));
-            return int32_t(1);
+            return int32_t(HandleTable::instance().removeBlock(data) ? 1 : 0);
         },
         0);
 }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -261,9 +262,9 @@ std::string fileText(uint32_t hpi, const std::string &inner)
 
 } // namespace
 
-// Large directories are looked up by a hash of their names; the answers are those of a search in order:
-// any case finds a file, a missing name finds nothing, and of two names that differ in case only (which
-// only a crafted archive holds) the first in order wins.
+// Lookups in a large directory answer as a search in order would: any case finds a file, a missing name
+// finds nothing, and of two names that differ in case only (which only a crafted archive holds) the first
+// in order wins.
 TEST(LargeDirectory, LookupsMatchASearchInOrder)
 {
     TempDir dir;
@@ -294,5 +295,39 @@ TEST(LargeDirectory, LookupsMatchASearchInOrder)
     ASSERT_NE(hpi, 0u);
     EXPECT_EQ(fileText(hpi, "d\\f101.txt"), "text0");
     EXPECT_EQ(fileText(hpi, "d\\f102.txt"), "text2");
+    HPIClose(hpi);
+}
+
+// Archives written by other tools need not list a directory in our writer's order (ours sorts without
+// regard to case, where "_" comes before letters; in byte order it comes after capitals). Every entry is
+// still found, in either case.
+TEST(UnsortedDirectory, EveryEntryIsFound)
+{
+    TempDir dir;
+    const std::string path = dir.file("order.hpi");
+    uint32_t pack = HPICreate(path.c_str(), nullptr);
+    for (const char *name : {"aa.txt", "bb.txt", "cc.txt", "dd.txt"})
+        ASSERT_EQ(HPIAddFileFromMemory(pack, name, name, 2), 1);
+    ASSERT_EQ(HPIPackArchive(pack, HPI_METHOD_STORED), 1);
+
+    // Written as aa, bb, cc, dd; renamed in place to ZZ, _b, Cc, dd.
+    std::vector<uint8_t> bytes = readBytes(path);
+    for (auto [from, to] : {std::pair{"aa.txt", "ZZ.txt"}, std::pair{"bb.txt", "_b.txt"}, std::pair{"cc.txt", "Cc.txt"}}) {
+        auto at = std::search(bytes.begin(), bytes.end(), from, from + 6);
+        ASSERT_NE(at, bytes.end()) << from;
+        std::copy(to, to + 6, at);
+    }
+    writeBytes(path, bytes);
+
+    const uint32_t hpi = HPIOpen(path.c_str());
+    ASSERT_NE(hpi, 0u);
+    struct Case {
+        const char *inner;
+        const char *text;
+    };
+    for (const Case &c : {Case{"zz.txt", "aa"}, Case{"ZZ.TXT", "aa"}, Case{"_b.txt", "bb"}, Case{"_B.TXT", "bb"},
+                          Case{"cc.txt", "cc"}, Case{"CC.txt", "cc"}, Case{"dd.txt", "dd"}, Case{"DD.TXT", "dd"},
+                          Case{"aa.txt", "<none>"}, Case{"bb.txt", "<none>"}, Case{"_.txt", "<none>"}})
+        EXPECT_EQ(fileText(hpi, c.inner), c.text) << c.inner;
     HPIClose(hpi);
 }
