@@ -44,7 +44,7 @@ constexpr int kCaptionWidth = 64 - kMargins.left();
 LegendFrame::LegendFrame(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Legend"));
-    // The places were made for a small dialog font; a larger one would run past the frame.
+    // The first places were made for a small dialog font: with it the names alone take the first two rows.
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
