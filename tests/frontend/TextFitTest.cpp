@@ -13,6 +13,7 @@
 #include "Platform.h"
 #include "ProgramEnd.h"
 #include "ProgressDialog.h"
+#include "survey/SurveyTotals.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -164,6 +165,15 @@ void TextFitTest::everyWindowShowsItsTextsInFull_data()
         main->loadPicture(picture);
         return main;
     });
+    // The longest totals a survey leaves wrap the legend into more rows at the window's first size.
+    QTest::newRow("main window with long totals") << WindowMaker([](MainWindow *main) -> QWidget * {
+        main->findChild<LegendFrame *>()->showTotals(SurveyTotals::FromLines(
+            R"({"key":"reclaimable","value":"1","report":"metal","cells":81300,"total":1234567})" "\n"
+            R"({"key":"indestructible","value":"1","report":"metal","cells":24000,"total":7200000})" "\n"
+            R"({"key":"category","value":"steamvents","report":"","cells":15,"total":15})" "\n"
+            R"({"key":"reclaimable","value":"1","report":"energy","cells":123456,"total":98765432})" "\n"));
+        return main;
+    });
     QTest::newRow("single-map progress") << WindowMaker([](MainWindow *main) -> QWidget * {
         auto *progress = new ProgressDialog(ProgressDialog::Bars::Jobs, main);
         progress->showJob("Reclaimable Energy", 3, 4);
@@ -192,6 +202,9 @@ void TextFitTest::everyWindowShowsItsTextsInFull()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(misfits(window).join("\n"), QString());
+    // Texts find their room inside the window the user has, never by widening it.
+    if (window == m_main.get())
+        QCOMPARE(window->width(), 726);
 }
 
 void TextFitTest::aboutWindowNamesStandUnderTheirRoles()

@@ -97,6 +97,7 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     QVERIFY(action(main, "mnuStartPositions")->isChecked());
 
     // Survey every map: each result archive holds the picture and the totals, nothing is left behind.
+    const QSize size = main->size();
     action(main, "mnuALL")->trigger();
     for (const QString &map : {"Bay", "Crater", "Dunes"}) {
         QVERIFY2(ReadStoredTotals(map), qPrintable(map));
@@ -111,12 +112,14 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     QVERIFY(legendText(main, "Geo Vents").contains(QRegularExpression("^Geo Vents: [0-9]+ vents?$")));
     QVERIFY(legendText(main, "Reclaimable Energy").startsWith("Reclaimable Energy: "));
     QVERIFY(legendText(main, "Reclaimable Metal").startsWith("Reclaimable Metal: "));
-    // The longer texts fit the legend, which grows to hold them.
+    // The longer texts fit the legend, which wraps them into more rows; the window keeps its size.
     const LegendFrame *legend = main->findChild<LegendFrame *>();
     for (const QLabel *label : legend->findChildren<QLabel *>()) {
         QVERIFY2(legend->outline().adjusted(1, 1, -1, -1).contains(label->geometry()), qPrintable(label->text()));
         QVERIFY(legend->width() > legend->outline().right());
     }
+    QTest::qWait(50);
+    QCOMPARE(main->size(), size);
 
     // The rings are drawn on the shown picture, never on the picture itself; the option takes them off.
     const QImage stored = PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32);
