@@ -2,11 +2,13 @@
 #include "hpiutil.h"
 
 #include "hpiutil/BlockPool.h"
+#include "hpiutil/GameDirectoryHint.h"
 #include "hpiutil/GameSearch.h"
 #include "hpiutil/HandleTable.h"
 #include "hpiutil/Registry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -51,6 +53,22 @@ int32_t GetTADirectory(char *buffer)
                 return int32_t(0); // a cut path would name another directory
             copyName(buffer, dir);
             return int32_t(dir.size());
+        },
+        0);
+}
+
+int32_t GetTADirectoryHint(char *buffer, int32_t size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = 0;
+    return guarded(
+        [&] {
+            std::string hint = gameDirectoryHint();
+            size_t n = std::min(hint.size(), size_t(size) - 1);
+            std::memcpy(buffer, hint.data(), n);
+            buffer[n] = 0;
+            return int32_t(std::min(hint.size(), size_t(INT32_MAX)));
         },
         0);
 }
