@@ -13,6 +13,7 @@
 #include "Platform.h"
 #include "ProgramEnd.h"
 #include "ProgressDialog.h"
+#include "tests/common/OwnHome.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -223,4 +224,3 @@ void TextFitTest::aboutWindowNamesStandUnderTheirRoles()
 
 QTEST_MAIN(TextFitTest)
 #include "TextFitTest.moc"
-#include "tests/common/OwnHome.h"

@@ -6,6 +6,7 @@
 #include "MapNames.h"
 #include "ProgramEnd.h"
 #include "Registry.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,4 +139,3 @@ void UtilityTest::mapListOrder()
 
 QTEST_MAIN(UtilityTest)
 #include "UtilityTest.moc"
-#include "tests/common/OwnHome.h"

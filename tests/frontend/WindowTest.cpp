@@ -9,6 +9,7 @@
 #include "ChangePathDialog.h"
 #include "MainWindow.h"
 #include "NotFoundDialog.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QLabel>
@@ -447,4 +448,3 @@ void WindowTest::scrollBars()
 
 QTEST_MAIN(WindowTest)
 #include "WindowTest.moc"
-#include "tests/common/OwnHome.h"

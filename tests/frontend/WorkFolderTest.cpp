@@ -2,6 +2,7 @@
 // user's data folder otherwise; the installed data folder when there is one.
 #include "Platform.h"
 #include "WorkFolder.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,4 +114,3 @@ private:
 
 QTEST_MAIN(WorkFolderTest)
 #include "WorkFolderTest.moc"
-#include "tests/common/OwnHome.h"

@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "ProgramEnd.h"
 #include "MainWindow.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -121,4 +122,3 @@ private:
 
 QTEST_MAIN(InstalledSurveyTest)
 #include "InstalledSurveyTest.moc"
-#include "tests/common/OwnHome.h"

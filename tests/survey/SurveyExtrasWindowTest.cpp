@@ -12,6 +12,7 @@
 #include "archives/ArchivedFile.h"
 #include "archives/ResultArchive.h"
 #include "survey/SurveyFiles.h"
+#include "tests/common/OwnHome.h"
 
 #include "frontend/pictures/DrawPicture.h"
 #include "hpiutil/hpiutil.h"
@@ -166,4 +167,3 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
 
 QTEST_MAIN(SurveyExtrasWindowTest)
 #include "SurveyExtrasWindowTest.moc"
-#include "tests/common/OwnHome.h"

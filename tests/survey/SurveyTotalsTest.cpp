@@ -7,6 +7,7 @@
 #include "survey/SurveyBatch.h"
 #include "survey/SurveyFiles.h"
 #include "survey/SurveyTotals.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,4 +200,3 @@ void SurveyTotalsTest::realSurveyBatchLeavesTotalsForEveryKind() {
 
 QTEST_GUILESS_MAIN(SurveyTotalsTest)
 #include "SurveyTotalsTest.moc"
-#include "tests/common/OwnHome.h"

@@ -14,6 +14,7 @@
 #include "survey/BatchProcess.h"
 #include "survey/SurveyBatch.h"
 #include "survey/SurveyFiles.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QLabel>
@@ -412,4 +413,3 @@ void SurveyWindowTest::helpMenuOpensItsWindows() {
 
 QTEST_MAIN(SurveyWindowTest)
 #include "SurveyWindowTest.moc"
-#include "tests/common/OwnHome.h"
