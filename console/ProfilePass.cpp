@@ -96,6 +96,9 @@ PassOutcome runProfilingPass(ProcessObjects &process) {
     std::istream *stream = process.hpi.open("maps", settings.mapName, HPI::Extraction::toMemory);
     if (!stream || stream->bad()) {
         errLine("Unable to open map file: " + settings.mapName);
+        // Most often the reason is a game directory that is unknown or gone; say so and how to set it.
+        if (const std::string hint = process.hpi.gameDirectoryHint(); !hint.empty())
+            errLine(hint);
         return PassOutcome::MapNotOpened;
     }
     TNTFile map;

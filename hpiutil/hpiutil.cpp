@@ -1,12 +1,14 @@
 // The C interface: argument checks, handle look-ups, and nothing that throws across the boundary.
 #include "hpiutil.h"
 
+#include "hpiutil/GameDirectoryHint.h"
 #include "hpiutil/GameSearch.h"
 #include "hpiutil/HandleTable.h"
 #include "hpiutil/Registry.h"
 #include "base/ReplacingFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -63,6 +65,22 @@ int32_t GetTADirectory(char *buffer)
                 return int32_t(0); // a cut path would name another directory
             copyName(buffer, dir);
             return int32_t(dir.size());
+        },
+        0);
+}
+
+int32_t GetTADirectoryHint(char *buffer, int32_t size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = 0;
+    return guarded(
+        [&] {
+            std::string hint = gameDirectoryHint();
+            size_t n = std::min(hint.size(), size_t(size) - 1);
+            std::memcpy(buffer, hint.data(), n);
+            buffer[n] = 0;
+            return int32_t(std::min(hint.size(), size_t(INT32_MAX)));
         },
         0);
 }

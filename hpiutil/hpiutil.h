@@ -38,6 +38,13 @@ extern "C" {
  * prefix's registry names ($WINEPREFIX, else ~/.wine) and Steam's libraries; it is not recorded. */
 HPIUTIL_API int32_t GetTADirectory(char *buffer);
 
+/* Extension for our programs: when GetTADirectory has no folder to offer that can be read, one line for a
+ * person, starting "No game directory", that tells the recorded folder, where it is recorded and what is
+ * wrong with it, or, with nothing recorded, where the search looked; and how to set the folder. An empty
+ * string when the game directory can be read. Writes at most size bytes with the terminator (the rest
+ * of a longer line is cut); returns the length of the whole line, so a caller can ask again with room. */
+HPIUTIL_API int32_t GetTADirectoryHint(char *buffer, int32_t size);
+
 /* Opens an archive (a regular file) for reading; the directory is read and checked once here. 0 when the
  * file is missing, is not an archive of the game's version, or any offset or count of its directory
  * lies outside the file or forms a cycle. */

@@ -1,5 +1,5 @@
-// Helpers of the demo installation tests: unique temporary folders and an independent reading of the map
-// file layout, so the generator's output is checked against the format rather than against itself.
+// Helpers of the demo installation tests: an independent reading of the map file layout, so the
+// generator's output is checked against the format rather than against itself.
 #ifndef DEMO_SUPPORT_H
 #define DEMO_SUPPORT_H
 
@@ -13,28 +13,6 @@
 #include <vector>
 
 namespace demo_test {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "demo-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-    const std::filesystem::path &path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 inline std::vector<uint8_t> readBytes(const std::filesystem::path &path)
 {

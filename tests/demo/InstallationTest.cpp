@@ -1,6 +1,7 @@
 // The generated installation: deterministic, maps laid out as the map reader reads them, archives of the
 // kinds the programs read, definitions in the game's hand-written style.
 #include "DemoSupport.h"
+#include "tests/common/TempDir.h"
 #include "Installation.h"
 
 #include "hpiutil/hpiutil.h"
@@ -14,7 +15,6 @@
 namespace {
 
 using demo_test::readBytes;
-using demo_test::TempFolder;
 using demo_test::TntView;
 
 std::map<std::string, std::vector<uint8_t>> allFiles(const std::filesystem::path &root)
@@ -70,7 +70,7 @@ std::vector<std::string> definitionTexts(const std::filesystem::path &archive)
 
 TEST(DemoInstallation, SameSeedGivesIdenticalFilesAnotherSeedDoesNot)
 {
-    TempFolder a, b, c;
+    TempDir a, b, c;
     generate(a.path() / "game", 7);
     generate(b.path() / "game", 7);
     generate(c.path() / "game", 8);
@@ -84,7 +84,7 @@ TEST(DemoInstallation, SameSeedGivesIdenticalFilesAnotherSeedDoesNot)
 
 TEST(DemoInstallation, EveryMapReadsBackAsGenerated)
 {
-    TempFolder folder;
+    TempDir folder;
     const auto game = folder.path() / "game";
     const auto installation = generate(game, 1);
     ASSERT_GE(installation.maps.size(), 6u);
@@ -128,7 +128,7 @@ int firstChunkMethod(const std::vector<uint8_t> &bytes)
 
 TEST(DemoInstallation, ArchivesOfEveryKindOpenWithTheirCompressionAndEncryption)
 {
-    TempFolder folder;
+    TempDir folder;
     const auto game = folder.path() / "game";
     generate(game, 1);
     struct Case {
@@ -154,7 +154,7 @@ TEST(DemoInstallation, ArchivesOfEveryKindOpenWithTheirCompressionAndEncryption)
 
 TEST(DemoInstallation, DefinitionsAreWrittenInTheGamesHandStyle)
 {
-    TempFolder folder;
+    TempDir folder;
     const auto game = folder.path() / "game";
     generate(game, 1);
     int crlf = 0, lf = 0, missingSemicolon = 0, comments = 0;
@@ -203,7 +203,7 @@ TEST(DemoInstallation, FullDemoPlansEightToTwelveMapsOfTheGamesSizes)
 
 TEST(DemoInstallation, RefusesAFolderThatIsNotEmpty)
 {
-    TempFolder folder;
+    TempDir folder;
     std::ofstream(folder.path() / "keep.txt") << "mine";
     EXPECT_THROW(generate(folder.path(), 1), std::runtime_error);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "keep.txt"));

@@ -14,6 +14,7 @@
 #include "ProgramEnd.h"
 #include "ProgressDialog.h"
 #include "survey/SurveyTotals.h"
+#include "tests/common/OwnHome.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -125,6 +126,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<testing_support::OwnHome> m_home;
     std::unique_ptr<MainWindow> m_main;
 };
 
@@ -133,7 +135,8 @@ void TextFitTest::init()
     m_root = std::make_unique<QTemporaryDir>();
     QDir root(m_root->path());
     QVERIFY(root.mkpath("config") && root.mkpath("bin") && root.mkpath("game"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath("config")));
+    m_home.reset();
+    m_home = std::make_unique<testing_support::OwnHome>(m_root->path().toStdString());
     SetProgramDirectory(root.filePath("bin"));
     QVERIFY(WriteArchive(root.filePath("game/A.hpi"), {"Maps\\Big Lake.tnt"}));
     SaveGameDirectory(root.filePath("game"));

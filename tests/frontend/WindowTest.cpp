@@ -11,6 +11,7 @@
 #include "MainWindow.h"
 #include "NotFoundDialog.h"
 #include "survey/SurveyTotals.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QLabel>
@@ -96,6 +97,7 @@ private:
     void changePath(MainWindow *main, const std::function<void(ChangePathDialog *)> &act);
 
     std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<testing_support::OwnHome> m_home;
     std::unique_ptr<MainWindow> m_main;
     QStringList m_messages;
     QList<int> m_ends;
@@ -108,7 +110,8 @@ void WindowTest::init()
     QVERIFY(m_root->isValid());
     QDir root(m_root->path());
     QVERIFY(root.mkpath(QStringLiteral("config")) && root.mkpath(QStringLiteral("bin")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))));
+    m_home.reset();
+    m_home = std::make_unique<testing_support::OwnHome>(m_root->path().toStdString());
     SetProgramDirectory(root.filePath(QStringLiteral("bin")));
     m_messages.clear();
     m_ends.clear();

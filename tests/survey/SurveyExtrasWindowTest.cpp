@@ -12,6 +12,7 @@
 #include "archives/ArchivedFile.h"
 #include "archives/ResultArchive.h"
 #include "survey/SurveyFiles.h"
+#include "tests/common/OwnHome.h"
 
 #include "frontend/pictures/DrawPicture.h"
 #include "hpiutil/hpiutil.h"
@@ -51,6 +52,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<testing_support::OwnHome> m_home;
     std::unique_ptr<MainWindow> m_main;
     QStringList m_messages;
     QString m_folderAnswer;
@@ -60,7 +62,8 @@ void SurveyExtrasWindowTest::init() {
     m_root = std::make_unique<QTemporaryDir>();
     QDir root(m_root->path());
     QVERIFY(root.mkpath("config") && root.mkpath("bin") && root.mkpath("game"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath("config")));
+    m_home.reset();
+    m_home = std::make_unique<testing_support::OwnHome>(m_root->path().toStdString());
     SetProgramDirectory(root.filePath("bin"));
     QVERIFY(QFile::link(QStringLiteral(PROSPECTRA_BIN_DIR "/prospectra"), root.filePath("bin/prospectra")));
     m_messages.clear();
