@@ -57,9 +57,10 @@ private:
 };
 
 // Start positions that players can share a map from: the start areas as given, except that one closer to an
-// earlier one than the map allows moves to the land cell farthest from the earlier ones. The placer settles
-// for close start areas when a few tries find none apart, which leaves two players side by side on a large
-// map. Draws no random numbers, so the map itself stays as placed.
+// earlier one than the spacing moves to the land cell farthest from the earlier ones. The spacing is the
+// map's shorter side over twice the columns of the smallest square grid that holds the starts. The placer
+// settles for close start areas when a few tries find none apart, which leaves two players side by side on
+// a large map. Draws no random numbers, so the map itself stays as placed.
 std::vector<FeaturePlacer::Point> spreadStarts(const HeightField &terrain, const std::vector<FeaturePlacer::Point> &areas);
 
 } // namespace tagen
