@@ -46,7 +46,7 @@ CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database) {
     CellTotals totals;
     const auto add = [&totals](const FeatureRecord *record) {
         if (record) {
-            ++totals.cells;
+            totals.cells += record->weight > 0;
             totals.total += record->weight;
         }
     };
