@@ -3,6 +3,7 @@
 // would drop all the map's rings, so this is also the check that every one lies on its map.
 #include "DemoSupport.h"
 #include "tagen/Installation.h"
+#include "tests/common/TempDir.h"
 
 #include "frontend/scan/ArchiveScan.h"
 #include "frontend/startpositions/StartPositions.h"
@@ -30,7 +31,7 @@ private slots:
 };
 
 void DemoStartPositionsTest::everyMapsStartsReadBackOnTheMap() {
-    demo_test::TempFolder folder;
+    TempDir folder;
     const auto game = folder.path() / "game";
     // The demo as scripts/demo makes it: the maps and seed a user sees.
     const tagen::Installation installation = tagen::generateInstallation({game, 1, false});

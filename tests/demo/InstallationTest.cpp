@@ -210,7 +210,7 @@ OtaView otaOf(const std::vector<uint8_t> &bytes) { return OtaView(std::string(by
 // positions lie on the map: off the map, the front-end would drop every ring of it.
 TEST(DemoInstallation, MapDescriptionsStateTheFactsAndStartsOnTheMap)
 {
-    TempFolder folder;
+    TempDir folder;
     const auto game = folder.path() / "game";
     const auto installation = generate(game, 1);
     for (const auto &map : installation.maps) {
@@ -268,7 +268,7 @@ TEST(DemoInstallation, MapDescriptionsFollowTheLayoutOfTheGamesFiles)
 {
     SKIP_WITHOUT_REALDATA();
     const OtaView real = otaOf(readBytes(std::filesystem::path(PROSPECTRA_REALDATA_DIR) / "maps" / "Acid Pools.ota"));
-    TempFolder folder;
+    TempDir folder;
     const auto game = folder.path() / "game";
     std::set<std::string> lineEnds;
     for (const auto &map : generate(game, 1).maps) {
