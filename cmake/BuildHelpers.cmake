@@ -23,6 +23,18 @@ endfunction()
 find_package(GTest)
 include(GoogleTest)
 
+# The home folder tests run in unless they make one of their own: a developer's, with the game installed in
+# Wine and in Steam. A test that expects no game and forgets its own home finds this one and fails, on
+# every machine alike, instead of only on a developer's that has the game.
+set(PROSPECTRA_DEVELOPER_HOME ${CMAKE_BINARY_DIR}/tests/developer-home)
+file(WRITE ${PROSPECTRA_DEVELOPER_HOME}/.wine/system.reg
+  "WINE REGISTRY Version 2\n\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Total Annihilation] 1\n"
+  "\"Dir\"=\"C:\\\\Cavedog\\\\TotalA\"\n")
+file(WRITE ${PROSPECTRA_DEVELOPER_HOME}/.wine/dosdevices/c:/Cavedog/TotalA/TotalA1.hpi
+  "not an archive: the developer's own game, which no test may find")
+file(WRITE "${PROSPECTRA_DEVELOPER_HOME}/.local/share/Steam/steamapps/common/Total Annihilation/totala2.hpi"
+  "not an archive: the developer's own game, which no test may find")
+
 # prospectra_test(NAME SOURCES ... LIBS ... [QT])
 # One GoogleTest (or QtTest with QT) executable, run by CTest as one test. Test programs live outside the
 # program directory; they learn where the programs, the sources and the community data are from
@@ -43,6 +55,9 @@ function(prospectra_test name)
     PROSPECTRA_REALDATA_DIR="${PROSPECTRA_REALDATA_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(home ${PROSPECTRA_DEVELOPER_HOME})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
+    "HOME=set:${home};XDG_CONFIG_HOME=set:${home}/.config;XDG_DATA_HOME=set:${home}/.local/share;WINEPREFIX=unset:")
   if(T_QT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -98,11 +98,8 @@ void CatalogueLoader::loadFile(uint32_t archive, const std::string &path) {
 void loadFeatureCatalogue(HPI &hpi, const RunSettings &settings, FeatureFilter &filter,
                           FeatureDatabase &database) {
     try {
-        char directory[HPI_MAX_NAME] = {};
-        hpi.GetTADirectory(directory);
-        directory[HPI_MAX_NAME - 1] = '\0';
         // Always appended, even after a trailing separator, as the messages show it.
-        const std::string gameDir = std::string(directory) + "\\";
+        const std::string gameDir = hpi.gameDirectory() + "\\";
         CatalogueLoader loader(hpi, settings.debug, filter, database);
         for (const char *pattern : kCataloguePatterns)
             for (const gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, pattern))

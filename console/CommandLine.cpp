@@ -25,6 +25,9 @@ struct Option {
     std::string_view longForm;
     State next;     // the state that takes the option's argument; Switch for options without one
     char action;    // what an option without argument does: d, y, n, h
+    // The design's own options left last on the command line simply go without their argument; ours
+    // (long form only) must have it.
+    bool needsArgument = false;
 };
 
 // Matched in this order; "-?" is a second short form of help.
@@ -44,7 +47,7 @@ constexpr std::array<Option, 16> kOptions{{
     {"-s", "--markersize", State::MarkerSize, 0},
     {"-h", "--help", State::Switch, 'h'},
     {"-?", "--help", State::Switch, 'h'},
-    {"", "--totals", State::Totals, 0},
+    {"", "--totals", State::Totals, 0, true},
 }};
 
 struct NamedColour {
@@ -121,6 +124,7 @@ ParseOutcome parseArguments(int argc, char **argv) {
     bool outputGiven = false;
     int filterCount = 0;
     State state = State::Switch;
+    const Option *pending = nullptr; // the option whose argument comes next
 
     for (int i = 1; i < argc;) {
         const std::string_view argument = argv[i];
@@ -146,6 +150,7 @@ ParseOutcome parseArguments(int argc, char **argv) {
             default: break;
             }
             state = found->next;
+            pending = found;
             ++i;
             break;
         }
@@ -235,6 +240,10 @@ ParseOutcome parseArguments(int argc, char **argv) {
         }
     }
 
+    if (state != State::Switch && pending && pending->needsArgument) {
+        reportBadArgument("Missing argument: ", pending->longForm);
+        return ParseOutcome::UsageError;
+    }
     if (!mapGiven) return failFinalCheck("You must specify a map to profile!");
     if (!outputGiven) return failFinalCheck("You must specify a .TGA image file to report to!");
     if (filterCount < 1) return failFinalCheck("You must specify a --key and a --value to filter features by!");

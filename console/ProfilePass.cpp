@@ -18,7 +18,7 @@ constexpr Colour kWhite = rgb(255, 255, 255);
 // Width and height are 16-bit fields of the picture file's header.
 constexpr int32_t kLargestPictureSide = 65535;
 
-void drawLabel(TGAFile &picture, ProfileId &id, const std::string &text, const Colour &colour) {
+void drawLabel(Image &picture, ProfileId &id, const std::string &text, const Colour &colour) {
     picture.drawText(text.c_str(), 0, id.labelY(), colour);
     id.nextLine();
 }
@@ -67,7 +67,17 @@ void addMarkers(Image &picture, const Image &markers, const Image &kernel, float
     picture.blendStampedValues(markers, kernel, 255, kWhite, Colour{beta, beta, beta});
 }
 
-bool runProfilingPass(ProcessObjects &process) {
+void finishPicture(Image &picture, const Image &markers, const Image &kernel, const PictureLabels &labels,
+                   float beta, bool fresh, ProfileId &id) {
+    if (fresh && labels.show)
+        drawLabel(picture, id, labels.mapName, kWhite);
+    addMarkers(picture, markers, kernel, beta);
+    if (labels.show)
+        drawLabel(picture, id, labels.filter, labels.colour);
+    picture.embedData(id.data(), ProfileId::kSize);
+}
+
+PassOutcome runProfilingPass(ProcessObjects &process) {
     const RunSettings &settings = runSettings();
     FeatureFilter &filter = featureFilter();
     ProfileId &id = process.profileId;
@@ -86,7 +96,10 @@ bool runProfilingPass(ProcessObjects &process) {
     std::istream *stream = process.hpi.open("maps", settings.mapName, HPI::Extraction::toMemory);
     if (!stream || stream->bad()) {
         errLine("Unable to open map file: " + settings.mapName);
-        return false;
+        // Most often the reason is a game directory that is unknown or gone; say so and how to set it.
+        if (const std::string hint = process.hpi.gameDirectoryHint(); !hint.empty())
+            errLine(hint);
+        return PassOutcome::MapNotOpened;
     }
     TNTFile map;
     map.setStream(*stream);
@@ -118,20 +131,19 @@ bool runProfilingPass(ProcessObjects &process) {
     surveyCells(map, process.database, picture, markers, fresh, settings.alpha);
 
     outLine("Processing images ...");
-    if (fresh && settings.showText)
-        drawLabel(picture, id, settings.mapName, kWhite);
+    const PictureLabels labels{settings.showText, settings.mapName, filterLabel(filter), settings.markerColour};
     const Image *kernel = process.kernels.create(2, settings.markerSize, settings.markerColour, 0);
-    addMarkers(picture, markers, *kernel, settings.beta);
+    finishPicture(picture, markers, *kernel, labels, settings.beta, fresh, id);
     process.kernels.release(kernel);
-    if (settings.showText) drawLabel(picture, id, filterLabel(filter), settings.markerColour);
 
     outLine("Writing .TGA image file ...");
-    picture.embedData(id.data(), ProfileId::kSize);
-    if (picture.write(settings.outputName) && settings.totalsFile) {
+    if (!picture.write(settings.outputName))
+        return PassOutcome::Declined;
+    if (settings.totalsFile) {
         const std::vector<MapStart> starts = readMapStarts(process.hpi, settings.mapName, map.width(), map.height());
         const std::string line = totalsLine(settings, filter, process.database.size(),
                                             countMatchingCells(map, process.database, starts));
         appendTotalsLine(*settings.totalsFile, line);
     }
-    return true;
+    return PassOutcome::Written;
 }

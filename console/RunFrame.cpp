@@ -30,7 +30,12 @@ int runProspectra(int argc, char **argv) {
     }
 
     try {
-        return runProfilingPass(process) ? kExitDone : kExitRunFailed;
+        switch (runProfilingPass(process)) {
+        case PassOutcome::Written: return kExitDone;
+        case PassOutcome::Declined: return kExitDeclined;
+        case PassOutcome::MapNotOpened: return kExitRunFailed;
+        }
+        return kExitRunFailed;
     } catch (const std::exception &error) {
         errLine(error.what());
         return kExitRunFailed;

@@ -92,7 +92,7 @@ CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database, con
     totals.shares = emptyShares(starts);
     const auto add = [&totals](const FeatureRecord *record, int32_t x, int32_t y) {
         if (record) {
-            ++totals.cells;
+            totals.cells += record->weight > 0;
             totals.total += record->weight;
             addToShares(totals.shares, x, y, record->weight);
         }

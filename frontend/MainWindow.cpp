@@ -45,7 +45,6 @@ namespace {
 constexpr int ListWidth = 177;
 constexpr int ListHeight = 574;
 constexpr int ViewportSide = 509;
-constexpr int LegendWidth = 441;
 constexpr int LegendHeight = 41;
 constexpr int LabelHeight = 16;
 
@@ -133,8 +132,14 @@ void MainWindow::buildControls()
     m_pictureView->setGeometry(280, 240, 109, 101);
 
     m_legend = new LegendFrame(m_client);
-    m_legend->setMinimumSize(std::max(LegendWidth, m_legend->minimumWidth()), LegendHeight);
-    m_legend->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Rows the legend's entries need beyond its first two come out of the viewport, so that the window
+    // keeps the size the user gave it and its smallest size stays what it always was.
+    const int viewportHeight = m_scrollArea->minimumHeight();
+    const auto giveRoomToLegend = [this, viewportHeight](int height) {
+        m_scrollArea->setMinimumHeight(viewportHeight - (height - LegendHeight));
+    };
+    connect(m_legend, &LegendFrame::neededHeightChanged, this, giveRoomToLegend);
+    giveRoomToLegend(m_legend->minimumHeight());
 
     // The map list with its label on the left; the title, the picture and the legend on the right.
     auto *left = new QVBoxLayout;

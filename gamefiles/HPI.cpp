@@ -102,10 +102,28 @@ void HPI::bindEntryPoints() {
     bindOne(lib, "HPIAddFileFromMemory", HPIAddFileFromMemory);
     bindOne(lib, "HPIPackArchive", HPIPackArchive);
     bindOne(lib, "HPIPackFile", HPIPackFile);
+    bindOne(lib, "GetTADirectoryHint", GetTADirectoryHint);
     if (!GetTADirectory || !HPIOpen || !HPIGetFiles || !HPIDir || !HPIClose || !HPIOpenFile || !HPIGet ||
         !HPICloseFile || !HPIExtractFile || !HPICreate || !HPICreateDirectory || !HPIAddFile ||
         !HPIAddFileFromMemory || !HPIPackArchive || !HPIPackFile)
         throw xGeneral("HPI::HPI", "DLL load failure");
+}
+
+std::string HPI::gameDirectoryHint() const {
+    if (!GetTADirectoryHint)
+        return {};
+    std::string hint(1024, '\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int32_t length = GetTADirectoryHint(hint.data(), int32_t(hint.size()));
+        if (length < 0)
+            return {};
+        if (size_t(length) < hint.size()) {
+            hint.resize(size_t(length));
+            return hint;
+        }
+        hint.assign(size_t(length) + 1, '\0');
+    }
+    return {};
 }
 
 HPI::~HPI() {

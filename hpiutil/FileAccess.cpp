@@ -1,7 +1,6 @@
 #include "hpiutil/FileAccess.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,55 +56,6 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string &path, uint6
     if (!bytes.empty() && !file.readAt(0, bytes.data(), bytes.size()))
         return std::nullopt;
     return bytes;
-}
-
-ReplacingFile::ReplacingFile(const std::string &target) : m_target(target)
-{
-    std::string pattern = target + ".XXXXXX";
-    m_fd = ::mkstemp(pattern.data());
-    if (m_fd < 0)
-        return;
-    m_temp = pattern;
-    ::fchmod(m_fd, 0644);
-}
-
-ReplacingFile::~ReplacingFile()
-{
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        ::unlink(m_temp.c_str());
-    }
-}
-
-bool ReplacingFile::writeAt(uint64_t offset, const void *data, size_t count)
-{
-    const auto *in = static_cast<const char *>(data);
-    while (!m_failed && count > 0) {
-        ssize_t n = ::pwrite(m_fd, in, count, off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            m_failed = true;
-            break;
-        }
-        in += n;
-        offset += uint64_t(n);
-        count -= size_t(n);
-    }
-    return !m_failed;
-}
-
-bool ReplacingFile::commit()
-{
-    if (m_fd < 0 || m_failed)
-        return false;
-    int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0 || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        ::unlink(m_temp.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace hpiutil

@@ -4,13 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
-#include "imaging/Font8x8.h"
+#include "base/Lanes.h"
 #include "base/LargeBlocks.h"
+#include "imaging/Font8x8.h"
 
 namespace {
 
@@ -23,25 +23,13 @@ float blendChannel(float d, float s, float keep, float add) {
     return clampChannel(d * keep / 255.0f + s * add / 255.0f);
 }
 
-// Four channel values at once (the compiler's vector extension: SSE2 on every x86-64, plain code elsewhere).
-// Each lane does exactly the float operations of the one-channel code, in the same order, so the results
-// are the same bits; only the bookkeeping around them is shared.
+// Four channel values at once; the lanes do the one-channel code's operations.
 static_assert(sizeof(Colour) == 3 * sizeof(float), "pixels are read as runs of channel values");
-using Lanes = float __attribute__((vector_size(16)));
+using lanes::Floats;
 constexpr int64_t kLanes = 4;
 
-Lanes loadLanes(const float *p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void storeLanes(float *p, Lanes v) { std::memcpy(p, &v, sizeof v); }
-
-Lanes splat(float v) { return Lanes{v, v, v, v}; }
-
-Lanes clampLanes(Lanes v) {
-    const Lanes zero = splat(0.0f), top = splat(255.0f);
+Floats clampLanes(Floats v) {
+    const Floats zero = lanes::splat<Floats>(0.0f), top = lanes::splat<Floats>(255.0f);
     v = v > top ? top : v;
     return v < zero ? zero : v;
 }
@@ -50,12 +38,14 @@ Lanes clampLanes(Lanes v) {
 // values are zeroed behind the reading when the source is a scratch row to be used again.
 template <bool clearSource = false> void blendRun(float *d, float *s, int64_t count, float keep, float add) {
     int64_t k = 0;
-    const Lanes keepLanes = splat(keep), addLanes = splat(add), scale = splat(255.0f);
+    const Floats keepLanes = lanes::splat<Floats>(keep), addLanes = lanes::splat<Floats>(add);
+    const Floats scale = lanes::splat<Floats>(255.0f);
     for (; k + kLanes <= count; k += kLanes) {
-        const Lanes v = loadLanes(d + k) * keepLanes / scale + loadLanes(s + k) * addLanes / scale;
-        storeLanes(d + k, clampLanes(v));
+        const Floats v =
+            lanes::load<Floats>(d + k) * keepLanes / scale + lanes::load<Floats>(s + k) * addLanes / scale;
+        lanes::store(d + k, clampLanes(v));
         if constexpr (clearSource)
-            storeLanes(s + k, splat(0.0f));
+            lanes::store(s + k, Floats{});
     }
     for (; k < count; ++k) {
         d[k] = blendChannel(d[k], s[k], keep, add);
@@ -265,15 +255,15 @@ void Image::stamp(const Image &kernel) {
 
 void Image::blendStampedValues(const Image &markers, const Image &kernel, int32_t level, const Colour &keep,
                                const Colour &add) {
-    if (&markers == this || markers.m_width != m_width || markers.m_height != m_height)
-        throw std::invalid_argument("Image::blendStampedValues: markers of another size, or this picture");
+    if (&markers == this)
+        throw std::invalid_argument("Image::blendStampedValues: the markers are this picture");
     // Without values valuesToGrey does nothing: the markers' own pixels are stamped.
     if (!markers.m_values || markers.m_largestValue == 0.0f || !uniform(keep) || !uniform(add) ||
         sharesPixelsWith(kernel) || markers.sharesPixelsWith(kernel)) {
         Image stamped(markers);
         if (markers.m_values && markers.m_largestValue != 0.0f) {
-            stamped.m_values.reset(allocateZeroed<float>(size()));
-            std::copy_n(markers.m_values.get(), size(), stamped.m_values.get());
+            stamped.m_values.reset(allocateZeroed<float>(markers.size()));
+            std::copy_n(markers.m_values.get(), markers.size(), stamped.m_values.get());
             stamped.m_largestValue = markers.m_largestValue;
             stamped.valuesToGrey(level);
         }
@@ -284,35 +274,43 @@ void Image::blendStampedValues(const Image &markers, const Image &kernel, int32_
     const float scale = float(level & 0xFF) / markers.m_largestValue;
     const int32_t hw = kernel.m_width / 2;
     const int32_t hh = kernel.m_height / 2;
+    // The kernels are cut at the markers' own edges; of the stamped markers only the part that overlaps
+    // this picture from (0, 0) is blended, as blend at (0, 0) would do. A continued picture need not have
+    // the map's size.
+    const int64_t width = markers.m_width, height = markers.m_height;
+    const int64_t columns = std::min<int64_t>(width, m_width), rows = std::min<int64_t>(height, m_height);
     // A kernel placed for row y covers rows y - hh to y - hh + kernel height - 1 at most; row r of the
     // markers lives in band row r mod bandRows.
     const int64_t bandRows = std::max(kernel.m_height, 1);
-    std::vector<float> band(size_t(bandRows) * 3 * size_t(m_width), 0.0f);
-    const auto bandRow = [&](int64_t row) { return band.data() + (row % bandRows) * 3 * m_width; };
+    std::vector<float> band(size_t(bandRows) * 3 * size_t(width), 0.0f);
+    const auto bandRow = [&](int64_t row) { return band.data() + (row % bandRows) * 3 * width; };
     int64_t blended = 0;
     const auto blendRowsBelow = [&](int64_t end) {
-        for (; blended < std::min<int64_t>(end, m_height); ++blended) {
+        for (; blended < std::min(end, height); ++blended) {
             float *row = bandRow(blended);
-            blendRun<true>(&m_pixels[blended * m_width].blue, row, 3 * int64_t(m_width), keep.blue, add.blue);
+            const int64_t used = blended < rows ? 3 * columns : 0;
+            if (used > 0)
+                blendRun<true>(&m_pixels[blended * m_width].blue, row, used, keep.blue, add.blue);
+            std::fill(row + used, row + 3 * width, 0.0f);
         }
     };
-    for (int32_t y = 0; y < m_height; ++y) {
+    for (int32_t y = 0; y < height; ++y) {
         blendRowsBelow(int64_t(y) - hh);
-        const float *values = markers.m_values.get() + index(0, y);
-        for (int32_t x = 0; x < m_width; ++x) {
+        const float *values = markers.m_values.get() + markers.index(0, y);
+        for (int32_t x = 0; x < width; ++x) {
             if (values[x] == 0.0f) // grey 0 always: scale x 0 is 0, or NaN when the scale overflows
                 continue;
             const float g = lowByte(scale * values[x]);
             if (g == 0.0f)
                 continue;
-            const Placement p = placement(kernel, x - hw, y - hh);
+            const Placement p = markers.placement(kernel, x - hw, y - hh);
             for (int64_t r = 0; r < p.rows; ++r) {
                 const Colour *k = kernel.m_pixels + (p.sy + r) * kernel.m_width + p.sx;
                 blendRun(bandRow(p.y + r) + 3 * p.x, &k->blue, 3 * p.columns, 255.0f, g);
             }
         }
     }
-    blendRowsBelow(m_height);
+    blendRowsBelow(height);
 }
 
 // The largest channel, as the per-pixel std::max over (m, blue, green, red) finds it: NaN is never taken,
@@ -322,15 +320,15 @@ void Image::scaleBrightness(float level) {
         return;
     const float *channels = &m_pixels->blue;
     const int64_t count = 3 * size();
-    Lanes lanes = splat(0.0f);
+    Floats largest{};
     int64_t k = 0;
     for (; k + kLanes <= count; k += kLanes) {
-        const Lanes v = loadLanes(channels + k);
-        lanes = lanes < v ? v : lanes;
+        const Floats v = lanes::load<Floats>(channels + k);
+        largest = largest < v ? v : largest;
     }
     float m = 0.0f;
     for (int lane = 0; lane < kLanes; ++lane)
-        m = std::max(m, lanes[lane]);
+        m = std::max(m, largest[lane]);
     for (; k < count; ++k)
         m = std::max(m, channels[k]);
     if (m == 0.0f)
@@ -340,7 +338,7 @@ void Image::scaleBrightness(float level) {
     float *out = &m_pixels->blue;
     k = 0;
     for (; k + kLanes <= count; k += kLanes)
-        storeLanes(out + k, splat(factor) * loadLanes(out + k));
+        lanes::store(out + k, lanes::splat<Floats>(factor) * lanes::load<Floats>(out + k));
     for (; k < count; ++k)
         out[k] = factor * out[k];
 }

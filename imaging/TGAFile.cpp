@@ -1,16 +1,14 @@
 #include "imaging/TGAFile.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "base/Lanes.h"
+#include "base/ReplacingFile.h"
 #include "base/xGeneral.h"
 
 namespace {
@@ -46,49 +44,54 @@ uint8_t storedByte(float v) {
     return uint8_t(int64_t(t) & 0xFF);
 }
 
-// storedByte over a run of channel values. On x86-64 sixteen at a time (SSE2 is part of every x86-64
-// processor) where all of them lie well inside the 32-bit range, so that truncation to 32 bits keeps the
-// low 8 bits of the 64-bit one; any other group, and other processors, go one by one.
+// storedByte over a run of channel values, sixteen at a time where all of them lie well inside the 32-bit
+// range, so that truncation to 32 bits keeps the low 8 bits of the 64-bit one; any other group goes one by
+// one.
 void storeBytes(const float *channels, int64_t count, uint8_t *out) {
+    using lanes::Floats, lanes::Ints;
     int64_t k = 0;
-#if defined(__SSE2__)
-    const __m128 half = _mm_set1_ps(0.5f), above = _mm_set1_ps(-2.0e9f), below = _mm_set1_ps(2.0e9f);
-    const __m128i low8 = _mm_set1_epi32(0xFF);
-    for (; k + 16 <= count; k += 16) {
-        __m128 t[4];
-        __m128 inside = _mm_castsi128_ps(_mm_set1_epi32(-1));
-        for (int part = 0; part < 4; ++part) {
-            t[part] = _mm_add_ps(_mm_loadu_ps(channels + k + 4 * part), half);
-            inside = _mm_and_ps(inside, _mm_and_ps(_mm_cmplt_ps(t[part], below), _mm_cmpgt_ps(t[part], above)));
+    if constexpr (std::endian::native == std::endian::little) {
+        const Floats half = lanes::splat<Floats>(0.5f);
+        const Floats below = lanes::splat<Floats>(2.0e9f), above = lanes::splat<Floats>(-2.0e9f);
+        const Ints low8 = lanes::splat<Ints>(0xFF);
+        for (; k + 16 <= count; k += 16) {
+            Floats t[4];
+            Ints inside = ~Ints{};
+            for (int part = 0; part < 4; ++part) {
+                t[part] = lanes::load<Floats>(channels + k + 4 * part) + half;
+                inside &= (t[part] < below) & (t[part] > above);
+            }
+            if (!lanes::all(inside)) {
+                for (int64_t lane = k; lane < k + 16; ++lane)
+                    out[lane] = storedByte(channels[lane]);
+                continue;
+            }
+            // Transposed, so that lane j of column m holds channel 4j + m: the columns' low bytes shifted
+            // into place make each 32-bit lane the four bytes 4j .. 4j + 3 in file order.
+            const Floats t01l = __builtin_shufflevector(t[0], t[1], 0, 4, 1, 5);
+            const Floats t01h = __builtin_shufflevector(t[0], t[1], 2, 6, 3, 7);
+            const Floats t23l = __builtin_shufflevector(t[2], t[3], 0, 4, 1, 5);
+            const Floats t23h = __builtin_shufflevector(t[2], t[3], 2, 6, 3, 7);
+            const Floats column[4] = {__builtin_shufflevector(t01l, t23l, 0, 1, 4, 5),
+                                      __builtin_shufflevector(t01l, t23l, 2, 3, 6, 7),
+                                      __builtin_shufflevector(t01h, t23h, 0, 1, 4, 5),
+                                      __builtin_shufflevector(t01h, t23h, 2, 3, 6, 7)};
+            lanes::Unsigned bytes{};
+            for (int m = 0; m < 4; ++m)
+                bytes |= lanes::Unsigned(__builtin_convertvector(column[m], Ints) & low8) << (8 * m);
+            lanes::store(out + k, bytes);
         }
-        if (_mm_movemask_ps(inside) != 0xF) {
-            for (int64_t lane = k; lane < k + 16; ++lane)
-                out[lane] = storedByte(channels[lane]);
-            continue;
-        }
-        __m128i whole[4];
-        for (int part = 0; part < 4; ++part)
-            whole[part] = _mm_and_si128(_mm_cvttps_epi32(t[part]), low8);
-        const __m128i bytes =
-            _mm_packus_epi16(_mm_packs_epi32(whole[0], whole[1]), _mm_packs_epi32(whole[2], whole[3]));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + k), bytes);
     }
-#endif
     for (; k < count; ++k)
         out[k] = storedByte(channels[k]);
 }
 
 // A run of stored bytes into channel values, four at a time.
 void loadBytes(const uint8_t *bytes, int64_t count, float *channels) {
-    using Bytes = uint8_t __attribute__((vector_size(4)));
-    using Lanes = float __attribute__((vector_size(16)));
+    using lanes::Floats;
     int64_t k = 0;
-    for (; k + 4 <= count; k += 4) {
-        Bytes b;
-        std::memcpy(&b, bytes + k, sizeof b);
-        const Lanes v = __builtin_convertvector(b, Lanes);
-        std::memcpy(channels + k, &v, sizeof v);
-    }
+    for (; k + 4 <= count; k += 4)
+        lanes::store(channels + k, __builtin_convertvector(lanes::load<lanes::Bytes4>(bytes + k), Floats));
     for (; k < count; ++k)
         channels[k] = float(bytes[k]);
 }
@@ -102,16 +105,6 @@ int64_t fileLength(std::FILE *file) {
     if (std::fseek(file, here, SEEK_SET) != 0)
         return -1;
     return length;
-}
-
-// A fresh file beside the target, created exclusively so that nothing already there is ever reused.
-File createTemporary(const std::string &target, std::string &tempName) {
-    for (int n = 0; n < 100; ++n) {
-        tempName = target + ".tmp" + std::to_string(n);
-        if (File file = openFile(tempName, "wbx"))
-            return file;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -159,39 +152,32 @@ bool TGAFile::write(const std::string &name) {
     // A file that exists but may not be written is refused, as opening it for writing would be.
     if (File existing = openFile(name, "rb"); existing && !openFile(name, "r+b"))
         throw xGeneral(name, "Unable to open file for writing");
-    std::string tempName;
-    File temp = createTemporary(name, tempName);
-    if (!temp)
+    base::ReplacingFile out(name);
+    if (!out.isOpen())
         throw xGeneral(name, "Unable to open file for writing");
-    std::error_code ignored;
-    try {
-        const bool written = writeAll(temp.get());
-        if (std::fclose(temp.release()) != 0 || !written)
-            throw xGeneral(name, "Error while writing file");
-        const auto target = std::filesystem::status(name, ignored);
-        if (std::filesystem::exists(target))
-            std::filesystem::permissions(tempName, target.permissions(), ignored);
-        std::error_code renamed;
-        std::filesystem::rename(tempName, name, renamed);
-        if (renamed)
-            throw xGeneral(name, "Error while writing file");
-    } catch (...) {
-        temp.reset();
-        std::filesystem::remove(tempName, ignored);
-        throw;
-    }
+    if (!writeAll(out) || !out.commit())
+        throw xGeneral(name, "Error while writing file");
     return true;
 }
 
-bool TGAFile::writeAll(std::FILE *file) const {
-    bool ok = std::fwrite(m_header.data(), 1, kHeaderSize, file) == kHeaderSize;
-    std::vector<uint8_t> row(size_t(3) * width());
-    for (int32_t y = height() - 1; ok && width() > 0 && y >= 0; --y) {
+bool TGAFile::writeAll(base::ReplacingFile &out) const {
+    // Rows gather into writes of about a megabyte: few system calls, little memory beside the picture.
+    constexpr size_t kGathered = size_t(1) << 20;
+    std::vector<uint8_t> bytes(m_header.begin(), m_header.end());
+    const size_t rowBytes = size_t(3) * width();
+    bytes.reserve(std::max(kGathered, kHeaderSize) + rowBytes);
+    for (int32_t y = height() - 1; width() > 0 && y >= 0; --y) {
         // A row of pixels is a run of channel values in the file's own order: blue, green, red.
-        storeBytes(&pixel(0, y)->blue, 3 * int64_t(width()), row.data());
-        ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+        const size_t at = bytes.size();
+        bytes.resize(at + rowBytes);
+        storeBytes(&pixel(0, y)->blue, 3 * int64_t(width()), bytes.data() + at);
+        if (bytes.size() >= kGathered) {
+            if (!out.append(bytes.data(), bytes.size()))
+                return false;
+            bytes.clear();
+        }
     }
-    return ok && std::fflush(file) == 0;
+    return out.append(bytes.data(), bytes.size());
 }
 
 bool TGAFile::mayOverwrite(const std::string &name) {

@@ -12,6 +12,8 @@ namespace {
 
 // Far above the four lines of one survey; a file beyond it is no totals file of ours.
 constexpr int32_t kMaxTotalsSize = 1 << 20;
+// Far above the picture of the largest map, one pixel per cell; a file beyond it is no survey picture.
+constexpr int32_t kMaxPictureSize = 1 << 28;
 
 QByteArray nativePath(const QString &path) {
     return QFile::encodeName(path);
@@ -64,4 +66,17 @@ std::optional<QByteArray> ReadStoredTotals(const QString &mapName) {
         ReadArchivedFile(archive, nativePath(mapName + QStringLiteral(".json")), kMaxTotalsSize);
     HPIClose(archive);
     return totals;
+}
+
+std::optional<StoredResult> ReadStoredResult(const QString &mapName) {
+    const uint32_t archive = HPIOpen(nativePath(ResultArchivePath(mapName)).constData());
+    if (archive == 0)
+        return std::nullopt;
+    std::optional<StoredResult> stored;
+    if (std::optional<QByteArray> picture =
+            ReadArchivedFile(archive, nativePath(mapName + QStringLiteral(".tga")), kMaxPictureSize))
+        stored = StoredResult{std::move(*picture),
+                              ReadArchivedFile(archive, nativePath(mapName + QStringLiteral(".json")), kMaxTotalsSize)};
+    HPIClose(archive);
+    return stored;
 }

@@ -13,6 +13,7 @@
 #include "console/CommandLine.h"
 #include "console/Settings.h"
 #include "tests/common/ChildProcess.h"
+#include "tests/common/OwnHome.h"
 #include "tests/common/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -91,7 +92,10 @@ const std::vector<Case> kCases = {
     {{"-m", "x", "--help", "-s", "0"}, 0, kShippedHelp, "", 0},
     // --totals has a long form only; an empty argument is no short form of it.
     {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--totals", "t.json"}, kAccepted, "", "", 0},
-    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--totals"}, kAccepted, "", "", 0},
+    // Our own long options must have their argument, unlike the design's own options.
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--totals"}, 1, "", "Missing argument: --totals\n" + kSeeHelp, 0},
+    {{"--totals"}, 1, "", "Missing argument: --totals\n" + kSeeHelp, 0},
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "-s"}, kAccepted, "", "", 0},
     {{"-t", "t.json"}, 1, "", "Unknown switch: -t\n" + kSeeHelp, 0},
     {{"--Totals", "t.json"}, 1, "", "Unknown switch: --Totals\n" + kSeeHelp, 0},
     {{""}, 1, "", "Unknown switch: \n" + kSeeHelp, 0},
@@ -106,6 +110,7 @@ std::string describe(const std::vector<std::string> &args) {
 
 TEST(CommandLine, MessagesStreamsStatusAndInput) {
     TempDir dir;
+    testing_support::OwnHome home(dir.path()); // inherited by the runs: no game of the developer's is found
     const fs::path input = dir.path() / "input";
     std::ofstream(input) << "yes\nmore\n";
     for (const Case &c : kCases) {
@@ -117,7 +122,6 @@ TEST(CommandLine, MessagesStreamsStatusAndInput) {
         testing_support::ChildOptions options;
         options.workingDirectory = dir.path().string();
         options.inputFd = fd;
-        options.environment = {"XDG_CONFIG_HOME=" + (dir.path() / "config").string()};
         const auto result = runChild(argv, options);
         const off_t taken = ::lseek(fd, 0, SEEK_CUR);
         ::close(fd);
@@ -262,7 +266,6 @@ TEST(CommandLine, TotalsFileTaken) {
         {{"--totals", "-k", "-m", "x", "-o", "y", "-v", "1"}, "-k"}, // taken as it stands
         {{"--totals", "a", "-m", "x", "--totals", "b", "-o", "y", "-k", "k"}, "b"},
         {{"-m", "x", "-o", "y", "-k", "k", "--totals", ""}, ""},
-        {{"-m", "x", "-o", "y", "-k", "k", "--totals"}, std::nullopt}, // left without its argument
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(describe(c.args));

@@ -1,7 +1,8 @@
 // The drawing steps of the profiling pass held against a plain account of them, pixel by pixel and channel
 // by channel in the order the picture arithmetic prescribes: thousands of small random runs (odd and even
 // map sizes, every marker size and colour, alpha and beta from tiny to infinite, fresh and continued
-// pictures, weights of every sign), compared bit for bit, errors included.
+// pictures, continued pictures larger and smaller than their map, labels on every line from 0 to 255,
+// weights of every sign), compared bit for bit, errors included.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -17,7 +18,9 @@
 
 #include "console/ProfilePass.h"
 #include "base/xGeneral.h"
+#include "imaging/Font8x8.h"
 #include "imaging/KernelFactory.h"
+#include "imaging/ProfileId.h"
 #include "imaging/TGAFile.h"
 #include "tests/common/MapBuilder.h"
 
@@ -68,6 +71,49 @@ void blendInto(Plane &d, const Plane &s, int32_t x, int32_t y, const float keep[
             }
 }
 
+// A label's characters, 8 pixels apart: each lit cell of a glyph blended in at one half, with a half-black
+// shadow one pixel down and right unless the cell there is lit too (the last row and column always cast it).
+void drawTextInto(Plane &p, const std::string &text, int32_t x, int32_t y, const Colour &colour) {
+    const float half[3] = {127.5f, 127.5f, 127.5f};
+    const float tint[3] = {colour.blue, colour.green, colour.red}, black[3] = {0, 0, 0};
+    const auto inside = [&](int64_t px, int64_t py) { return px >= 0 && px < p.width && py >= 0 && py < p.height; };
+    const auto blendHalf = [&](int64_t px, int64_t py, const float *s) {
+        for (int k = 0; k < 3; ++k) {
+            float &d = p.at(int32_t(px), int32_t(py), k);
+            d = clampChannel(d * half[k] / 255.0f + s[k] * half[k] / 255.0f);
+        }
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int64_t cx = int64_t(x) + 8 * int64_t(i);
+        const int ch = int8_t(text[i]);
+        if (cx > p.width || y > p.height || cx < -8 || y < -8 || ch < 32 || ch > 126)
+            continue;
+        const uint8_t *glyph = fontGlyph(ch);
+        const auto lit = [&](int j) { return j < 64 && ((glyph[j / 8] >> (7 - j % 8)) & 1) != 0; };
+        for (int j = 0; j < 64; ++j) {
+            if (!lit(j))
+                continue;
+            const int64_t px = cx + j % 8, py = int64_t(y) + j / 8;
+            if (inside(px, py))
+                blendHalf(px, py, tint);
+            if ((j > 54 || !lit(j + 9)) && inside(px + 1, py + 1))
+                blendHalf(px + 1, py + 1, black);
+        }
+    }
+}
+
+// The 12 bytes hidden in bit 0 of the last 96 channel values, walking backwards from the last one.
+void embedInto(Plane &p, const uint8_t bytes[12]) {
+    if (p.channels.size() < 96)
+        return;
+    size_t channel = p.channels.size() - 1;
+    for (int k = 0; k < 12; ++k)
+        for (int b = 0; b < 8; ++b, --channel) {
+            const uint8_t t = lowByte(p.channels[channel] + 0.5f);
+            p.channels[channel] = float((t & 0xFE) | ((bytes[k] >> b) & 1));
+        }
+}
+
 // The Gaussian marker of size s in a colour: values, greys by the largest value, tinted pixel by pixel.
 Plane markerKernel(int32_t s, const Colour &colour) {
     const int32_t side = 4 * s;
@@ -102,7 +148,11 @@ struct SurveyCase {
     std::vector<uint16_t> cellFeatures;  // one per cell
     std::vector<std::pair<std::string, int32_t>> matching; // the database
     bool fresh = true;
+    int32_t pictureWidth = 0, pictureHeight = 0; // a continued picture's own size
     std::vector<uint8_t> startBytes; // a continued picture's channels as read from its file
+    uint8_t lineCount = 0;           // a continued picture's; a fresh one starts at 0
+    bool showText = true;
+    std::string mapName, filterLabel;
     float alpha = 100, beta = 200;
     int32_t markerSize = 2;
     Colour colour;
@@ -113,13 +163,15 @@ struct SurveyCase {
 struct Expected {
     std::optional<std::string> error;
     Plane picture;
+    uint8_t lineCount = 0;
 };
 
 Expected account(const SurveyCase &run, const std::string &mapBytes) {
     Expected out;
     const int32_t w = run.width, h = run.height;
     Plane &p = out.picture;
-    p = Plane{w, h, std::vector<float>(size_t(w) * h * 3)};
+    const int32_t pw = run.fresh ? w : run.pictureWidth, ph = run.fresh ? h : run.pictureHeight;
+    p = Plane{pw, ph, std::vector<float>(size_t(pw) * ph * 3)};
     const auto field32 = [&](size_t at) {
         uint32_t v = 0;
         for (int k = 3; k >= 0; --k) v = (v << 8) | uint8_t(mapBytes[at + k]);
@@ -166,6 +218,14 @@ Expected account(const SurveyCase &run, const std::string &mapBytes) {
     } else {
         for (size_t k = 0; k < p.channels.size(); ++k) p.channels[k] = float(run.startBytes[k]);
     }
+    // Line n at y = 8 n, n read as a signed byte: lines 128 to 255 lie above the picture.
+    uint8_t line = run.fresh ? 0 : run.lineCount;
+    const auto label = [&](const std::string &text, const Colour &colour) {
+        drawTextInto(p, text, 0, 8 * int32_t(int8_t(line)), colour);
+        ++line;
+    };
+    if (run.fresh && run.showText)
+        label(run.mapName, rgb(255, 255, 255));
     // Markers: the grey of each value, then the kernel added on every non-black grey, row by row.
     Plane markers{w, h, std::vector<float>(size_t(w) * h * 3)};
     if (anyValue && largest != 0.0f) {
@@ -182,6 +242,13 @@ Expected account(const SurveyCase &run, const std::string &mapBytes) {
     }
     const float white[3] = {255, 255, 255}, beta[3] = {run.beta, run.beta, run.beta};
     blendInto(p, markers, 0, 0, white, beta);
+    if (run.showText)
+        label(run.filterLabel, run.colour);
+    uint8_t id[12] = {0x34, 0x12, line};
+    for (size_t k = 0; k < 9 && k < run.mapName.size() && run.mapName[k] != '\0'; ++k)
+        id[3 + k] = uint8_t(run.mapName[k]);
+    embedInto(p, id);
+    out.lineCount = line;
     return out;
 }
 
@@ -214,8 +281,33 @@ SurveyCase randomRun(std::mt19937 &random) {
     for (int64_t i = 0; i < int64_t(run.width) * run.height; ++i)
         run.cellFeatures.push_back(pick(1, 100) <= density ? uint16_t(pick(0, names + 1)) : uint16_t(65535));
     run.fresh = pick(0, 2) != 0;
-    for (int64_t k = 0; k < 3 * int64_t(run.width) * run.height; ++k)
+    // A continued picture has the map's size, or is smaller or larger than it in each direction.
+    const auto pictureSide = [&](int32_t side) {
+        switch (pick(0, 3)) {
+        case 0: return side;
+        case 1: return pick(0, side);
+        case 2: return side + pick(1, 9);
+        default: return pick(1, 44);
+        }
+    };
+    run.pictureWidth = pictureSide(run.width);
+    run.pictureHeight = pictureSide(run.height);
+    const int lineCounts[] = {0, 1, 2, 3, 126, 127, 128, 129, 254, 255};
+    run.lineCount = uint8_t(pick(0, 2) ? lineCounts[pick(0, 9)] : pick(0, 255));
+    // Now and then a narrow picture tall enough for the lines just above and below 127.
+    if ((run.lineCount == 126 || run.lineCount == 127) && pick(0, 1)) {
+        run.pictureWidth = pick(1, 24);
+        run.pictureHeight = 8 * run.lineCount + pick(-9, 10);
+    }
+    for (int64_t k = 0; k < 3 * int64_t(run.pictureWidth) * run.pictureHeight; ++k)
         run.startBytes.push_back(uint8_t(pick(0, 255)));
+    run.showText = pick(1, 5) != 1;
+    // Names with the glyphs that reach the top and bottom rows ($, Q), bytes the font refuses, up to 14 bytes.
+    const char letters[] = "Lake Twin$QqgXY09#\x80\xff";
+    for (int k = pick(1, 14); k > 0; --k)
+        run.mapName.push_back(letters[pick(0, int(sizeof letters) - 2)]);
+    const char *labels[] = {"metal: reclaimable=1", "category=steamvents", "energy: reclaimable=1", "Q$=q"};
+    run.filterLabel = labels[pick(0, 3)];
     const float levels[] = {0.001f, 0.5f, 1, 7.3f, 100, 200, 255, 256, 1000, 20000, 1e30f, INFINITY};
     run.alpha = pick(0, 1) ? levels[pick(0, 11)] : float(pick(1, 100000)) / 100.0f;
     run.beta = pick(0, 1) ? levels[pick(0, 11)] : float(pick(1, 100000)) / 100.0f;
@@ -247,7 +339,13 @@ std::string mapFile(const SurveyCase &run) {
 
 std::string describe(const SurveyCase &run) {
     std::ostringstream s;
-    s << run.width << " x " << run.height << (run.fresh ? " fresh" : " continued") << ", alpha " << run.alpha
+    s << run.width << " x " << run.height;
+    if (run.fresh)
+        s << " fresh";
+    else
+        s << " continued on a " << run.pictureWidth << " x " << run.pictureHeight << " picture at line "
+          << int(run.lineCount);
+    s << (run.showText ? ", labels" : ", no labels") << ", alpha " << run.alpha
       << ", beta " << run.beta << ", marker size " << run.markerSize << ", " << run.names.size() << " names";
     return s.str();
 }
@@ -270,10 +368,13 @@ TEST(ProfileDrawing, RandomRunsMatchThePlainAccountBitForBit) {
         for (const auto &[name, weight] : run.matching)
             database.insert(name) = FeatureRecord{name, weight};
         Image picture, markers;
-        picture.resize(run.width, run.height);
+        ProfileId id;
         if (run.fresh) {
+            picture.resize(run.width, run.height);
             map.readTileAverages();
         } else {
+            picture.resize(run.pictureWidth, run.pictureHeight);
+            id.setLineCount(run.lineCount);
             for (int64_t i = 0; i < picture.size(); ++i)
                 picture.setPixel(int32_t(i), 0, Colour{float(run.startBytes[3 * i]), float(run.startBytes[3 * i + 1]),
                                                        float(run.startBytes[3 * i + 2])});
@@ -282,8 +383,11 @@ TEST(ProfileDrawing, RandomRunsMatchThePlainAccountBitForBit) {
         std::optional<std::string> error;
         try {
             surveyCells(map, database, picture, markers, run.fresh, run.alpha);
+            id.setMapName(run.mapName);
             KernelFactory kernels;
-            addMarkers(picture, markers, *kernels.create(2, run.markerSize, run.colour, 0), run.beta);
+            const PictureLabels labels{run.showText, run.mapName, run.filterLabel, run.colour};
+            finishPicture(picture, markers, *kernels.create(2, run.markerSize, run.colour, 0), labels, run.beta,
+                          run.fresh, id);
         } catch (const xGeneral &e) {
             error = e.what();
         }
@@ -292,6 +396,9 @@ TEST(ProfileDrawing, RandomRunsMatchThePlainAccountBitForBit) {
             ++errors;
             continue;
         }
+        ASSERT_EQ(picture.width(), expected.picture.width) << "run " << n << ": " << describe(run);
+        ASSERT_EQ(picture.height(), expected.picture.height) << "run " << n << ": " << describe(run);
+        ASSERT_EQ(id.lineCount(), expected.lineCount) << "run " << n << ": " << describe(run);
         for (int64_t i = 0; i < picture.size(); ++i) {
             const Colour &c = *picture.pixel(int32_t(i), 0);
             const float actual[3] = {c.blue, c.green, c.red};
@@ -303,16 +410,17 @@ TEST(ProfileDrawing, RandomRunsMatchThePlainAccountBitForBit) {
         // And as the picture file stores them, rows from the bottom.
         TGAFile file;
         file.overwriteAll = true;
-        file.resize(run.width, run.height);
+        file.resize(picture.width(), picture.height());
         file.copy(picture, 0, 0);
         file.write(pictureFile);
         std::ifstream in(pictureFile, std::ios::binary);
         const std::string stored((std::istreambuf_iterator<char>(in)), {});
         ASSERT_EQ(stored.size(), TGAFile::kHeaderSize + expected.picture.channels.size());
-        for (int32_t y = 0; y < run.height; ++y)
-            for (int32_t k = 0; k < 3 * run.width; ++k) {
-                const size_t at = TGAFile::kHeaderSize + (size_t(run.height - 1 - y) * run.width * 3) + size_t(k);
-                const float v = expected.picture.channels[size_t(y) * run.width * 3 + size_t(k)];
+        const int32_t width = picture.width(), height = picture.height();
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t k = 0; k < 3 * width; ++k) {
+                const size_t at = TGAFile::kHeaderSize + (size_t(height - 1 - y) * width * 3) + size_t(k);
+                const float v = expected.picture.channels[size_t(y) * width * 3 + size_t(k)];
                 ASSERT_EQ(uint8_t(stored[at]), storedByte(v)) << "run " << n << ", value " << v;
             }
         ++compared;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "imaging/Image.h"
+#include "imaging/KernelFactory.h"
 #include "imaging/ProfileId.h"
 #include "imaging/TGAFile.h"
 #include "tests/gamefiles/Installation.h"
@@ -149,6 +151,81 @@ TEST_F(ProfileRun, ContinuedPictureKeepsTerrainAndAddsItsLabelBelow) {
     EXPECT_EQ(after.at(90, 44).green, before.at(90, 44).green);
 }
 
+// A picture that holds this map's identifier is continued whatever its size (another map sharing the
+// first nine bytes of the name, a picture cropped or enlarged elsewhere): its pixels, size and line count
+// are kept, the markers are made at the map's size and added where they overlap, and the label goes to
+// its line even when that line lies below or above the picture. The expected file is drawn here with the
+// picture operations one by one: the markers stamped on a copy, then blended.
+TEST_F(ProfileRun, ContinuedPictureOfAnotherSizeKeepsItsSizeAndGetsTheOverlappingMarkers) {
+    struct Case {
+        const char *what;
+        int32_t width, height;
+        uint8_t lineCount;
+    };
+    // The rock's marker covers columns 8 to 15 and rows 26 to 33, so 14 and 30 cut through it.
+    const Case cases[] = {
+        {"wider", 130, kHeight, 2},
+        {"narrower, through the marker", 14, kHeight, 2},
+        {"taller", kWidth, 70, 2},
+        {"shorter, through the marker", kWidth, 30, 2},
+        {"smaller both ways", 14, 30, 2},
+        {"larger both ways", 120, 60, 3},
+        {"line 127, near the bottom of a tall picture", 40, 1030, 127},
+        {"line 128, far above the picture", kWidth, kHeight, 128},
+        {"line 255, just above the picture", kWidth, kHeight, 255},
+    };
+    const std::string label = "metal: reclaimable=1";
+    const Colour red = rgb(255, 0, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TGAFile start;
+        start.overwriteAll = true;
+        start.resize(c.width, c.height);
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x)
+                start.setPixel(x, y, rgb(float((x * 7 + y) % 256), float((y * 5) % 256), float((x + 3 * y) % 256)));
+        ProfileId startId;
+        startId.setLineCount(c.lineCount);
+        startId.setMapName("Twin LakeX"); // agrees with the map's name in the nine bytes kept
+        start.embedData(startId.data(), ProfileId::kSize);
+        start.write(path("out.tga"));
+
+        TGAFile expected;
+        expected.overwriteAll = true;
+        ASSERT_TRUE(expected.read(path("out.tga")));
+        ProfileId id;
+        expected.extractData(id.data(), ProfileId::kSize);
+        id.setMapName("Twin Lakes.tnt");
+        Image markers;
+        markers.resize(kWidth, kHeight);
+        markers.setValue(kRock.x, kRock.y, 12); // metal 12
+        markers.setValue(kTree.x, kTree.y, 0);  // reclaimable, but carries no metal
+        markers.valuesToGrey(255);
+        KernelFactory kernels;
+        markers.stamp(*kernels.create(2, 2, red, 0));
+        expected.blend(markers, 0, 0, rgb(255, 255, 255), rgb(200, 200, 200));
+        expected.drawText(label.c_str(), 0, id.labelY(), red);
+        id.nextLine();
+        expected.embedData(id.data(), ProfileId::kSize);
+        expected.write(path("expected.tga"));
+
+        std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "out.tga", "-s", "2", "-b", "200"};
+        args.insert(args.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+        const ChildResult result = run(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out.find("Overwrite"), std::string::npos);
+
+        EXPECT_EQ(Installation::readFile(path("out.tga")), Installation::readFile(path("expected.tga")));
+        Picture after(path("out.tga"));
+        EXPECT_EQ(after.file.width(), c.width);
+        EXPECT_EQ(after.file.height(), c.height);
+        EXPECT_EQ(after.id.lineCount(), uint8_t(c.lineCount + 1));
+        if (kRock.x < c.width && kRock.y < c.height)
+            EXPECT_EQ(after.at(kRock.x, kRock.y).red, 255);
+    }
+}
+
 TEST_F(ProfileRun, PictureOfAnotherMapIsReplacedOnlyWithConsent) {
     std::vector<std::string> first = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
     first.insert(first.end(), kReclaimMetal.begin(), kReclaimMetal.end());
@@ -201,6 +278,51 @@ TEST_F(ProfileRun, FailuresLeaveTheExistingPictureAlone) {
     EXPECT_EQ(broken.out.find("Loading map ..."), std::string::npos);
     EXPECT_EQ(Installation::readFile(path("out.tga")), "not even a picture, but somebody's file");
     EXPECT_EQ(m_install.tempFilesLeft(), std::vector<std::string>{});
+}
+
+// What a script learns from the exit status alone: whether the picture was written, and if not, why.
+TEST_F(ProfileRun, ExitStatusTellsWhatHappened) {
+    std::vector<std::string> first = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
+    first.insert(first.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+    ASSERT_EQ(run(first).status, 0);
+    const std::string ofTwinLakes = Installation::readFile(path("out.tga"));
+    const std::vector<std::string> other = {"-m", "Other.tnt", "-o", "out.tga", "-k", "metal"};
+    auto with = [](std::vector<std::string> args, const std::vector<std::string> &more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+
+    struct Case {
+        const char *name;
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        bool written; // out.tga now holds a picture of Other.tnt
+        bool existing = true; // out.tga holds a picture of another map before
+    };
+    const Case cases[] = {
+        {"written", other, "", 0, true, false},
+        {"overwrite accepted", other, "y\n", 0, true},
+        {"overwrite with -y", with(other, {"-y"}), "", 0, true},
+        {"a short option at the end goes without its argument", with(other, {"-y", "-s"}), "", 0, true},
+        {"help", {"--help"}, "", 0, false},
+        {"overwrite declined", other, "n\n", 3, false},
+        {"overwrite unanswered", other, "", 3, false},
+        {"usage error", with(other, {"-x"}), "", 1, false},
+        {"--totals without its file", with(other, {"--totals"}), "", 1, false},
+        {"map missing", {"-m", "Nowhere.tnt", "-o", "out.tga", "-k", "metal"}, "", 2, false},
+        {"totals file not writable", with(other, {"-y", "--totals", "no/such/folder/t.json"}), "", 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.existing)
+            Installation::writeFile(path("out.tga"), ofTwinLakes);
+        else
+            fs::remove(path("out.tga"));
+        const ChildResult result = run(c.args, c.input);
+        EXPECT_EQ(result.status, c.status) << result.out << result.err;
+        EXPECT_EQ(fs::exists(path("out.tga")) && Picture(path("out.tga")).id.isProfileOf("Other.tnt"), c.written);
+    }
 }
 
 std::vector<std::string> linesOf(const std::string &text) {

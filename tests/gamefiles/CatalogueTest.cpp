@@ -1,4 +1,5 @@
 // Loading the feature catalogue from the archives of a small installation.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -347,4 +348,23 @@ TEST(Catalogue, OverlongTokenAmongManyFilesEndsTheProcess) {
             loadFeatureCatalogue(hpi, RunSettings{}, filter, database);
         },
         testing::ExitedWithCode(1), "^fatal error - scanner input buffer overflow\n$");
+}
+
+// The run's parts (search roots, catalogue, map search) work on the one answer the library gave when the
+// run began: asked again, it might answer another folder, and it would search Wine and Steam again.
+TEST(Catalogue, TheGameDirectoryIsAskedOncePerRun) {
+    Installation install;
+    HPI hpi(COUNTING_LIBRARY);
+    FeatureDatabase database;
+    const Outcome outcome = load(hpi, database, metalFilter(), false);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(hpi.open("maps", "Nowhere.tnt", HPI::Extraction::toMemory), nullptr);
+    EXPECT_EQ(hpi.gameDirectory(), "/nonexistent/game/folder");
+
+    void *library = dlopen(COUNTING_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    auto directoryQueries = reinterpret_cast<int32_t (*)()>(dlsym(library, "directoryQueries"));
+    ASSERT_NE(directoryQueries, nullptr);
+    EXPECT_EQ(directoryQueries(), 1);
+    dlclose(library);
 }

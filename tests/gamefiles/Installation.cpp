@@ -14,25 +14,17 @@
 
 namespace fs = std::filesystem;
 
-Installation::Installation(bool recordGameDir) {
-    std::string pattern = (fs::temp_directory_path() / "prospectra-archives-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    m_top = pattern;
+Installation::Installation(bool recordGameDir) : m_home(m_dir.path()) {
+    m_top = m_dir.path().string();
     m_gameDir = m_top + "/game";
     m_workDir = m_top + "/work";
     fs::create_directories(m_gameDir);
     fs::create_directories(m_workDir);
-    fs::create_directories(m_top + "/config/prospectra");
+    fs::create_directories(m_home.registryFile().parent_path());
     const std::string registry =
         recordGameDir ? base::gameDirectoryRecord(m_gameDir)
                       : base::registrySectionLine(base::registryKey(base::kMachineHive, base::kGameKeyPath)) + "\n";
-    writeFile(m_top + "/config/prospectra/registry.ini", registry);
-    if (const char *config = std::getenv("XDG_CONFIG_HOME")) {
-        m_hadConfig = true;
-        m_formerConfig = config;
-    }
-    setenv("XDG_CONFIG_HOME", (m_top + "/config").c_str(), 1);
+    writeFile(m_home.registryFile().string(), registry);
     m_formerDir = fs::current_path().string();
     fs::current_path(m_workDir);
 }
@@ -40,11 +32,6 @@ Installation::Installation(bool recordGameDir) {
 Installation::~Installation() {
     std::error_code ec;
     fs::current_path(m_formerDir, ec);
-    if (m_hadConfig)
-        setenv("XDG_CONFIG_HOME", m_formerConfig.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(m_top, ec);
 }
 
 void Installation::writeArchive(const std::string &path, const std::vector<ArchiveFile> &files, int method) {

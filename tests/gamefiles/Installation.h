@@ -1,10 +1,14 @@
 #pragma once
 // A small game installation for tests, in a unique temporary folder: a game directory recorded in a
-// registry file of its own (XDG_CONFIG_HOME points there), a working directory that the test runs in, and
-// archives written with the archive library itself.
+// registry file of its own, in a home of its own (HOME and XDG_CONFIG_HOME point there, so no game of the
+// developer's is found), a working directory that the test runs in, and archives written with the archive
+// library itself.
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/common/OwnHome.h"
+#include "tests/common/TempDir.h"
 
 struct ArchiveFile {
     std::string innerPath; // backslashes
@@ -31,6 +35,7 @@ public:
     std::vector<std::string> tempFilesLeft() const;
 
 private:
-    std::string m_top, m_gameDir, m_workDir, m_formerDir, m_formerConfig;
-    bool m_hadConfig = false;
+    TempDir m_dir;
+    testing_support::OwnHome m_home;
+    std::string m_top, m_gameDir, m_workDir, m_formerDir;
 };

@@ -337,7 +337,9 @@ TEST(Image, EmbedDataCapacityAndPlacement) {
 }
 
 // blendStampedValues against its definition (valuesToGrey, stamp, blend on a copy), for the band path and
-// for each case that takes the plain way: no values, values whose largest is 0, per-channel keep and add.
+// for each case that takes the plain way: no values, values whose largest is 0, per-channel keep and add;
+// each on a picture of the markers' size and on pictures larger and smaller than them, as a continued
+// picture may be (the markers are stamped at their own size and added where they overlap).
 TEST(Image, BlendStampedValuesAgreesWithStampThenBlend) {
     struct Case {
         const char *what;
@@ -351,33 +353,44 @@ TEST(Image, BlendStampedValuesAgreesWithStampThenBlend) {
         {"largest value 0: the markers' own pixels are stamped", {{3, -2}, {40, 0}}, kWhite, grey(90)},
         {"keep and add per channel", {{5, 1}, {64, 2}}, rgb(255, 200, 100), rgb(10, 250, 1000)},
     };
+    struct Size {
+        int width, height;
+    };
+    const Size pictureSizes[] = {{12, 10}, {15, 10}, {9, 10}, {12, 13}, {12, 6},
+                                 {16, 14}, {5, 4},   {14, 3}, {3, 12},  {0, 0}};
     Image kernel = coordinates(7, 5);
     kernel.multiply(rgb(20, 30, 255));
     for (const Case &c : cases) {
-        Image picture = coordinates(12, 10);
-        Image markers = filled(12, 10, kBlack);
-        markers.setPixel(4, 4, grey(100));
-        markers.setPixel(11, 9, rgb(255, 0.5f, 0));
-        for (const auto &[pixel, value] : c.values)
-            markers.setValue(pixel, 0, value);
-        Image expected(picture);
-        Image stamped(markers);
-        for (const auto &[pixel, value] : c.values)
-            stamped.setValue(pixel, 0, value);
-        stamped.valuesToGrey(255);
-        stamped.stamp(kernel);
-        expected.blend(stamped, 0, 0, c.keep, c.add);
+        for (const Size &size : pictureSizes) {
+            const std::string where = std::string(c.what) + ", picture " + std::to_string(size.width) + " x " +
+                                      std::to_string(size.height) + " for markers 12 x 10";
+            Image picture = coordinates(size.width, size.height);
+            Image markers = filled(12, 10, kBlack);
+            markers.setPixel(4, 4, grey(100));
+            markers.setPixel(11, 9, rgb(255, 0.5f, 0));
+            for (const auto &[pixel, value] : c.values)
+                markers.setValue(pixel, 0, value);
+            Image expected(picture);
+            Image stamped(markers);
+            for (const auto &[pixel, value] : c.values)
+                stamped.setValue(pixel, 0, value);
+            stamped.valuesToGrey(255);
+            stamped.stamp(kernel);
+            expected.blend(stamped, 0, 0, c.keep, c.add);
 
-        picture.blendStampedValues(markers, kernel, 255, c.keep, c.add);
-        for (int i = 0; i < 120; ++i) {
-            const Colour &a = *picture.pixel(i, 0), &e = *expected.pixel(i, 0);
-            EXPECT_TRUE(a.blue == e.blue && a.green == e.green && a.red == e.red) << c.what << ", pixel " << i;
+            picture.blendStampedValues(markers, kernel, 255, c.keep, c.add);
+            ASSERT_EQ(picture.width(), size.width) << where;
+            ASSERT_EQ(picture.height(), size.height) << where;
+            for (int i = 0; i < picture.size(); ++i) {
+                const Colour &a = *picture.pixel(i, 0), &e = *expected.pixel(i, 0);
+                EXPECT_TRUE(a.blue == e.blue && a.green == e.green && a.red == e.red) << where << ", pixel " << i;
+            }
+            EXPECT_EQ(markers.hasValues(), !c.values.empty()) << where << ": the markers are left as they were";
         }
-        EXPECT_EQ(markers.hasValues(), !c.values.empty()) << "the markers are left as they were";
     }
     Image picture = filled(12, 10, kBlack);
-    EXPECT_THROW(picture.blendStampedValues(filled(12, 9, kBlack), kernel, 255, kWhite, kWhite),
-                 std::invalid_argument);
+    picture.setValue(3, 3, 1);
+    EXPECT_THROW(picture.blendStampedValues(picture, kernel, 255, kWhite, kWhite), std::invalid_argument);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include "base/xGeneral.h"
 #include "imaging/ProfileId.h"
+#include "tests/common/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -28,16 +29,7 @@ using Bytes = std::vector<uint8_t>;
 
 class TGAFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("tga-test-" + std::to_string(std::random_device()()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string path(const std::string &name) const { return (m_dir / name).string(); }
+    std::string path(const std::string &name) const { return (m_dir.path() / name).string(); }
 
     static Bytes load(const std::string &file) {
         std::ifstream in(file, std::ios::binary);
@@ -58,13 +50,13 @@ protected:
     // The names of everything in the test folder, to see that no temporary file is left behind.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto &e : fs::directory_iterator(m_dir))
+        for (const auto &e : fs::directory_iterator(m_dir.path()))
             names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path m_dir;
+    TempDir m_dir;
 };
 
 TEST_F(TGAFileTest, WritesThreeByTwoLayout) {
@@ -88,6 +80,49 @@ TEST_F(TGAFileTest, WritesThreeByTwoLayout) {
     EXPECT_EQ(load(path("out.tga")), expected);
     EXPECT_EQ(console.str(), "");
     EXPECT_EQ(entries(), std::vector<std::string>{"out.tga"});
+}
+
+// Each channel is stored as the low 8 bits of its value plus 0.5 truncated toward zero, whatever the value:
+// groups of sixteen channels (the writer takes them together where it can) with values in range, values
+// whose whole number needs more than 8 bits or is negative, one past what 32 bits hold among ordinary ones,
+// and values no integer holds (stored as 0); the rows' last channels come one by one.
+TEST_F(TGAFileTest, StoresEachChannelAsTheLowByteOfItsRoundedValue) {
+    const float inf = INFINITY, nan = NAN;
+    const std::vector<std::pair<const char *, std::vector<float>>> groups = {
+        {"in range, halves going up",
+         {0, 0.5f, 1.49f, 254.5f, 255, 127.5f, 3, 4.4f, 5.6f, 6, 7, 8.5f, 9, 10, 11, 12.49f}},
+        {"more than 8 bits, or negative",
+         {-1.7f, -300.2f, 300.7f, 511.5f, 65535.4f, 33554434.0f, -0.4f, -0.6f, 256, 1e6f, -1e6f, 1000.5f, 13, 14,
+          15, 16}},
+        {"one past 32 bits among ordinary values",
+         {17, 18, 19, 20, 2000000128.0f, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}},
+        {"no integer holds them", {nan, inf, -inf, 1e30f, -1e30f, 9.5e18f, 32, 33, 34, 35, 36, 37, 38, 39, 40, -nan}},
+        {"the rows' last channels, one by one", {41.5f, -2.5f, 3e9f, nan, 44, 45, 46, 47}},
+    };
+    std::vector<float> channels;
+    for (const auto &group : groups)
+        channels.insert(channels.end(), group.second.begin(), group.second.end());
+    ASSERT_EQ(channels.size(), 72u); // 12 x 2 pixels: two rows of 36 channels, 16 + 16 + 4 each
+    TGAFile picture;
+    picture.resize(12, 2);
+    for (int i = 0; i < 24; ++i)
+        picture.setPixel(i, 0, Colour{channels[3 * i], channels[3 * i + 1], channels[3 * i + 2]});
+    picture.write(path("low.tga"));
+
+    const auto storedByte = [](float v) {
+        const double t = std::trunc(double(v + 0.5f));
+        return std::fabs(t) < 9.0e18 ? uint8_t(int64_t(t) & 0xFF) : uint8_t(0);
+    };
+    const Bytes file = load(path("low.tga"));
+    ASSERT_EQ(file.size(), 18u + 72u);
+    size_t first = 0;
+    for (const auto &[what, values] : groups) {
+        for (size_t k = first; k < first + values.size(); ++k) {
+            const size_t row = k / 36, at = 18 + (1 - row) * 36 + k % 36; // the bottom row is stored first
+            EXPECT_EQ(int(file[at]), int(storedByte(channels[k]))) << what << ": channel " << k << " = " << channels[k];
+        }
+        first += values.size();
+    }
 }
 
 TEST_F(TGAFileTest, ReadsBackWhatItWrote) {

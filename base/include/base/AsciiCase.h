@@ -18,4 +18,16 @@ inline bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
     return true;
 }
 
+// The order of names sorted without regard to case: bytes compared as unsigned after lower-casing.
+inline bool lessIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(lowerAscii(a[i])), y = static_cast<unsigned char>(lowerAscii(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
 } // namespace base

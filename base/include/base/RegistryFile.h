@@ -2,7 +2,9 @@
 // The registry file that stands in for the Windows registry: $XDG_CONFIG_HOME/prospectra/registry.ini
 // (~/.config/prospectra/registry.ini when the variable is unset), one "[hive\key path]" section per key and
 // one "name=value" line per value. The archive library reads it and the front-end writes it, both here.
-// Names of sections and values match without regard to ASCII case; blanks around them do not count.
+// Names of sections and values match without regard to ASCII case; blanks around them do not count. Read
+// as users write it: a UTF-8 byte-order mark before the first line, and double quotes around a name or a
+// value, are not part of them. The writer keeps the mark and writes names and values bare.
 #include <optional>
 #include <string>
 #include <string_view>

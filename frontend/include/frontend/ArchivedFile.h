@@ -6,5 +6,5 @@
 #include <optional>
 
 // The file's bytes, or none when the archive has no such file, it is broken, or it is larger than
-// maximumSize (archives come from anywhere; the files read this way are small texts).
+// maximumSize (archives come from anywhere).
 std::optional<QByteArray> ReadArchivedFile(uint32_t archive, const QByteArray &innerPath, int32_t maximumSize);

@@ -45,6 +45,12 @@ public:
     void close(std::istream *stream);
 
     const std::vector<std::string> &searchRoots() const { return m_roots; }
+    // The game directory as the library reported it when this object was made; asked only then, so that
+    // every part of a run works on the same folder.
+    const std::string &gameDirectory() const { return m_roots[1]; }
+    // Why there is no game directory that can be read, as one line for the user; empty when there is one,
+    // or when the library cannot tell.
+    std::string gameDirectoryHint() const;
 
     // The library's entry points, named as the library names them.
     decltype(&::GetTADirectory) GetTADirectory = nullptr;
@@ -62,6 +68,8 @@ public:
     decltype(&::HPIAddFileFromMemory) HPIAddFileFromMemory = nullptr;
     decltype(&::HPIPackArchive) HPIPackArchive = nullptr;
     decltype(&::HPIPackFile) HPIPackFile = nullptr;
+    // An extension of our own library; null for a library without it.
+    decltype(&::GetTADirectoryHint) GetTADirectoryHint = nullptr;
 
 private:
     void bindEntryPoints();

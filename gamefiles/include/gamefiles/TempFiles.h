@@ -1,8 +1,6 @@
 #pragma once
-// The process-wide register of live temporary extraction files. Whatever registered here and not released
-// is deleted when the process ends: at a normal end, at std::exit (the lexer's fatal errors), when
-// std::terminate runs for an exception nobody caught, and when a stop signal (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT) without a handler of its own ends it. Meant for one thread.
+// The live temporary extraction files of the current directory. Whatever is registered here and not
+// released is deleted when the process ends, however it ends short of a kill (see base/ExitCleanup.h).
 #include <string>
 
 namespace tempfiles {

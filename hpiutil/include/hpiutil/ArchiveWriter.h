@@ -5,6 +5,7 @@
 
 #include "hpiutil/ArchiveBuilder.h"
 #include "hpiutil/FileAccess.h"
+#include "base/ReplacingFile.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +36,7 @@ private:
     void appendChunk(const uint8_t *bytes, size_t count, std::vector<uint8_t> &data);
     bool writeEncrypted(uint64_t offset, std::vector<uint8_t> &bytes);
 
-    ReplacingFile m_out;
+    base::ReplacingFile m_out;
     uint8_t m_method;
     uint32_t m_headerKey;
     bool m_encryptChunks;

@@ -1,5 +1,5 @@
-// The few file operations the library needs, in one place: positioned reads of an open file, whole-file
-// reads, and files replaced atomically through a temporary file beside them.
+// The few file operations the library needs, in one place: positioned reads of an open file and whole-file
+// reads. Files are written through base::ReplacingFile.
 #ifndef HPIUTIL_FILEACCESS_H
 #define HPIUTIL_FILEACCESS_H
 
@@ -31,26 +31,6 @@ private:
 
 // The whole content of a regular file, or nothing (also when it is larger than limit bytes).
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string &path, uint64_t limit);
-
-// Writes a new file beside target and renames it over target on commit(); dropped uncommitted, the
-// temporary file is removed and target is untouched.
-class ReplacingFile {
-public:
-    explicit ReplacingFile(const std::string &target);
-    ReplacingFile(const ReplacingFile &) = delete;
-    ReplacingFile &operator=(const ReplacingFile &) = delete;
-    ~ReplacingFile();
-
-    bool isOpen() const { return m_fd >= 0; }
-    bool writeAt(uint64_t offset, const void *data, size_t count);
-    bool commit();
-
-private:
-    std::string m_target;
-    std::string m_temp;
-    int m_fd = -1;
-    bool m_failed = false;
-};
 
 } // namespace hpiutil
 

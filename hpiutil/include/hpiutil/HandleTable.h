@@ -28,9 +28,12 @@ public:
     std::shared_ptr<ArchiveBuilder> builder(uint32_t handle);
     std::shared_ptr<ArchiveBuilder> takeBuilder(uint32_t handle);
 
-    void addBlock(char *block, size_t size);
+    // Keeps an extracted file of size bytes (its zero byte not counted) until removeBlock; returns its
+    // first byte, the caller's name for it.
+    char *addBlock(std::unique_ptr<uint8_t[]> block, size_t size);
     // The size of a block handed out and not yet closed; false for any other pointer.
     bool blockSize(char *block, size_t &size);
+    // Frees the block; false for a pointer not handed out.
     bool removeBlock(char *block);
 
 private:
@@ -40,7 +43,11 @@ private:
     uint32_t m_last = 0;
     std::map<uint32_t, std::shared_ptr<ArchiveFile>> m_archives;
     std::map<uint32_t, std::shared_ptr<ArchiveBuilder>> m_builders;
-    std::unordered_map<char *, size_t> m_blocks; // extracted files handed out, by their first byte
+    struct Block {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t size;
+    };
+    std::unordered_map<char *, Block> m_blocks; // extracted files handed out, by their first byte
 };
 
 } // namespace hpiutil

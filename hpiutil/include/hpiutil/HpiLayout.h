@@ -2,12 +2,11 @@
 #ifndef HPIUTIL_HPILAYOUT_H
 #define HPIUTIL_HPILAYOUT_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "base/Lanes.h"
 
 namespace hpiutil {
 
@@ -51,26 +50,29 @@ inline void innerEncrypt(uint8_t *bytes, size_t count)
 }
 
 // The checksum of a payload as stored and, when asked, its inner decryption, in one pass. It runs over
-// every compressed byte of every extraction, hence 16 bytes at a time where the CPU allows.
+// every compressed byte of every extraction, hence 16 bytes at a time. The bytes are summed in pairs into
+// 16-bit fields of two words, which hold 128 rounds of at most 2 x 255 before they are added up.
 inline uint32_t checksumAndDecrypt(uint8_t *bytes, size_t count, bool decrypt)
 {
+    using lanes::Bytes, lanes::Words;
+    const Words evenBytes = lanes::splat<Words>(uint64_t(0x00FF00FF00FF00FF));
+    Bytes index = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}; // i & 255, per lane
     uint64_t sum = 0;
     size_t i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i step = _mm_set1_epi8(16);
-    __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); // i & 255, per lane
-    __m128i sums = zero;
-    for (; i + 16 <= count; i += 16) {
-        auto *at = reinterpret_cast<__m128i *>(bytes + i);
-        __m128i v = _mm_loadu_si128(at);
-        sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
-        if (decrypt)
-            _mm_storeu_si128(at, _mm_xor_si128(_mm_sub_epi8(v, index), index));
-        index = _mm_add_epi8(index, step);
+    while (count - i >= 16) {
+        Words fields{};
+        for (size_t round = std::min<size_t>(128, (count - i) / 16); round > 0; --round, i += 16) {
+            const Bytes v = lanes::load<Bytes>(bytes + i);
+            const Words w = Words(v);
+            fields += (w & evenBytes) + ((w >> 8) & evenBytes);
+            if (decrypt)
+                lanes::store(bytes + i, (v - index) ^ index);
+            index += 16;
+        }
+        for (int word = 0; word < 2; ++word)
+            for (int field = 0; field < 4; ++field)
+                sum += (fields[word] >> (16 * field)) & 0xFFFF;
     }
-    sum = uint64_t(_mm_cvtsi128_si64(sums)) + uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-#endif
     for (; i < count; ++i) {
         uint8_t j = uint8_t(i);
         sum += bytes[i];

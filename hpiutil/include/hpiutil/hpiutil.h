@@ -38,6 +38,13 @@ extern "C" {
  * prefix's registry names ($WINEPREFIX, else ~/.wine) and Steam's libraries; it is not recorded. */
 HPIUTIL_API int32_t GetTADirectory(char *buffer);
 
+/* Extension for our programs: when GetTADirectory has no folder to offer that can be read, one line for a
+ * person, starting "No game directory", that tells the recorded folder, where it is recorded and what is
+ * wrong with it, or, with nothing recorded, where the search looked; and how to set the folder. An empty
+ * string when the game directory can be read. Writes at most size bytes with the terminator (the rest
+ * of a longer line is cut); returns the length of the whole line, so a caller can ask again with room. */
+HPIUTIL_API int32_t GetTADirectoryHint(char *buffer, int32_t size);
+
 /* Opens an archive (a regular file) for reading; the directory is read and checked once here. 0 when the
  * file is missing, is not an archive of the game's version, or any offset or count of its directory
  * lies outside the file or forms a cycle. */
@@ -56,6 +63,14 @@ HPIUTIL_API int32_t HPIDir(uint32_t hpi, int32_t next, const char *dir, char *na
  * (backslashes, cut to 259 characters); *type is always 0. Same cursor protocol as HPIDir. */
 HPIUTIL_API int32_t HPIGetFiles(uint32_t hpi, int32_t next, char *name, int32_t *type, int32_t *size);
 
+/* Every entry of the archive, directories too, depth first in directory order with each directory before
+ * its contents, one per call: the bare name as HPIDir writes it, *type non-zero for a directory, *size as
+ * HPIDir, and *parent the number of the entry's directory (-1 for an entry of the root). The call with
+ * next = n yields entry number n; same cursor protocol as HPIDir. Unlike a path, a number tells apart
+ * directories whose names differ only in case, and bare names add up to full paths of any length. */
+HPIUTIL_API int32_t HPIGetEntries(uint32_t hpi, int32_t next, char *name, int32_t *type, int32_t *size,
+                                  int32_t *parent);
+
 /* The whole file, followed by one zero byte; valid until HPICloseFile. Null when absent, a directory, or
  * broken (a bad chunk, checksum or size). */
 HPIUTIL_API char *HPIOpenFile(uint32_t hpi, const char *innerPath);
@@ -69,20 +84,25 @@ HPIUTIL_API int32_t HPIGet(char *dest, char *data, int32_t offset, int32_t count
  * written; on failure (the file absent or damaged, the destination not writable) destPath is as it was. */
 HPIUTIL_API int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const char *destPath);
 
+/* HPIExtractFile for the file that is entry number entry of HPIGetEntries. */
+HPIUTIL_API int32_t HPIExtractEntry(uint32_t hpi, int32_t entry, const char *destPath);
+
 /* Starts a new archive that HPIPackArchive will write to archivePath. callback is reserved (pass 0). */
 HPIUTIL_API uint32_t HPICreate(const char *archivePath, void *callback);
 /* Adds an (empty) directory; parents are created as needed. Non-zero on success; 0 where a file has
- * that name. Names are 1 to 259 bytes and neither "." nor "..". */
+ * that name. Names are 1 to 259 bytes and neither "." nor ".."; a whole inner path (its names joined by
+ * single backslashes) is at most 259 bytes, what the name buffers of the readers hold. */
 HPIUTIL_API int32_t HPICreateDirectory(uint32_t pack, const char *innerDir);
 /* Adds a file whose bytes are read from sourcePath when the archive is packed (a source that cannot be
- * read then makes the pack fail). Adding the same inner path again replaces the earlier file. Non-zero on
- * success. */
+ * read then makes the pack fail). Adding the same inner path again replaces the earlier file. Names and
+ * paths as for HPICreateDirectory. Non-zero on success. */
 HPIUTIL_API int32_t HPIAddFile(uint32_t pack, const char *innerPath, const char *sourcePath);
 /* Adds a file from memory; the bytes are copied at once. Non-zero on success. */
 HPIUTIL_API int32_t HPIAddFileFromMemory(uint32_t pack, const char *innerPath, const char *data,
                                          int32_t size);
-/* Writes the archive (method 0 stored, 1 LZ77, 2 zlib) to a temporary file beside the target and renames
- * it over the target only when complete, so a failed pack never destroys an existing archive. Directory
+/* Writes the archive (method 0 stored, 1 LZ77, 2 zlib) to a new file that takes the target's place only
+ * when complete, so a failed or interrupted pack never destroys an existing archive nor leaves a partial
+ * one beside it. Directory
  * entries are written sorted without regard to case; files of methods 1 and 2 are cut into chunks of
  * 64 KiB. The build handle is released in every case, also for an unknown method. Non-zero on success. */
 HPIUTIL_API int32_t HPIPackArchive(uint32_t pack, int32_t method);

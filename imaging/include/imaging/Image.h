@@ -41,7 +41,8 @@ public:
     // This picture blended at (0, 0) with keep and add by a copy of markers on which valuesToGrey(level) and
     // stamp(kernel) ran; markers itself is left as it is. The same result without that copy: the marked
     // rows are stamped into a band of kernel height, and each row is blended as soon as no kernel can
-    // reach it any more. Markers must have this picture's size and be another image (std::invalid_argument).
+    // reach it any more. Markers of another size are stamped at their own size and blended where they
+    // overlap this picture. Markers must be another image than this one (std::invalid_argument).
     void blendStampedValues(const Image &markers, const Image &kernel, int32_t level, const Colour &keep,
                             const Colour &add);
     void scaleBrightness(float level);

@@ -10,6 +10,10 @@
 
 #include "imaging/Image.h"
 
+namespace base {
+class ReplacingFile;
+}
+
 class TGAFile : public Image {
 public:
     static constexpr size_t kHeaderSize = 18;
@@ -22,8 +26,8 @@ public:
     // False, silently, when the file cannot be opened; xGeneral (origin: the file name) on a bad file.
     bool read(const std::string &name);
     // Writes after the overwrite check; prints "Aborted." and returns false when the user declines. The picture
-    // goes to a temporary file beside the target that replaces the target only once complete, so a failed
-    // write never destroys the picture that was there.
+    // replaces the target only once complete, so a failed or interrupted write never destroys the picture
+    // that was there nor leaves a partial one beside it.
     // True once the picture is written.
     bool write(const std::string &name);
     // Yes without asking for overwriteAll, an allowed name, or a file that cannot be opened; otherwise the
@@ -37,7 +41,7 @@ public:
     bool overwriteAll = false;
 
 private:
-    bool writeAll(std::FILE *file) const;
+    bool writeAll(base::ReplacingFile &out) const;
 
     std::array<uint8_t, kHeaderSize> m_header{};
     std::set<std::string> m_mayOverwrite;

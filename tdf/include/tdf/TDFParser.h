@@ -24,7 +24,6 @@ public:
     // Reads the whole text: raises filter.examined by one per definition, enters each definition whose
     // field `key` has the filter's value, with its weight. 0 on success, non-zero after a syntax error.
     int parse(FeatureDatabase &database, FeatureFilter &filter);
-    int errorCount() const { return m_errors; }
 
 private:
     enum class State { File, Open, Body, Name, Equals, Value };
@@ -57,7 +56,7 @@ private:
     int32_t m_lineBefore = 1;
     int32_t m_lineAfter = 1;
     std::string_view m_tokenText;
-    int m_errors = 0;
+    int m_errors = 0; // syntax errors reported: the first ends the parse, so at most one
 };
 
 // Parses one definition file's bytes, up to their first zero byte, into `database` under `filter`; `debug`

@@ -12,6 +12,7 @@
 #include "frontend/ArchivedFile.h"
 #include "frontend/results/ResultArchive.h"
 #include "frontend/survey/SurveyFiles.h"
+#include "tests/common/OwnHome.h"
 
 #include "frontend/pictures/DrawPicture.h"
 #include "hpiutil/hpiutil.h"
@@ -51,6 +52,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<testing_support::OwnHome> m_home;
     std::unique_ptr<MainWindow> m_main;
     QStringList m_messages;
     QString m_folderAnswer;
@@ -60,7 +62,8 @@ void SurveyExtrasWindowTest::init() {
     m_root = std::make_unique<QTemporaryDir>();
     QDir root(m_root->path());
     QVERIFY(root.mkpath("config") && root.mkpath("bin") && root.mkpath("game"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath("config")));
+    m_home.reset();
+    m_home = std::make_unique<testing_support::OwnHome>(m_root->path().toStdString());
     SetProgramDirectory(root.filePath("bin"));
     QVERIFY(QFile::link(QStringLiteral(PROSPECTRA_BIN_DIR "/prospectra"), root.filePath("bin/prospectra")));
     m_messages.clear();
@@ -97,6 +100,7 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     QVERIFY(action(main, "mnuStartPositions")->isChecked());
 
     // Survey every map: each result archive holds the picture and the totals, nothing is left behind.
+    const QSize size = main->size();
     action(main, "mnuALL")->trigger();
     for (const QString &map : {"Bay", "Crater", "Dunes"}) {
         QVERIFY2(ReadStoredTotals(map), qPrintable(map));
@@ -111,12 +115,14 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     QVERIFY(legendText(main, "Geo Vents").contains(QRegularExpression("^Geo Vents: [0-9]+ vents?$")));
     QVERIFY(legendText(main, "Reclaimable Energy").startsWith("Reclaimable Energy: "));
     QVERIFY(legendText(main, "Reclaimable Metal").startsWith("Reclaimable Metal: "));
-    // The longer texts fit the legend, which grows to hold them.
+    // The longer texts fit the legend, which wraps them into more rows; the window keeps its size.
     const LegendFrame *legend = main->findChild<LegendFrame *>();
     for (const QLabel *label : legend->findChildren<QLabel *>()) {
         QVERIFY2(legend->outline().adjusted(1, 1, -1, -1).contains(label->geometry()), qPrintable(label->text()));
         QVERIFY(legend->width() > legend->outline().right());
     }
+    QTest::qWait(50);
+    QCOMPARE(main->size(), size);
 
     // The rings are drawn on the shown picture, never on the picture itself; the option takes them off.
     const QImage stored = PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32);

@@ -7,6 +7,7 @@
 #include "frontend/survey/SurveyBatch.h"
 #include "frontend/survey/SurveyFiles.h"
 #include "frontend/survey/SurveyTotals.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,7 +169,7 @@ void SurveyTotalsTest::realSurveyBatchLeavesTotalsForEveryKind() {
     QDir dir(root.path());
     QVERIFY(dir.mkpath("config") && dir.mkpath("bin/Archive") && dir.mkpath("game"));
     QVERIFY(BuildSurveyGame(dir.filePath("game"), {"Twin Lakes"}));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    testing_support::OwnHome home(root.path().toStdString());
     SaveGameDirectory(dir.filePath("game"));
     SetProgramDirectory(dir.filePath("bin"));
     QVERIFY(QFile::link(QStringLiteral(PROSPECTRA_BIN_DIR "/prospectra"), dir.filePath("bin/prospectra")));

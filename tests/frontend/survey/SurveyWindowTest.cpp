@@ -14,6 +14,7 @@
 #include "frontend/survey/BatchProcess.h"
 #include "frontend/survey/SurveyBatch.h"
 #include "frontend/survey/SurveyFiles.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QLabel>
@@ -110,6 +111,7 @@ private:
     QString bin(const QString &name) const { return QDir(ProgramDirectory()).filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<testing_support::OwnHome> m_home;
     std::unique_ptr<MainWindow> m_main;
     QList<Shown> m_shown;
     QList<Snapshot> m_seen;
@@ -121,7 +123,8 @@ void SurveyWindowTest::init() {
     QVERIFY(m_root->isValid());
     QDir root(m_root->path());
     QVERIFY(root.mkpath("config") && root.mkpath("bin") && root.mkpath("game"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath("config")));
+    m_home.reset();
+    m_home = std::make_unique<testing_support::OwnHome>(m_root->path().toStdString());
     SetProgramDirectory(root.filePath("bin"));
     QVERIFY(QFile::link(QStringLiteral(PROSPECTRA_BIN_DIR "/prospectra"), bin("prospectra")));
     m_shown.clear();

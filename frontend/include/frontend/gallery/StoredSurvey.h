@@ -19,7 +19,7 @@ struct StoredSurvey {
     QImage Shown(bool withStartPositions) const;
 };
 
-// Takes the stored picture out of the map's result archive (its viewing copy is deleted again) and
-// reads the totals beside it and the start positions from the map's .ota in the game's archives. None
-// when the map has no stored picture or the picture cannot be decoded.
+// Reads the stored picture and the totals beside it from the map's result archive, in memory, and the
+// start positions from the map's .ota in the game's archives. None when the map has no stored picture or
+// the picture cannot be decoded.
 std::optional<StoredSurvey> LoadStoredSurvey(const QString &mapName, const QStringList &gameArchives);

@@ -25,6 +25,15 @@ enum class StoredPicture {
 // Takes the stored picture of the map out into its viewing copy.
 StoredPicture ExtractStoredPicture(const QString &mapName);
 
+// A map's stored survey as its result archive holds it, read in one open: the picture file's bytes and
+// the totals beside them.
+struct StoredResult {
+    QByteArray picture;
+    std::optional<QByteArray> totals; // none in an archive made before totals existed
+};
+// None when the map has no result archive or its picture cannot be read.
+std::optional<StoredResult> ReadStoredResult(const QString &mapName);
+
 // The stored totals of the map: none when it has no result archive or the archive holds no totals (made
 // before totals existed, or by the original program).
 std::optional<QByteArray> ReadStoredTotals(const QString &mapName);

@@ -1,6 +1,7 @@
 #pragma once
 // What the console runs of a survey counted: per kind of survey, the map cells holding a matching
-// feature and the sum of their weights, read from the lines the runs appended to the map's totals file.
+// feature of a weight above 0 and the sum of the weights, read from the lines the runs appended to the
+// map's totals file.
 #include <QByteArray>
 #include <QString>
 

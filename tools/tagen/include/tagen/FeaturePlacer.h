@@ -26,13 +26,15 @@ class FeaturePlacer {
 public:
     FeaturePlacer(const HeightField &terrain, const FeatureCatalogue &catalogue, World world, Random random);
 
-    FeatureLayout place(int starts);
-
-private:
     struct Point {
         int x, y;
     };
 
+    FeatureLayout place(int starts);
+    // The centres of the start areas of the last placement, in cells, in the order they were chosen.
+    const std::vector<Point> &startAreas() const { return m_starts; }
+
+private:
     std::vector<Point> chooseStarts(int count);
     void placeDeposits(const std::vector<Point> &starts);
     void placeVents(int count);
@@ -50,8 +52,16 @@ private:
     World m_world;
     Random m_random;
     FeatureLayout m_layout;
+    std::vector<Point> m_starts;
     std::map<std::string, uint16_t> m_nameIndex;
 };
+
+// Start positions that players can share a map from: the start areas as given, except that one closer to an
+// earlier one than the spacing moves to the land cell farthest from the earlier ones. The spacing is the
+// map's shorter side over twice the columns of the smallest square grid that holds the starts. The placer
+// settles for close start areas when a few tries find none apart, which leaves two players side by side on
+// a large map. Draws no random numbers, so the map itself stays as placed.
+std::vector<FeaturePlacer::Point> spreadStarts(const HeightField &terrain, const std::vector<FeaturePlacer::Point> &areas);
 
 } // namespace tagen
 

@@ -4,6 +4,7 @@
 #include "tagen/FeatureCatalogue.h"
 #include "tagen/FeaturePlacer.h"
 #include "tagen/MapPlan.h"
+#include "tagen/OtaWriter.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,8 @@ struct InstalledMap {
     int height = 0;
     FeatureLayout features;
     bool shadowed = false; // a loose file of the same name is found first
+    MapFacts facts;        // as its .ota states them
+    std::vector<FeaturePlacer::Point> starts; // the start positions of its .ota, in cells, StartPos1 first
 };
 
 struct Installation {
@@ -34,6 +37,9 @@ struct Installation {
 
 // The maps of the demo installation (the small set for tests).
 std::vector<MapPlan> demoMaps(bool small);
+
+// What the .ota of a demo map states about it; each map has facts of its own.
+MapFacts demoFacts(const MapPlan &plan);
 
 // Writes a complete game installation: archives of every kind, feature definitions, maps and loose maps.
 // The same options give byte-identical files. Throws std::runtime_error on failure.
