@@ -251,19 +251,25 @@ TEST(DemoSurvey, SharesOfEveryStartEqualAPlainCount)
             ASSERT_TRUE(std::getline(lines, line));
             const auto weight = weights(installation.definitions, s);
             std::vector<testing_support::WeightedCell> cells;
-            int64_t total = 0;
+            int64_t counted = 0, total = 0; // a cell counts when its weight is above 0
             for (size_t i = 0; i < map.features.cells.size(); ++i) {
                 const uint16_t f = map.features.cells[i];
                 const auto it = f < map.features.names.size() ? weight.find(map.features.names[f]) : weight.end();
                 if (it == weight.end())
                     continue;
                 cells.push_back({int32_t(i % size_t(map.width)), int32_t(i / size_t(map.width)), it->second});
+                counted += it->second > 0;
                 total += it->second;
             }
-            const std::string counts = "\"cells\":" + std::to_string(cells.size()) + ",\"total\":" + std::to_string(total);
+            const std::string counts = "\"cells\":" + std::to_string(counted) + ",\"total\":" + std::to_string(total);
             const size_t at = line.find(counts);
             ASSERT_NE(at, std::string::npos) << line << "\nwanted " << counts;
-            const auto starts = testing_support::startsOfLine(line);
+            // The starts the generator wrote into the map's .ota, StartPos1 first: every demo map has them.
+            std::vector<testing_support::PlainStart> starts;
+            for (size_t n = 0; n < map.starts.size(); ++n)
+                starts.push_back({int(n + 1), int32_t(map.starts[n].x), int32_t(map.starts[n].y)});
+            ASSERT_GE(starts.size(), 2u);
+            EXPECT_EQ(testing_support::startsOfLine(line).size(), starts.size()) << line;
             EXPECT_EQ(line.substr(at + counts.size()), testing_support::plainSharesJson(starts, cells));
         }
     }
