@@ -78,11 +78,17 @@ HPI::HPI(const std::string &libraryName) {
     if (!m_library)
         throw xGeneral(libraryName, "Unable to load DLL");
     bindEntryPoints();
-    char directory[HPI_MAX_NAME] = {};
-    GetTADirectory(directory);
-    directory[HPI_MAX_NAME - 1] = '\0';
-    // Drive roots do not exist on this platform; the current and the game directory are the only roots.
-    m_roots = {".", directory};
+}
+
+const std::vector<std::string> &HPI::searchRoots() {
+    if (m_roots.empty()) {
+        char directory[HPI_MAX_NAME] = {};
+        GetTADirectory(directory);
+        directory[HPI_MAX_NAME - 1] = '\0';
+        // Drive roots do not exist on this platform; the current and the game directory are the only roots.
+        m_roots = {".", directory};
+    }
+    return m_roots;
 }
 
 void HPI::bindEntryPoints() {
@@ -115,7 +121,7 @@ HPI::~HPI() {
 }
 
 std::istream *HPI::open(const std::string &directory, const std::string &name, Extraction extraction) {
-    for (const std::string &root : m_roots) {
+    for (const std::string &root : searchRoots()) {
         std::string r = withBackslash(root);
         if (std::istream *s = openDOSPath(r + name))
             return s;

@@ -20,8 +20,9 @@ public:
     // The library's file name on this platform.
     static constexpr const char *libraryFileName = "libhpiutil.so";
 
-    // Binds the library (raises xGeneral when it cannot be loaded or lacks an entry point) and fixes the
-    // search roots: the current directory, then the game directory.
+    // Binds the library (raises xGeneral when it cannot be loaded or lacks an entry point). The search roots
+    // are the current directory, then the game directory: the one given to useGameDirectory, or else the
+    // one the library finds, asked on first use.
     HPI();
     explicit HPI(const std::string &libraryName);
     ~HPI();
@@ -44,7 +45,11 @@ public:
     // Gives a stream back; its temporary file, if any, is deleted.
     void close(std::istream *stream);
 
-    const std::vector<std::string> &searchRoots() const { return m_roots; }
+    const std::vector<std::string> &searchRoots();
+    // The game directory of the search roots (empty when none was found).
+    const std::string &gameDirectory() { return searchRoots()[1]; }
+    // This directory instead of the library's answer, for the rest of this object's life.
+    void useGameDirectory(const std::string &directory) { m_roots = {".", directory}; }
 
     // The library's entry points, named as the library names them.
     decltype(&::GetTADirectory) GetTADirectory = nullptr;
@@ -71,7 +76,7 @@ private:
     std::istream *adopt(std::unique_ptr<std::istream> stream);
 
     std::unique_ptr<platform::SharedLibrary> m_library;
-    std::vector<std::string> m_roots;
+    std::vector<std::string> m_roots; // empty until first asked for
     std::map<std::istream *, std::unique_ptr<std::istream>> m_openStreams;
     std::map<std::istream *, std::string> m_tempFiles; // absolute paths
 };

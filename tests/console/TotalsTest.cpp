@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/Totals.h"
+#include "surveycore/Totals.h"
 #include "tests/archives/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"

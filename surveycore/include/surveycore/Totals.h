@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/Settings.h"
+#include "tdf/FeatureFilter.h"
 #include "maps/TNTFile.h"
 #include "tdf/FeatureDatabase.h"
 
@@ -25,7 +25,7 @@ CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database);
 std::string jsonString(std::string_view bytes);
 
 // {"map":…,"key":…,"value":…,"report":…,"definitions":N,"cells":N,"total":N} and a newline.
-std::string totalsLine(const RunSettings &settings, const FeatureFilter &filter, size_t definitions,
+std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, size_t definitions,
                        const CellTotals &totals);
 
 // Appends the line with one write in append mode, so that lines of runs sharing the file never
