@@ -21,6 +21,7 @@ struct RunSettings {
     bool debug = false;
     bool yes = false;
     std::optional<std::string> totalsFile; // --totals: where the run's totals line is appended
+    std::optional<std::string> gameDirectory; // --game: instead of the one the archive library finds
 
     SurveyStyle style() const { return {markerColour, alpha, beta, markerSize, showText}; }
 };
