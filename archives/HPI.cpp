@@ -1,5 +1,6 @@
 #include "archives/HPI.h"
 
+#include <atomic>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -11,8 +12,9 @@
 
 namespace {
 
-// Process-wide and never reset, so every extraction of a run gets a name of its own.
-uint64_t g_extractionCounter = 0;
+// Process-wide and never reset, so every extraction of a run gets a name of its own, also when several
+// archive objects extract at once.
+std::atomic<uint64_t> g_extractionCounter{0};
 
 // Within one root, the first pattern wins.
 const char *const kArchivePatterns[] = {"*.gp3", "*.gpf", "*.ccx", "*.ufo", "*.hpi"};

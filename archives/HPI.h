@@ -47,9 +47,12 @@ public:
 
     const std::vector<std::string> &searchRoots();
     // The game directory of the search roots (empty when none was found).
-    const std::string &gameDirectory() { return searchRoots()[1]; }
-    // This directory instead of the library's answer, for the rest of this object's life.
-    void useGameDirectory(const std::string &directory) { m_roots = {".", directory}; }
+    const std::string &gameDirectory() { return searchRoots().back(); }
+    // This directory instead of the library's answer, for the rest of this object's life; without
+    // currentDirectoryFirst it is the only root.
+    void useGameDirectory(const std::string &directory, bool currentDirectoryFirst = true) {
+        m_roots = currentDirectoryFirst ? std::vector<std::string>{".", directory} : std::vector<std::string>{directory};
+    }
 
     // The library's entry points, named as the library names them.
     decltype(&::GetTADirectory) GetTADirectory = nullptr;

@@ -115,3 +115,26 @@ void finishSurvey(Image &picture, const Image &markers, KernelFactory &kernels, 
     finishPicture(picture, markers, *kernel, labels, style.beta, fresh, id);
     kernels.release(kernel);
 }
+
+void drawSurveys(TNTFile &map, const std::string &mapName, std::span<const SurveyRun> runs, TGAFile &picture,
+                 KernelFactory &kernels) {
+    ProfileId id;
+    bool first = true;
+    for (const SurveyRun &run : runs) {
+        const bool fresh = first;
+        if (!first) {
+            picture.settle();
+            id.reset();
+            picture.extractData(id.data(), ProfileId::kSize);
+            // A picture too small to hold its identifier is taken for another map's, and the next run's
+            // question whether to overwrite it goes unanswered: the picture stays as the last run left it.
+            if (!id.isProfileOf(mapName))
+                return;
+        }
+        first = false;
+        Image markers;
+        preparePicture(map, mapName, fresh, picture, markers, id);
+        surveyCells(map, run.database, picture, markers, fresh, run.style.alpha);
+        finishSurvey(picture, markers, kernels, mapName, run.filter, run.style, fresh, id);
+    }
+}

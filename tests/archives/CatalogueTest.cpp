@@ -127,8 +127,9 @@ TEST(Catalogue, SeveralFiltersInOneWalkEndAsTheirOwnLoads) {
         for (const std::string &name : names) {
             const FeatureRecord *mine = databases[i].find(name), *theirs = own.find(name);
             ASSERT_EQ(mine == nullptr, theirs == nullptr) << name;
-            if (mine)
+            if (mine) {
                 EXPECT_EQ(mine->weight, theirs->weight) << name;
+            }
         }
     }
     EXPECT_EQ(databases[0].find("Rock")->weight, 6);

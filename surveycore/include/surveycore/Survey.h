@@ -4,6 +4,7 @@
 // (each with objects of its own).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "archives/HPI.h"
@@ -84,3 +85,17 @@ std::string filterLabel(const FeatureFilter &filter);
 // finishPicture with the labels and the marker kernel of the style.
 void finishSurvey(Image &picture, const Image &markers, KernelFactory &kernels, const std::string &mapName,
                   const FeatureFilter &filter, const SurveyStyle &style, bool fresh, ProfileId &id);
+
+// One survey of a run of several: the filter, the database it selected, and how it is drawn.
+struct SurveyRun {
+    const FeatureFilter &filter;
+    const FeatureDatabase &database;
+    SurveyStyle style;
+};
+
+// The surveys of one map into one new picture, byte for byte as console runs given the same picture file
+// one after another in an empty folder would leave it: between two surveys the picture is what its file
+// would hold (a picture too small for its hidden identifier keeps the first survey alone, as the next run's
+// overwrite question goes unanswered there). Raises xGeneral as those runs would fail.
+void drawSurveys(TNTFile &map, const std::string &mapName, std::span<const SurveyRun> runs, TGAFile &picture,
+                 KernelFactory &kernels);
