@@ -10,7 +10,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kLargePage = largePageSize;
+// The size of a large page where the system has them.
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 std::size_t roundToLargePages(std::size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
 
@@ -56,17 +57,6 @@ void releaseZeroed(void *block) {
         munmap(header, header->mappedBytes);
     else
         std::free(header);
-}
-
-void *allocateLargePages(std::size_t bytes) {
-    if (bytes == 0 || bytes > SIZE_MAX - kLargePage)
-        throw std::bad_alloc();
-    return mapLargePages(roundToLargePages(bytes));
-}
-
-void releaseLargePages(void *block, std::size_t bytes) {
-    if (block)
-        munmap(block, roundToLargePages(bytes));
 }
 
 } // namespace platform

@@ -20,6 +20,9 @@ std::string_view trim(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
+// Editors on Windows start a UTF-8 file with a byte-order mark; it is not part of the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::vector<std::string_view> linesOf(std::string_view text)
 {
     std::vector<std::string_view> lines;
@@ -43,14 +46,23 @@ bool isSectionOf(std::string_view line, std::string_view key)
     return isSectionLine(line) && sameIgnoringAsciiCase(trim(line.substr(1, line.size() - 2)), key);
 }
 
+// Users who know the Windows registry's own files write names and values in double quotes; the quotes
+// are not part of them.
+std::string_view unquoted(std::string_view text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
 // The value of a "name=value" line, when the line sets `name`.
 std::optional<std::string_view> valueOf(std::string_view line, std::string_view name)
 {
     line = trim(line);
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos || !sameIgnoringAsciiCase(trim(line.substr(0, equals)), name))
+    if (equals == std::string_view::npos || !sameIgnoringAsciiCase(unquoted(trim(line.substr(0, equals))), name))
         return std::nullopt;
-    return trim(line.substr(equals + 1));
+    return unquoted(trim(line.substr(equals + 1)));
 }
 
 } // namespace
@@ -82,6 +94,8 @@ std::string gameDirectoryRecord(std::string_view directory)
 
 std::string registryValue(std::string_view text, std::string_view key, std::string_view name)
 {
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     bool inSection = false;
     for (std::string_view line : linesOf(text)) {
         if (isSectionLine(line)) {
@@ -100,7 +114,9 @@ std::optional<std::string> withRegistryValue(std::string_view text, std::string_
 {
     if (value.find_first_of("\r\n") != std::string_view::npos)
         return std::nullopt;
-    std::string normalised(text);
+    // The mark stays where it was; only the lines after it are read and changed.
+    const bool marked = text.starts_with(kByteOrderMark);
+    std::string normalised(text.substr(marked ? kByteOrderMark.size() : 0));
     for (size_t crlf = normalised.find("\r\n"); crlf != std::string::npos; crlf = normalised.find("\r\n", crlf))
         normalised.erase(crlf, 1);
     std::vector<std::string_view> lines = linesOf(normalised);
@@ -129,7 +145,7 @@ std::optional<std::string> withRegistryValue(std::string_view text, std::string_
             lines.insert(lines.begin() + std::ptrdiff_t(end), setting);
         }
     }
-    std::string result;
+    std::string result(marked ? kByteOrderMark : std::string_view());
     for (std::string_view line : lines)
         result.append(line).append(1, '\n');
     return result;

@@ -1,25 +1,39 @@
 # Helpers shared by every folder's build file.
 
-# prospectra_layer(TARGET FOLDER)
-# Lets TARGET, and every target that links it, include the files of FOLDER (a path below the source root)
-# as "FOLDER/...". The include path names a folder of the build tree that holds one link to FOLDER and
-# nothing else, so a library sees the folders of the libraries it links and no other: an include of a
-# higher layer fails to compile, and same-named files in different folders never depend on -I order.
-function(prospectra_layer target folder)
-  set(view ${CMAKE_BINARY_DIR}/layers/${target})
-  get_filename_component(parent ${view}/${folder} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE ${view})
-  else()
-    target_include_directories(${target} PUBLIC ${view})
-  endif()
+# The compiler warnings of every target of the project, whatever the compiler.
+add_library(prospectra_warnings INTERFACE)
+target_compile_options(prospectra_warnings INTERFACE
+  "$<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall;-Wextra>"
+  $<$<CXX_COMPILER_ID:MSVC>:/W4>)
+
+# prospectra_defaults(TARGET ...)
+# The project's language standard, passed on to the users of a library, and its warnings.
+function(prospectra_defaults)
+  foreach(target ${ARGN})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      target_compile_features(${target} INTERFACE cxx_std_20)
+    else()
+      target_compile_features(${target} PUBLIC cxx_std_20)
+      target_link_libraries(${target} PRIVATE prospectra_warnings)
+    endif()
+  endforeach()
 endfunction()
 
 find_package(GTest)
 include(GoogleTest)
+
+# The home folder tests run in unless they make one of their own: a developer's, with the game installed in
+# Wine and in Steam. A test that expects no game and forgets its own home finds this one and fails, on
+# every machine alike, instead of only on a developer's that has the game.
+set(PROSPECTRA_DEVELOPER_HOME ${CMAKE_BINARY_DIR}/tests/developer-home)
+file(WRITE ${PROSPECTRA_DEVELOPER_HOME}/.wine/system.reg
+  "WINE REGISTRY Version 2\n\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Total Annihilation] 1\n"
+  "\"Dir\"=\"C:\\\\Cavedog\\\\TotalA\"\n")
+file(WRITE ${PROSPECTRA_DEVELOPER_HOME}/.wine/dosdevices/c:/Cavedog/TotalA/TotalA1.hpi
+  "not an archive: the developer's own game, which no test may find")
+file(WRITE "${PROSPECTRA_DEVELOPER_HOME}/.local/share/Steam/steamapps/common/Total Annihilation/totala2.hpi"
+  "not an archive: the developer's own game, which no test may find")
 
 # prospectra_test(NAME SOURCES ... LIBS ... [QT])
 # One GoogleTest (or QtTest with QT) executable, run by CTest as one test. Test programs live outside the
@@ -34,12 +48,16 @@ function(prospectra_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   endif()
   target_link_libraries(${name} PRIVATE pros_test_support)
+  prospectra_defaults(${name})
   target_compile_definitions(${name} PRIVATE
     PROSPECTRA_BIN_DIR="${PROSPECTRA_BIN_DIR}"
     PROSPECTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PROSPECTRA_REALDATA_DIR="${PROSPECTRA_REALDATA_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(home ${PROSPECTRA_DEVELOPER_HOME})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
+    "HOME=set:${home};XDG_CONFIG_HOME=set:${home}/.config;XDG_DATA_HOME=set:${home}/.local/share;WINEPREFIX=unset:")
   if(T_QT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
@@ -54,6 +72,7 @@ function(prospectra_fuzzer name)
   endif()
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS} pros_test_support)
+  prospectra_defaults(${name})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
   add_dependencies(fuzzers ${name})

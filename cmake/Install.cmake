@@ -5,8 +5,11 @@
 # plus the desktop entry, icon, AppStream file and manual pages where desktops and `man` look for them.
 # Every program finds what it needs relative to its own executable, so nothing absolute is baked in.
 
+include(GNUInstallDirs)
+# The private library folder is "lib" on every system, not the multiarch library folder that a /usr prefix
+# gives CMAKE_INSTALL_LIBDIR on Debian: the programs reach it by a run path relative to their own folder.
 set(PROSPECTRA_LIB_DESTINATION lib/prospectra)
-set(PROSPECTRA_DATA_DESTINATION share/prospectra)
+set(PROSPECTRA_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/prospectra)
 
 # Beside the executable first (the build folder's layout), then the private library folder.
 set(PROSPECTRA_PROGRAM_RPATH "$ORIGIN:$ORIGIN/../${PROSPECTRA_LIB_DESTINATION}")
@@ -14,7 +17,7 @@ set(PROSPECTRA_PROGRAM_RPATH "$ORIGIN:$ORIGIN/../${PROSPECTRA_LIB_DESTINATION}")
 foreach(program prospectra hpitool visual-prospectra)
   if(TARGET ${program})
     set_target_properties(${program} PROPERTIES INSTALL_RPATH "${PROSPECTRA_PROGRAM_RPATH}")
-    install(TARGETS ${program} RUNTIME DESTINATION bin)
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
 
@@ -39,7 +42,7 @@ foreach(page ${PROSPECTRA_MAN_PAGES})
   list(APPEND PROSPECTRA_COMPRESSED_PAGES ${compressed})
 endforeach()
 add_custom_target(manpages ALL DEPENDS ${PROSPECTRA_COMPRESSED_PAGES})
-install(FILES ${PROSPECTRA_COMPRESSED_PAGES} DESTINATION share/man/man1)
+install(FILES ${PROSPECTRA_COMPRESSED_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES ${PROSPECTRA_BIN_DIR}/Prospectra.txt DESTINATION ${PROSPECTRA_DATA_DESTINATION})
 
@@ -49,7 +52,7 @@ if(TARGET visual-prospectra)
     ${CMAKE_SOURCE_DIR}/frontend/help/about.jpg
     ${CMAKE_SOURCE_DIR}/frontend/help/Song.mid
     DESTINATION ${PROSPECTRA_DATA_DESTINATION})
-  install(FILES ${CMAKE_SOURCE_DIR}/desktop/visual-prospectra.desktop DESTINATION share/applications)
-  install(FILES ${CMAKE_SOURCE_DIR}/desktop/visual-prospectra.svg DESTINATION share/icons/hicolor/scalable/apps)
-  install(FILES ${CMAKE_SOURCE_DIR}/desktop/io.github.prospectra.VisualProspectra.metainfo.xml DESTINATION share/metainfo)
+  install(FILES ${CMAKE_SOURCE_DIR}/desktop/visual-prospectra.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_SOURCE_DIR}/desktop/visual-prospectra.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  install(FILES ${CMAKE_SOURCE_DIR}/desktop/io.github.prospectra.VisualProspectra.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()

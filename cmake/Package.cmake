@@ -6,7 +6,7 @@ set(PROSPECTRA_PACKAGE_CONTACT "The Prospectra developers <prospectra@example.or
 
 # Debian wants the copyright and a changelog in the package's documentation folder, the changelog
 # compressed without a time stamp so that the same text always gives the same bytes.
-set(PROSPECTRA_DOC_DESTINATION share/doc/prospectra)
+set(PROSPECTRA_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/prospectra)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz

@@ -11,7 +11,8 @@
 
 #include <unistd.h>
 
-#include "archives/Platform.h"
+#include "base/InstallLayout.h"
+#include "gamefiles/DiskFiles.h"
 #include "console/ConsoleOutput.h"
 #include "console/Settings.h"
 
@@ -87,9 +88,10 @@ long leadingWholeNumber(const char *text) {
 std::ifstream openHelpFile() {
     const char *const kName = "Prospectra.txt";
     std::ifstream help(kName, std::ios::binary);
-    const std::string programDirectory = platform::executableDirectory();
+    const std::string programDirectory = gamefiles::executableDirectory();
     if (help || programDirectory.empty()) return help;
-    for (const std::string &folder : {programDirectory + "/../share/prospectra", programDirectory}) {
+    const std::string installed = programDirectory + "/" + std::string(base::kDataFolderFromProgram);
+    for (const std::string &folder : {installed, programDirectory}) {
         help.clear();
         help.open(folder + "/" + kName, std::ios::binary);
         if (help) break;

@@ -29,6 +29,11 @@ PassOutcome runProfilingPass(ProcessObjects &process) {
     const std::unique_ptr<OpenedMap> opened = OpenedMap::open(process.hpi, settings.mapName);
     if (!opened) {
         errLine("Unable to open map file: " + settings.mapName);
+        // Most often the reason is a game directory that is unknown or gone; say so and how to set it. The
+        // library's account is of the directory it would give, so a run with --game has none to tell.
+        if (const std::string hint = settings.gameDirectory ? std::string() : process.hpi.gameDirectoryHint();
+            !hint.empty())
+            errLine(hint);
         return PassOutcome::MapNotOpened;
     }
     TNTFile &map = opened->map();

@@ -1,7 +1,7 @@
-#include "AboutDialog.h"
+#include "frontend/AboutDialog.h"
 
-#include "Platform.h"
-#include "WorkFolder.h"
+#include "frontend/FileSystem.h"
+#include "frontend/WorkFolder.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ChangePathDialog.h"
+#include "frontend/ChangePathDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

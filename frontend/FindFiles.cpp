@@ -1,6 +1,6 @@
-#include "FindFiles.h"
+#include "frontend/FindFiles.h"
 
-#include "Platform.h"
+#include "frontend/FileSystem.h"
 
 QStringList findFiles(const QString &directory, const QString &extension)
 {

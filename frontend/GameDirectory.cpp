@@ -1,6 +1,6 @@
-#include "GameDirectory.h"
+#include "frontend/GameDirectory.h"
 
-#include "Registry.h"
+#include "frontend/RegistryWriter.h"
 
 #include <QFile>
 

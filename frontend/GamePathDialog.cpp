@@ -1,7 +1,7 @@
-#include "GamePathDialog.h"
+#include "frontend/GamePathDialog.h"
 
-#include "Dialogs.h"
-#include "GameDirectory.h"
+#include "frontend/Dialogs.h"
+#include "frontend/GameDirectory.h"
 
 #include <QBoxLayout>
 #include <QLabel>

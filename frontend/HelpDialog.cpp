@@ -1,7 +1,7 @@
-#include "HelpDialog.h"
+#include "frontend/HelpDialog.h"
 
-#include "Platform.h"
-#include "WorkFolder.h"
+#include "frontend/FileSystem.h"
+#include "frontend/WorkFolder.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,5 +1,8 @@
-#include "LegendFrame.h"
+#include "frontend/LegendFrame.h"
 
+#include "frontend/FlowLayout.h"
+
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -8,81 +11,133 @@
 namespace {
 
 struct LegendEntry {
-    QPoint square;
     QColor colour;
     const char *text;
     SurveyKind kind;
+    // The text's least width: with the names alone, the squares stand where the window first drew them,
+    // at 64, 176 and 320 in the first row and Geo Vents under Metal Patches.
+    int textWidth;
 };
 
 // The legend's green is darker than the pure green the console program draws.
 const LegendEntry legendEntries[] = {
-    {{64, 5}, QColor(255, 255, 0), "Metal Patches", SurveyKind::Metal},
-    {{64, 21}, QColor(0, 0, 255), "Geo Vents", SurveyKind::Geos},
-    {{176, 5}, QColor(0, 192, 0), "Reclaimable Energy", SurveyKind::ReclaimE},
-    {{320, 5}, QColor(255, 0, 0), "Reclaimable Metal", SurveyKind::ReclaimM},
+    {QColor(255, 255, 0), "Metal Patches", SurveyKind::Metal, 80},
+    {QColor(0, 192, 0), "Reclaimable Energy", SurveyKind::ReclaimE, 112},
+    {QColor(255, 0, 0), "Reclaimable Metal", SurveyKind::ReclaimM, 0},
+    {QColor(0, 0, 255), "Geo Vents", SurveyKind::Geos, 0},
 };
-constexpr int kTextGap = 16; // from a square to its text, and from a text to the next square
 
-QLabel *addText(QWidget *parent, const QString &text, int left, int top)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(text);
-    label->adjustSize();
-    label->move(left, top);
-    return label;
-}
+// The legend's first size, with its outline 8 pixels narrower and 3 lower.
+constexpr QSize kFirstSize(441, 41);
+constexpr QMargins kOutlineGap(0, 0, 8, 3);
+constexpr int kSquare = 9;
+constexpr int kSquareToText = 7;
+constexpr int kEntryGap = 16; // from a text to the next square
+constexpr int kRowHeight = 16;
+// "Legend :" from x = 8, the entries from x = 64; one pixel of air inside the outline on the right,
+// two rows of entries filling the first height.
+constexpr QMargins kMargins(8, 2, kOutlineGap.right() + 2, kOutlineGap.bottom() + 4);
+constexpr int kCaptionWidth = 64 - kMargins.left();
 
 } // namespace
 
 LegendFrame::LegendFrame(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Legend"));
-    // The places were made for a small dialog font; a larger one would run past the frame.
+    // The first places were made for a small dialog font: with it the names alone take the first two rows.
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
-    addText(this, QStringLiteral("Legend :"), 8, 3);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(kMargins);
+    layout->setSpacing(0);
+    auto *caption = new QLabel(QStringLiteral("Legend :"), this);
+    caption->setObjectName(caption->text());
+    caption->setFixedHeight(kRowHeight);
+    caption->setMinimumWidth(kCaptionWidth);
+    layout->addWidget(caption, 0, Qt::AlignTop);
+    m_entries = new FlowLayout(kEntryGap, kRowHeight);
+    layout->addLayout(m_entries, 1);
+
     for (size_t i = 0; i < std::size(legendEntries); ++i) {
         const LegendEntry &entry = legendEntries[i];
         auto *square = new QFrame(this);
         square->setObjectName(QLatin1String(entry.text) + QStringLiteral(" colour"));
         square->setFrameShape(QFrame::Box);
+        square->setFixedSize(kSquare, kSquare);
         square->setAutoFillBackground(true);
         QPalette palette = square->palette();
         palette.setColor(QPalette::Window, entry.colour);
         square->setPalette(palette);
-        m_texts[i] = addText(this, QLatin1String(entry.text), 0, 0);
+        auto *text = new QLabel(QLatin1String(entry.text), this);
+        text->setObjectName(text->text());
+        text->setMinimumWidth(entry.textWidth);
+        m_texts[i] = text;
+        auto *pair = new QHBoxLayout;
+        pair->setSpacing(kSquareToText);
+        pair->addWidget(square);
+        pair->addWidget(text);
+        m_entries->addItem(pair);
     }
-    placeTexts();
+    resize(kFirstSize);
+    setMinimumHeight(kFirstSize.height());
+    entriesChanged();
+}
+
+QRect LegendFrame::outline() const
+{
+    return rect().marginsRemoved(kOutlineGap);
 }
 
 void LegendFrame::showTotals(const SurveyTotals &totals)
 {
-    for (size_t i = 0; i < std::size(legendEntries); ++i) {
+    for (size_t i = 0; i < std::size(legendEntries); ++i)
         m_texts[i]->setText(LegendText(legendEntries[i].kind, totals.Of(legendEntries[i].kind)));
-        m_texts[i]->adjustSize();
-    }
-    placeTexts();
+    entriesChanged();
     update();
 }
 
-void LegendFrame::placeTexts()
+// A layout above that gives the legend more than it asks for must not keep it from wrapping, so the
+// preferred width is also the largest.
+void LegendFrame::entriesChanged()
 {
-    m_outline.setRight(433 - 1);
-    int rowEnd[2] = {0, 0}; // right edge of the last text placed in each row
-    for (size_t i = 0; i < std::size(legendEntries); ++i) {
-        const LegendEntry &entry = legendEntries[i];
-        const int row = entry.square.y() < 21 ? 0 : 1;
-        const QPoint square(std::max(entry.square.x(), rowEnd[row] + kTextGap), entry.square.y());
-        findChild<QFrame *>(QLatin1String(entry.text) + QStringLiteral(" colour"))->setGeometry(square.x(), square.y(), 9, 9);
-        QLabel *label = m_texts[i];
-        // The text's middle level with the square's.
-        label->move(square.x() + kTextGap, square.y() + 4 - label->height() / 2);
-        rowEnd[row] = label->geometry().right();
-        // A pixel of air between the text and the outline.
-        m_outline.setRight(std::max(m_outline.right(), label->geometry().right() + 2));
-    }
-    setMinimumWidth(m_outline.width() + 8);
+    layout()->activate();
+    setMaximumWidth(sizeHint().width());
+    updateGeometry();
+    fitHeight();
+}
+
+QSize LegendFrame::sizeHint() const
+{
+    // As wide as the window first drew it, or as the first row of three entries needs; a narrower
+    // place wraps the entries.
+    const int width = std::max(kFirstSize.width(), kMargins.left() + kCaptionWidth + m_entries->rowWidth(3) +
+                                                        kMargins.right());
+    return QSize(width, std::max(kFirstSize.height(), layout()->totalHeightForWidth(width)));
+}
+
+QSize LegendFrame::minimumSizeHint() const
+{
+    const int width = std::max(kFirstSize.width(), layout()->minimumSize().width());
+    return QSize(width, kFirstSize.height());
+}
+
+void LegendFrame::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    fitHeight();
+}
+
+// The legend is as high as its rows at its width, never lower than at first; a change goes to whoever
+// gives up the room.
+void LegendFrame::fitHeight()
+{
+    const int needed = std::max(kFirstSize.height(), layout()->totalHeightForWidth(width()));
+    if (needed == minimumHeight())
+        return;
+    setMinimumHeight(needed);
+    emit neededHeightChanged(needed);
 }
 
 void LegendFrame::paintEvent(QPaintEvent *event)
@@ -90,5 +145,5 @@ void LegendFrame::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawRect(m_outline.adjusted(0, 0, -1, -1));
+    painter.drawRect(outline().adjusted(0, 0, -1, -1));
 }

@@ -1,25 +1,25 @@
-#include "MainWindow.h"
+#include "frontend/MainWindow.h"
 
-#include "AboutDialog.h"
-#include "ChangePathDialog.h"
-#include "Dialogs.h"
-#include "FindFiles.h"
-#include "GameDirectory.h"
-#include "HelpDialog.h"
-#include "LegendFrame.h"
-#include "MapNames.h"
-#include "PictureBox.h"
-#include "Platform.h"
-#include "WorkFolder.h"
-#include "ProgramEnd.h"
-#include "ProgressDialog.h"
-#include "archives/ResultArchive.h"
-#include "gallery/Gallery.h"
-#include "gallery/GalleryExport.h"
-#include "survey/SurveyFiles.h"
-#include "survey/SurveyTotals.h"
-#include "survey/AllMapsSurvey.h"
-#include "survey/MapSurvey.h"
+#include "frontend/AboutDialog.h"
+#include "frontend/ChangePathDialog.h"
+#include "frontend/Dialogs.h"
+#include "frontend/FindFiles.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/HelpDialog.h"
+#include "frontend/LegendFrame.h"
+#include "frontend/MapNames.h"
+#include "frontend/PictureBox.h"
+#include "frontend/FileSystem.h"
+#include "frontend/WorkFolder.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/ProgressDialog.h"
+#include "frontend/results/ResultArchive.h"
+#include "frontend/gallery/Gallery.h"
+#include "frontend/gallery/GalleryExport.h"
+#include "frontend/survey/SurveyFiles.h"
+#include "frontend/survey/SurveyTotals.h"
+#include "frontend/survey/AllMapsSurvey.h"
+#include "frontend/survey/MapSurvey.h"
 
 #include "frontend/pictures/DrawPicture.h"
 #include "frontend/pictures/LoadPictureFile.h"
@@ -45,7 +45,6 @@ namespace {
 constexpr int ListWidth = 177;
 constexpr int ListHeight = 574;
 constexpr int ViewportSide = 509;
-constexpr int LegendWidth = 441;
 constexpr int LegendHeight = 41;
 constexpr int LabelHeight = 16;
 
@@ -133,8 +132,14 @@ void MainWindow::buildControls()
     m_pictureView->setGeometry(280, 240, 109, 101);
 
     m_legend = new LegendFrame(m_client);
-    m_legend->setMinimumSize(std::max(LegendWidth, m_legend->minimumWidth()), LegendHeight);
-    m_legend->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Rows the legend's entries need beyond its first two come out of the viewport, so that the window
+    // keeps the size the user gave it and its smallest size stays what it always was.
+    const int viewportHeight = m_scrollArea->minimumHeight();
+    const auto giveRoomToLegend = [this, viewportHeight](int height) {
+        m_scrollArea->setMinimumHeight(viewportHeight - (height - LegendHeight));
+    };
+    connect(m_legend, &LegendFrame::neededHeightChanged, this, giveRoomToLegend);
+    giveRoomToLegend(m_legend->minimumHeight());
 
     // The map list with its label on the left; the title, the picture and the legend on the right.
     auto *left = new QVBoxLayout;

@@ -1,6 +1,6 @@
-#include "MapNames.h"
+#include "frontend/MapNames.h"
 
-#include "GameDirectory.h"
+#include "frontend/GameDirectory.h"
 
 #include <QFile>
 

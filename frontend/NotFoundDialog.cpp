@@ -1,4 +1,4 @@
-#include "NotFoundDialog.h"
+#include "frontend/NotFoundDialog.h"
 
 #include <QGuiApplication>
 #include <QLabel>

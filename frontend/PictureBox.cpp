@@ -1,4 +1,4 @@
-#include "PictureBox.h"
+#include "frontend/PictureBox.h"
 
 #include <QPainter>
 

@@ -1,4 +1,10 @@
-#include "ProgramEnd.h"
+#include "frontend/ProgramEnd.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,4 +50,32 @@ void EndProgram(int status)
     // stack must not be torn down under the code that asked to end.
     std::fflush(nullptr);
     std::_Exit(status);
+}
+
+namespace {
+
+int terminationPipe[2] = {-1, -1};
+
+void forwardSignal(int signal) {
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] ssize_t written = ::write(terminationPipe[1], &byte, 1);
+}
+
+} // namespace
+
+void WatchTerminationSignals(void (*onSignal)(int signal)) {
+    if (terminationPipe[0] >= 0 || ::pipe(terminationPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onSignal] {
+        unsigned char byte = 0;
+        if (::read(terminationPipe[0], &byte, 1) == 1)
+            onSignal(byte);
+    });
+    struct sigaction action {};
+    action.sa_handler = forwardSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }

@@ -1,6 +1,6 @@
-#include "ProgressDialog.h"
+#include "frontend/ProgressDialog.h"
 
-#include "survey/SurveyFiles.h"
+#include "frontend/survey/SurveyFiles.h"
 
 #include <QBoxLayout>
 #include <QLabel>

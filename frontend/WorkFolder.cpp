@@ -1,6 +1,8 @@
-#include "WorkFolder.h"
+#include "frontend/WorkFolder.h"
 
-#include "Platform.h"
+#include "frontend/FileSystem.h"
+
+#include "base/InstallLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +60,8 @@ QString WorkDirectory()
 QString ShareDirectory()
 {
     const QString program = ProgramDirectory();
-    const QString installed = QDir::cleanPath(JoinPath(program, QStringLiteral("../share/prospectra")));
+    const std::string_view data = base::kDataFolderFromProgram;
+    const QString installed = QDir::cleanPath(JoinPath(program, QString::fromLatin1(data.data(), qsizetype(data.size()))));
     return QFileInfo(installed).isDir() ? installed : program;
 }
 

@@ -1,6 +1,6 @@
-#include "Platform.h"
-#include "ProgramEnd.h"
-#include "MainWindow.h"
+#include "frontend/FileSystem.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/MainWindow.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 
 #include "hpiutil/ArchiveFile.h"
 #include "hpiutil/ArchiveWriter.h"
-#include "hpiutil.h"
+#include "hpiutil/hpiutil.h"
 
 namespace hpiutil {
 
@@ -38,6 +38,16 @@ bool validName(std::string_view name)
     return !name.empty() && name.size() < HPI_MAX_NAME && name != "." && name != "..";
 }
 
+// The readers hand out whole inner paths in name buffers; a longer path would be listed cut and could not
+// be asked for again.
+bool fitsNameBuffer(const std::vector<std::string_view> &parts)
+{
+    size_t length = parts.empty() ? 0 : parts.size() - 1;
+    for (std::string_view part : parts)
+        length += part.size();
+    return length < HPI_MAX_NAME;
+}
+
 } // namespace
 
 ArchiveBuilder::ArchiveBuilder(std::string archivePath) : m_path(std::move(archivePath))
@@ -48,7 +58,10 @@ ArchiveBuilder::ArchiveBuilder(std::string archivePath) : m_path(std::move(archi
 BuildNode *ArchiveBuilder::directory(std::string_view innerDir)
 {
     BuildNode *current = &m_root;
-    for (std::string_view part : components(innerDir)) {
+    std::vector<std::string_view> parts = components(innerDir);
+    if (!fitsNameBuffer(parts))
+        return nullptr;
+    for (std::string_view part : parts) {
         if (!validName(part))
             return nullptr;
         BuildNode *next = child(*current, part);
@@ -69,7 +82,7 @@ BuildNode *ArchiveBuilder::directory(std::string_view innerDir)
 BuildNode *ArchiveBuilder::fileNode(std::string_view innerPath)
 {
     std::vector<std::string_view> parts = components(innerPath);
-    if (parts.empty() || !validName(parts.back()))
+    if (parts.empty() || !validName(parts.back()) || !fitsNameBuffer(parts))
         return nullptr;
     std::string_view parentPath = innerPath.substr(0, size_t(parts.back().data() - innerPath.data()));
     BuildNode *parent = directory(parentPath);

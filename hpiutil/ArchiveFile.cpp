@@ -3,11 +3,11 @@
 #include "base/AsciiCase.h"
 #include "base/ByteReader.h"
 #include "hpiutil/HpiLayout.h"
-#include "hpiutil.h"
+#include "hpiutil/hpiutil.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
+#include <numeric>
 #include <unordered_set>
 
 namespace hpiutil {
@@ -16,8 +16,6 @@ namespace {
 
 // Paths longer than the callers' 260-byte buffers cannot be asked for, so deeper trees are refused.
 constexpr int kMaxDepth = 128;
-
-constexpr size_t kWindowSize = size_t(128) << 10;
 
 } // namespace
 
@@ -28,34 +26,15 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 
 namespace {
 
-size_t hashIgnoringCase(std::string_view name)
+// A stable sort keeps names equal without regard to case in directory order, so a lookup finds the first
+// of them, as a search in order would.
+void sortChildren(ArchiveEntry &dir)
 {
-    size_t hash = 14695981039346656037ull; // FNV-1a
-    for (char c : name)
-        hash = (hash ^ uint8_t(base::lowerAscii(c))) * 1099511628211ull;
-    return hash;
-}
-
-// Small directories are searched in order.
-constexpr size_t kIndexedChildren = 16;
-
-// Children go in in directory order, so of names equal without regard to case the first in order sits
-// first on their common probe path: a lookup finds what a search in order finds.
-void indexChildren(ArchiveEntry &dir)
-{
-    const std::vector<ArchiveEntry> &children = dir.children;
-    if (children.size() < kIndexedChildren)
-        return;
-    size_t slots = 1;
-    while (slots < children.size() * 2)
-        slots *= 2;
-    dir.index.assign(slots, 0);
-    for (size_t i = 0; i < children.size(); ++i) {
-        size_t slot = hashIgnoringCase(children[i].name) & (slots - 1);
-        while (dir.index[slot] != 0)
-            slot = (slot + 1) & (slots - 1);
-        dir.index[slot] = uint32_t(i + 1);
-    }
+    dir.byName.resize(dir.children.size());
+    std::iota(dir.byName.begin(), dir.byName.end(), 0u);
+    std::stable_sort(dir.byName.begin(), dir.byName.end(), [&](uint32_t a, uint32_t b) {
+        return base::lessIgnoringAsciiCase(dir.children[a].name, dir.children[b].name);
+    });
 }
 
 } // namespace
@@ -87,7 +66,7 @@ public:
         for (uint32_t i = 0; i < count; ++i)
             if (!parseEntry(entries.data() + size_t(i) * kEntrySize, depth, dir.children[i]))
                 return false;
-        indexChildren(dir);
+        sortChildren(dir);
         return true;
     }
 
@@ -142,9 +121,7 @@ private:
 
 std::unique_ptr<ArchiveFile> ArchiveFile::open(const std::string &path)
 {
-    static std::atomic<uint64_t> lastSerial{0};
     auto archive = std::unique_ptr<ArchiveFile>(new ArchiveFile());
-    archive->m_serial = ++lastSerial;
     if (!archive->m_file.open(path))
         return nullptr;
     uint8_t header[kHeaderSize];
@@ -169,7 +146,7 @@ std::unique_ptr<ArchiveFile> ArchiveFile::open(const std::string &path)
     DirectoryParser parser(*archive);
     if (!parser.parseDirectory(start, 0, archive->m_root))
         return nullptr;
-    archive->listFiles(archive->m_root, "");
+    archive->listFiles(archive->m_root, "", -1);
     return archive;
 }
 
@@ -182,47 +159,19 @@ bool ArchiveFile::readAt(uint64_t offset, uint8_t *buffer, size_t count) const
         std::memcpy(buffer, m_block.data() + (offset - m_blockStart), count);
         return true;
     }
-    if (!readThroughWindow(offset, buffer, count))
+    if (!m_file.readAt(offset, buffer, count))
         return false;
     outerCrypt(m_key, offset, buffer, count);
     return true;
 }
 
-bool ArchiveFile::readThroughWindow(uint64_t offset, uint8_t *buffer, size_t count) const
-{
-    if (count > kWindowSize)
-        return m_file.readAt(offset, buffer, count);
-    struct Window {
-        uint64_t archive = 0;
-        uint64_t start = 0;
-        size_t length = 0;
-        std::vector<uint8_t> bytes;
-    };
-    thread_local Window window;
-    bool inWindow = window.archive == m_serial && offset >= window.start && offset - window.start <= window.length &&
-                    count <= window.length - (offset - window.start);
-    if (!inWindow) {
-        if (offset > m_file.size() || count > m_file.size() - offset)
-            return false;
-        window.bytes.resize(kWindowSize);
-        window.archive = 0;
-        size_t length = size_t(std::min<uint64_t>(kWindowSize, m_file.size() - offset));
-        if (!m_file.readAt(offset, window.bytes.data(), length))
-            return false;
-        window.archive = m_serial;
-        window.start = offset;
-        window.length = length;
-    }
-    std::memcpy(buffer, window.bytes.data() + (offset - window.start), count);
-    return true;
-}
-
-void ArchiveFile::listFiles(const ArchiveEntry &dir, const std::string &prefix)
+void ArchiveFile::listFiles(const ArchiveEntry &dir, const std::string &prefix, int32_t parent)
 {
     for (const ArchiveEntry &child : dir.children) {
         std::string path = prefix.empty() ? child.name : prefix + '\\' + child.name;
+        m_entries.push_back({&child, parent});
         if (child.isDirectory)
-            listFiles(child, path);
+            listFiles(child, path, int32_t(m_entries.size() - 1));
         else
             m_files.push_back({path, &child});
     }
@@ -242,27 +191,14 @@ const ArchiveEntry *ArchiveFile::find(std::string_view innerPath) const
             continue;
         if (!current->isDirectory)
             return nullptr;
-        const ArchiveEntry *next = nullptr;
         const std::vector<ArchiveEntry> &children = current->children;
-        const size_t count = children.size();
-        const std::vector<uint32_t> &index = current->index;
-        if (!index.empty()) {
-            const size_t mask = index.size() - 1;
-            for (size_t slot = hashIgnoringCase(component) & mask; index[slot] != 0; slot = (slot + 1) & mask)
-                if (sameNameIgnoringCase(children[index[slot] - 1].name, component)) {
-                    next = &children[index[slot] - 1];
-                    break;
-                }
-        } else {
-            for (size_t i = 0; i < count; ++i)
-                if (sameNameIgnoringCase(children[i].name, component)) {
-                    next = &children[i];
-                    break;
-                }
-        }
-        if (!next)
+        const std::vector<uint32_t> &byName = current->byName;
+        auto at = std::lower_bound(byName.begin(), byName.end(), component, [&](uint32_t child, std::string_view name) {
+            return base::lessIgnoringAsciiCase(children[child].name, name);
+        });
+        if (at == byName.end() || !sameNameIgnoringCase(children[*at].name, component))
             return nullptr;
-        current = next;
+        current = &children[*at];
     }
     return current;
 }

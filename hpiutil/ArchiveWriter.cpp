@@ -1,5 +1,6 @@
 #include "hpiutil/ArchiveWriter.h"
 
+#include "base/AsciiCase.h"
 #include "base/ByteReader.h"
 #include "hpiutil/HpiLayout.h"
 #include "hpiutil/Lz77.h"
@@ -18,9 +19,7 @@ constexpr int kZlibLevel = 6;
 
 bool lessIgnoringCase(const std::unique_ptr<BuildNode> &a, const std::unique_ptr<BuildNode> &b)
 {
-    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : int(c); };
-    return std::lexicographical_compare(a->name.begin(), a->name.end(), b->name.begin(), b->name.end(),
-                                        [&](char x, char y) { return lower(x) < lower(y); });
+    return base::lessIgnoringAsciiCase(a->name, b->name);
 }
 
 void append32(std::vector<uint8_t> &out, uint32_t value)

@@ -3,7 +3,6 @@
 #include "hpiutil/ArchiveFile.h"
 
 #include "base/ByteReader.h"
-#include "hpiutil/BlockPool.h"
 #include "hpiutil/HpiLayout.h"
 #include "hpiutil/Lz77.h"
 
@@ -19,13 +18,7 @@ namespace {
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
 };
-
-libdeflate_decompressor *threadDecompressor()
-{
-    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
-        libdeflate_alloc_decompressor());
-    return decompressor.get();
-}
+using Decompressor = std::unique_ptr<libdeflate_decompressor, DecompressorDeleter>;
 
 struct ChunkHeader {
     uint8_t method = 0;
@@ -48,7 +41,9 @@ bool parseChunkHeader(const uint8_t *bytes, ChunkHeader &header)
     return marker == kChunkMarker && header.method <= Zlib && header.decompressedSize <= kChunkSize;
 }
 
-bool decodePayload(uint8_t method, std::span<const uint8_t> payload, std::span<uint8_t> out)
+// The decompressor is made when a file's first zlib chunk needs it and serves the file's other chunks.
+bool decodePayload(uint8_t method, std::span<const uint8_t> payload, std::span<uint8_t> out,
+                   Decompressor &decompressor)
 {
     switch (method) {
     case Stored:
@@ -58,38 +53,13 @@ bool decodePayload(uint8_t method, std::span<const uint8_t> payload, std::span<u
         return true;
     case Lz77:
         return lz77Decode(payload, out);
-    default: {
-        libdeflate_decompressor *d = threadDecompressor();
-        return d && libdeflate_zlib_decompress(d, payload.data(), payload.size(), out.data(), out.size(),
-                                               nullptr) == LIBDEFLATE_SUCCESS;
-    }
+    default:
+        if (!decompressor)
+            decompressor.reset(libdeflate_alloc_decompressor());
+        return decompressor && libdeflate_zlib_decompress(decompressor.get(), payload.data(), payload.size(),
+                                                          out.data(), out.size(), nullptr) == LIBDEFLATE_SUCCESS;
     }
 }
-
-// The compressed bytes of one file, in a per-thread buffer that stays allocated between files unless it
-// grew very large.
-class ScratchBuffer {
-public:
-    explicit ScratchBuffer(size_t size)
-    {
-        if (buffer().size() < size)
-            buffer().resize(size);
-    }
-    ~ScratchBuffer()
-    {
-        if (buffer().size() > kKeptSize)
-            std::vector<uint8_t>().swap(buffer());
-    }
-    uint8_t *data() { return buffer().data(); }
-
-private:
-    static constexpr size_t kKeptSize = size_t(16) << 20;
-    static std::vector<uint8_t> &buffer()
-    {
-        thread_local std::vector<uint8_t> bytes;
-        return bytes;
-    }
-};
 
 } // namespace
 
@@ -134,32 +104,17 @@ public:
         return capacity >= m_file.size;
     }
 
+    // Reads each chunk, checks its header and checksum, removes the inner encryption and decompresses
+    // the payload into its place in out.
     bool decode(uint8_t *out)
     {
-        return forEachChunk([&](const ChunkHeader &header, uint8_t *payload, uint32_t written) {
-            return decodePayload(header.method, {payload, header.payloadSize}, {out + written, header.decompressedSize});
-        });
-    }
-
-    bool collect(std::vector<ChunkPayload> &chunks)
-    {
-        return forEachChunk([&](const ChunkHeader &header, uint8_t *payload, uint32_t) {
-            chunks.push_back({header.method, header.decompressedSize, {payload, payload + header.payloadSize}});
-            return true;
-        });
-    }
-
-private:
-    // Reads each chunk, checks its header and checksum and removes the inner encryption, then hands the
-    // payload and the output position to use.
-    template <typename Use>
-    bool forEachChunk(Use use)
-    {
         // All chunks in one read: they follow each other, and readTable() checked them against the file.
-        ScratchBuffer chunks(m_chunkBytes);
-        if (!m_archive.readAt(m_file.dataOffset + m_count * 4, chunks.data(), m_chunkBytes))
+        // Read over whole, so the buffer is not cleared first.
+        auto chunks = std::make_unique_for_overwrite<uint8_t[]>(m_chunkBytes);
+        if (!m_archive.readAt(m_file.dataOffset + m_count * 4, chunks.get(), m_chunkBytes))
             return false;
-        uint8_t *chunk = chunks.data();
+        Decompressor decompressor;
+        uint8_t *chunk = chunks.get();
         uint32_t written = 0;
         for (size_t i = 0; i < m_count; ++i) {
             uint32_t length = m_lengths[i];
@@ -171,7 +126,8 @@ private:
             uint8_t *payload = chunk + kChunkHeaderSize;
             if (checksumAndDecrypt(payload, header.payloadSize, header.encrypted) != header.checksum)
                 return false;
-            if (!use(header, payload, written))
+            if (!decodePayload(header.method, {payload, header.payloadSize}, {out + written, header.decompressedSize},
+                              decompressor))
                 return false;
             written += header.decompressedSize;
             chunk += length;
@@ -179,6 +135,7 @@ private:
         return written == m_file.size;
     }
 
+private:
     static constexpr size_t kInlineChunks = 8;
 
     const ArchiveFile &m_archive;
@@ -190,31 +147,18 @@ private:
     size_t m_chunkBytes = 0;
 };
 
-uint8_t *ArchiveFile::extract(const ArchiveEntry &file) const
+std::unique_ptr<uint8_t[]> ArchiveFile::extract(const ArchiveEntry &file) const
 {
     if (file.isDirectory || file.compression > Zlib)
         return nullptr;
     ChunkDecoder decoder(*this, file);
     if (file.compression != Stored && !decoder.readTable())
         return nullptr;
-    uint8_t *out = BlockPool::instance().acquire(size_t(file.size) + 1);
-    if (!out)
-        return nullptr;
+    // Every byte is written by the read or the chunks before it is handed out, so not cleared first.
+    auto out = std::make_unique_for_overwrite<uint8_t[]>(size_t(file.size) + 1);
     out[file.size] = 0;
-    bool ok = file.compression == Stored ? readAt(file.dataOffset, out, file.size) : decoder.decode(out);
-    if (!ok) {
-        BlockPool::instance().release(out);
-        return nullptr;
-    }
-    return out;
-}
-
-bool ArchiveFile::chunkPayloads(const ArchiveEntry &file, std::vector<ChunkPayload> &chunks) const
-{
-    if (file.isDirectory || file.compression == Stored || file.compression > Zlib)
-        return false;
-    ChunkDecoder decoder(*this, file);
-    return decoder.readTable() && decoder.collect(chunks);
+    bool ok = file.compression == Stored ? readAt(file.dataOffset, out.get(), file.size) : decoder.decode(out.get());
+    return ok ? std::move(out) : nullptr;
 }
 
 } // namespace hpiutil

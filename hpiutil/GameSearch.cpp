@@ -1,11 +1,17 @@
 #include "hpiutil/GameSearch.h"
 
+#include "base/GameArchives.h"
+#include "base/RegistryFile.h"
+
 #include "hpiutil/ArchiveFile.h"
-#include "hpiutil/PlatformFile.h"
+#include "hpiutil/FileAccess.h"
 #include "hpiutil/SteamLibraries.h"
 #include "hpiutil/WineRegistry.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -19,18 +25,16 @@ namespace {
 
 // Wine keeps the machine hive's keys relative to HKEY_LOCAL_MACHINE; a 32-bit installer in a 64-bit
 // prefix writes below Wow6432Node.
+// Wine matches key names without regard to case.
 constexpr std::string_view kUninstallKeys[] = {
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation",
+    base::kGameKeyPath,
     "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation",
 };
-constexpr std::string_view kDirValue = "Dir";
-constexpr std::string_view kArchiveExtensions[] = {".hpi", ".ufo", ".ccx", ".gpf", ".gp3"};
 
-// A fresh prefix's system.reg is one or two MiB; the keys are written sorted, and the uninstall keys come
-// before the large System tree, so a prefix swollen by many programs still has them within this.
-constexpr uint64_t kMaxSystemRegBytes = uint64_t(8) << 20;
 // The library list names a few folders and the applications in each: kilobytes.
 constexpr uint64_t kMaxLibraryListBytes = uint64_t(1) << 20;
+// Pieces in which system.reg is read: big enough that the reads cost nothing beside the scan.
+constexpr size_t kSystemRegPieceBytes = size_t(1) << 20;
 
 std::string environment(const char *name)
 {
@@ -73,13 +77,15 @@ std::optional<fs::path> childIgnoringCase(const fs::path &folder, const std::str
     return folder / *best;
 }
 
-std::optional<fs::path> descend(fs::path folder, const std::vector<std::string> &components)
+// Where the components lead from folder, each matched without regard to case; from the first one that
+// is missing on, they are kept as given, so that the path says where the folder was expected.
+fs::path descend(fs::path folder, const std::vector<std::string> &components)
 {
+    bool found = true;
     for (const std::string &component : components) {
-        std::optional<fs::path> child = childIgnoringCase(folder, component);
-        if (!child)
-            return std::nullopt;
-        folder = std::move(*child);
+        std::optional<fs::path> child = found ? childIgnoringCase(folder, component) : std::nullopt;
+        found = child.has_value();
+        folder = found ? std::move(*child) : folder / component;
     }
     return folder;
 }
@@ -109,13 +115,12 @@ std::optional<fs::path> wineFolder(const fs::path &prefix, std::string_view wind
 }
 
 // True when folder directly holds an archive of the game, whatever the case of its extension.
-bool holdsGameArchive(const fs::path &folder)
+bool holdsGameArchive(const fs::path &folder, std::error_code &error)
 {
-    std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::string extension = it->path().extension().string();
         bool archiveName = false;
-        for (std::string_view known : kArchiveExtensions)
+        for (std::string_view known : base::kArchiveExtensions)
             archiveName = archiveName || sameNameIgnoringCase(extension, known);
         std::error_code typeError;
         if (archiveName && it->is_regular_file(typeError))
@@ -124,70 +129,152 @@ bool holdsGameArchive(const fs::path &folder)
     return false;
 }
 
-// The folder as the answer gives it: its real path, when it holds an archive and fits.
-std::optional<std::string> answer(const fs::path &folder, size_t maxLength)
+std::string problemOf(const fs::path &folder, bool needsArchive)
 {
     std::error_code error;
-    fs::path real = fs::canonical(folder, error);
-    if (error || !fs::is_directory(real, error) || !holdsGameArchive(real))
-        return std::nullopt;
-    std::string text = real.string();
-    if (text.size() > maxLength)
-        return std::nullopt;
-    return text;
+    const fs::file_status status = fs::status(folder, error);
+    if (status.type() == fs::file_type::not_found)
+        return "does not exist";
+    if (error)
+        return "cannot be reached (" + error.message() + ")";
+    if (status.type() != fs::file_type::directory)
+        return "is not a folder";
+    const bool holds = holdsGameArchive(folder, error);
+    if (error)
+        return "cannot be read (" + error.message() + ")";
+    return holds || !needsArchive ? "" : "holds no game archive";
 }
 
-std::optional<std::string> fromWinePrefix(const fs::path &prefix, size_t maxLength)
+// Reads the uninstall keys' "Dir" values out of a prefix's system.reg, of any size, in one pass that ends
+// once both keys have been passed.
+std::vector<std::optional<std::string>> wineDirValues(const fs::path &systemReg)
 {
-    std::string systemRegistry = readLines(prefix / "system.reg", kMaxSystemRegBytes);
-    for (std::string_view key : kUninstallKeys) {
-        std::optional<std::string> dir = wineRegistryString(systemRegistry, key, kDirValue);
-        // A longer value cannot be answered; Windows itself would not have created such a folder.
-        if (!dir || dir->size() > maxLength)
-            continue;
-        if (std::optional<fs::path> folder = wineFolder(prefix, *dir))
-            if (std::optional<std::string> found = answer(*folder, maxLength))
-                return found;
+    std::vector<std::string> keys(std::begin(kUninstallKeys), std::end(kUninstallKeys));
+    WineRegistryReader reader(keys, std::string(base::kGameDirectoryValue));
+    ReadOnlyFile file;
+    if (file.open(systemReg.string())) {
+        std::string piece;
+        for (uint64_t at = 0; at < file.size();) {
+            piece.resize(size_t(std::min<uint64_t>(kSystemRegPieceBytes, file.size() - at)));
+            if (!file.readAt(at, piece.data(), piece.size()) || !reader.feed(piece))
+                break;
+            at += piece.size();
+        }
     }
-    return std::nullopt;
+    reader.finish();
+    std::vector<std::optional<std::string>> values;
+    for (size_t i = 0; i < keys.size(); ++i)
+        values.push_back(reader.value(i));
+    return values;
 }
 
-std::optional<std::string> fromSteamLibrary(const fs::path &library, size_t maxLength)
-{
-    std::optional<fs::path> folder = descend(library, {"steamapps", "common", "Total Annihilation"});
-    return folder ? answer(*folder, maxLength) : std::nullopt;
-}
+// Tries the folders one place records, and keeps account of what it could not use.
+class Search {
+public:
+    Search(size_t maxLength, GameSearchAccount *account) : m_maxLength(maxLength), m_account(account) {}
 
-std::optional<std::string> fromSteam(const std::string &home, size_t maxLength)
-{
-    for (const char *root : {"/.steam/steam", "/.local/share/Steam"}) {
-        fs::path steam = home + root;
-        if (std::optional<std::string> found = fromSteamLibrary(steam, maxLength))
-            return found;
-        std::string list = readLines(steam / "steamapps" / "libraryfolders.vdf", kMaxLibraryListBytes);
-        for (const std::string &library : steamLibraryFolders(list))
-            if (fs::path(library).is_absolute())
-                if (std::optional<std::string> found = fromSteamLibrary(library, maxLength))
+    std::optional<std::string> fromWinePrefix(const fs::path &prefix)
+    {
+        const std::string place = "the Wine prefix " + prefix.string();
+        noteLooked(place);
+        for (const std::optional<std::string> &dir : wineDirValues(prefix / "system.reg")) {
+            if (!dir || dir->empty())
+                continue;
+            const std::string recorded = place + " records " + *dir + ", but ";
+            // A longer value cannot be answered; Windows itself would not have created such a folder.
+            if (dir->size() > m_maxLength) {
+                noteProblem(recorded + "that path is too long");
+            } else if (std::optional<fs::path> folder = wineFolder(prefix, *dir)) {
+                if (std::optional<std::string> found = answer(*folder, recorded + folder->string() + " "))
                     return found;
+            } else {
+                noteProblem(recorded + "that is no folder of the prefix");
+            }
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
-}
+
+    std::optional<std::string> fromSteam(const std::string &home)
+    {
+        for (const char *root : {"/.steam/steam", "/.local/share/Steam"}) {
+            fs::path steam = home + root;
+            if (std::optional<std::string> found = fromSteamLibrary(steam))
+                return found;
+            std::string list = readLines(steam / "steamapps" / "libraryfolders.vdf", kMaxLibraryListBytes);
+            for (const std::string &library : steamLibraryFolders(list))
+                if (fs::path(library).is_absolute())
+                    if (std::optional<std::string> found = fromSteamLibrary(library))
+                        return found;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::string> fromSteamLibrary(const fs::path &library)
+    {
+        const std::string place = "the Steam library " + library.string();
+        noteLooked(place);
+        fs::path folder = descend(library, {"steamapps", "common", "Total Annihilation"});
+        // A library without the game is no fault; one with a folder for it that cannot serve is.
+        std::error_code error;
+        if (fs::symlink_status(folder, error).type() == fs::file_type::not_found)
+            return std::nullopt;
+        return answer(folder, place + " has " + folder.string() + ", but it ");
+    }
+
+    // The folder as the answer gives it: its real path, when it holds an archive and fits. Otherwise the
+    // reason completes the sentence that `unusable` begins.
+    std::optional<std::string> answer(const fs::path &folder, const std::string &unusable)
+    {
+        std::string problem = problemOf(folder, true);
+        std::error_code error;
+        std::string real = problem.empty() ? fs::canonical(folder, error).string() : "";
+        if (problem.empty() && (error || real.size() > m_maxLength))
+            problem = "has a real path too long for an answer";
+        if (!problem.empty()) {
+            noteProblem(unusable + problem);
+            return std::nullopt;
+        }
+        return real;
+    }
+
+    void noteLooked(const std::string &place)
+    {
+        if (m_account)
+            m_account->places.push_back(place);
+    }
+    void noteProblem(const std::string &problem)
+    {
+        if (m_account)
+            m_account->problems.push_back(problem);
+    }
+
+    size_t m_maxLength;
+    GameSearchAccount *m_account;
+};
 
 } // namespace
 
-std::string searchedGameDirectory(size_t maxLength)
+std::string searchedGameDirectory(size_t maxLength, GameSearchAccount *account)
 {
+    Search search(maxLength, account);
     std::string home = environment("HOME");
     std::string prefix = environment("WINEPREFIX");
     if (prefix.empty() && !home.empty())
         prefix = home + "/.wine";
     if (!prefix.empty())
-        if (std::optional<std::string> found = fromWinePrefix(prefix, maxLength))
+        if (std::optional<std::string> found = search.fromWinePrefix(prefix))
             return *found;
     if (!home.empty())
-        if (std::optional<std::string> found = fromSteam(home, maxLength))
+        if (std::optional<std::string> found = search.fromSteam(home))
             return *found;
     return {};
+}
+
+std::optional<std::string> folderProblem(const std::string &folder, bool needsArchive)
+{
+    std::string problem = problemOf(folder, needsArchive);
+    return problem.empty() ? std::nullopt : std::optional(problem);
 }
 
 } // namespace hpiutil

@@ -65,10 +65,12 @@ std::shared_ptr<ArchiveBuilder> HandleTable::takeBuilder(uint32_t handle)
     return builder;
 }
 
-void HandleTable::addBlock(char *block, size_t size)
+char *HandleTable::addBlock(std::unique_ptr<uint8_t[]> block, size_t size)
 {
+    char *first = reinterpret_cast<char *>(block.get());
     std::lock_guard lock(m_mutex);
-    m_blocks[block] = size;
+    m_blocks[first] = Block{std::move(block), size};
+    return first;
 }
 
 bool HandleTable::blockSize(char *block, size_t &size)
@@ -77,14 +79,20 @@ bool HandleTable::blockSize(char *block, size_t &size)
     auto it = m_blocks.find(block);
     if (it == m_blocks.end())
         return false;
-    size = it->second;
+    size = it->second.size;
     return true;
 }
 
 bool HandleTable::removeBlock(char *block)
 {
+    std::unique_ptr<uint8_t[]> bytes; // freed after the lock is let go
     std::lock_guard lock(m_mutex);
-    return m_blocks.erase(block) != 0;
+    auto it = m_blocks.find(block);
+    if (it == m_blocks.end())
+        return false;
+    bytes = std::move(it->second.bytes);
+    m_blocks.erase(it);
+    return true;
 }
 
 } // namespace hpiutil

@@ -1,27 +1,17 @@
 #include "hpiutil/WineRegistry.h"
 
+#include "base/AsciiCase.h"
 #include "hpiutil/ArchiveFile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace hpiutil {
 
 namespace {
 
 constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
-
-// The next line without its end (LF, or CR LF from a file that passed through an editor).
-bool nextLine(std::string_view &text, std::string_view &line)
-{
-    if (text.empty())
-        return false;
-    size_t end = text.find('\n');
-    line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return true;
-}
 
 void appendUtf8(std::string &out, uint32_t codePoint)
 {
@@ -58,14 +48,18 @@ int hexDigit(char c)
 // a backslash before a backslash or the delimiter. The result is UTF-8.
 class Unescaper {
 public:
-    explicit Unescaper(std::string_view line) : m_line(line) {}
+    // The text read goes to out, a buffer the caller keeps from line to line.
+    Unescaper(std::string_view line, std::string &out) : m_line(line), m_out(out) {}
 
     size_t position() const { return m_at; }
     void skip(size_t count) { m_at += count; }
 
-    // The text from the current position up to the unescaped delimiter, which is consumed too. Nothing on
-    // a missing delimiter, a broken escape, an unpaired surrogate, or a NUL, which would cut a path short.
-    std::optional<std::string> until(char delimiter)
+    // The text from the current position up to the unescaped delimiter, which is consumed too, into the
+    // caller's buffer. False on a missing delimiter, a broken escape, an unpaired surrogate, or a NUL, which
+    // would cut a path short; false too, as soon as stillPossible(text so far) says that no text with that
+    // start is of interest, which spares reading the rest of the many lines that are none of ours.
+    template <typename StillPossible>
+    bool until(char delimiter, StillPossible stillPossible)
     {
         m_out.clear();
         m_highSurrogate = 0;
@@ -77,18 +71,24 @@ public:
                 ++run;
             if (run > m_at) {
                 if (m_highSurrogate) // a surrogate's pair must follow at once
-                    return std::nullopt;
+                    return false;
                 m_out.append(m_line.substr(m_at, run - m_at));
                 m_at = run;
+                if (!stillPossible(std::string_view(m_out)))
+                    return false;
                 continue;
             }
             char c = m_line[m_at++];
             if (c == delimiter)
-                return m_highSurrogate ? std::nullopt : std::optional(m_out);
-            if (c == '\0' || !escape())
-                return std::nullopt;
+                return !m_highSurrogate;
+            if (c == '\0' || !escape() || !stillPossible(std::string_view(m_out)))
+                return false;
         }
-        return std::nullopt;
+        return false;
+    }
+    bool until(char delimiter)
+    {
+        return until(delimiter, [](std::string_view) { return true; });
     }
 
 private:
@@ -156,42 +156,111 @@ private:
 
     std::string_view m_line;
     size_t m_at = 0;
-    std::string m_out;
+    std::string &m_out;
     uint32_t m_highSurrogate = 0;
 };
 
 } // namespace
 
+WineRegistryReader::WineRegistryReader(std::vector<std::string> keys, std::string name)
+    : m_name(std::move(name)), m_undecided(keys.size())
+{
+    for (std::string &key : keys)
+        m_keys.push_back(Key{std::move(key), State::unseen, std::nullopt});
+}
+
+bool WineRegistryReader::feed(std::string_view bytes)
+{
+    while (!m_done && !bytes.empty()) {
+        const size_t end = bytes.find('\n');
+        const std::string_view piece = bytes.substr(0, end);
+        if (end == std::string_view::npos || !m_partial.empty()) {
+            m_partial.append(piece.substr(0, kMaxLineBytes - std::min(kMaxLineBytes, m_partial.size())));
+            if (end == std::string_view::npos)
+                break;
+            readLine(m_partial);
+            m_partial.clear();
+        } else {
+            // Most lines lie whole within one piece and are read where they are.
+            readLine(piece.substr(0, kMaxLineBytes));
+        }
+        bytes.remove_prefix(end + 1);
+    }
+    return !m_done;
+}
+
+void WineRegistryReader::finish()
+{
+    if (!m_done && !m_partial.empty())
+        readLine(m_partial);
+    m_partial.clear();
+    m_done = true;
+}
+
+void WineRegistryReader::leaveKey()
+{
+    // Wine writes each key once: a key left without the value has none.
+    if (m_current && m_current->state == State::reading) {
+        m_current->state = State::decided;
+        --m_undecided;
+    }
+    m_current = nullptr;
+}
+
+void WineRegistryReader::readLine(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r') // a file that passed through an editor
+        line.remove_suffix(1);
+    if (!m_headerSeen) {
+        m_headerSeen = true;
+        m_done = line != kHeader;
+        return;
+    }
+    // Sections: `[Key\\Path] timestamp`; values: `"Name"=...`; comments, #time= and the like, the
+    // continuation lines of long binary values and the default value `@=` are none of ours.
+    if (line.starts_with('[')) {
+        leaveKey();
+        auto startsAnUnseenKey = [this](std::string_view start) {
+            for (const Key &key : m_keys)
+                if (key.state == State::unseen && key.path.size() >= start.size() &&
+                    base::sameIgnoringAsciiCase(std::string_view(key.path).substr(0, start.size()), start))
+                    return true;
+            return false;
+        };
+        Unescaper reader(line, m_text);
+        reader.skip(1);
+        if (reader.until(']', startsAnUnseenKey))
+            for (Key &key : m_keys)
+                if (key.state == State::unseen && sameNameIgnoringCase(m_text, key.path)) {
+                    key.state = State::reading;
+                    m_current = &key;
+                    break;
+                }
+    } else if (m_current && line.starts_with('"')) {
+        Unescaper reader(line, m_text);
+        reader.skip(1);
+        if (!reader.until('"') || !sameNameIgnoringCase(m_text, m_name))
+            return;
+        // A plain string is `"Name"="text"`; `str(2):"..."`, `dword:`, `hex:` are other kinds of value.
+        if (line.substr(reader.position(), 2) == "=\"") {
+            reader.skip(2);
+            if (reader.until('"'))
+                m_current->value = m_text;
+        }
+        m_current->state = State::decided;
+        --m_undecided;
+        m_current = nullptr;
+    }
+    if (m_undecided == 0)
+        m_done = true;
+}
+
 std::optional<std::string> wineRegistryString(std::string_view text, std::string_view key, std::string_view name)
 {
-    std::string_view line;
-    if (!nextLine(text, line) || line != kHeader)
-        return std::nullopt;
-    bool inKey = false;
-    while (nextLine(text, line)) {
-        // Sections: `[Key\\Path] timestamp`; values: `"Name"=...`; comments, #time= and the like, the
-        // continuation lines of long binary values and the default value `@=` are none of ours.
-        if (line.starts_with('[')) {
-            Unescaper reader(line);
-            reader.skip(1);
-            std::optional<std::string> path = reader.until(']');
-            inKey = path && sameNameIgnoringCase(*path, key);
-            continue;
-        }
-        if (!inKey || !line.starts_with('"'))
-            continue;
-        Unescaper reader(line);
-        reader.skip(1);
-        std::optional<std::string> valueName = reader.until('"');
-        if (!valueName || !sameNameIgnoringCase(*valueName, name))
-            continue;
-        // A plain string is `"Name"="text"`; `str(2):"..."`, `dword:`, `hex:` are other kinds of value.
-        if (line.substr(reader.position(), 2) != "=\"")
-            return std::nullopt;
-        reader.skip(2);
-        return reader.until('"');
-    }
-    return std::nullopt;
+    WineRegistryReader reader({std::string(key)}, std::string(name));
+    reader.feed(text);
+    reader.finish();
+    return reader.value(0);
 }
 
 } // namespace hpiutil

@@ -1,14 +1,16 @@
 // The C interface: argument checks, handle look-ups, and nothing that throws across the boundary.
-#include "hpiutil.h"
+#include "hpiutil/hpiutil.h"
 
-#include "hpiutil/BlockPool.h"
+#include "hpiutil/GameDirectoryHint.h"
 #include "hpiutil/GameSearch.h"
 #include "hpiutil/HandleTable.h"
-#include "hpiutil/Registry.h"
+#include "hpiutil/RecordedGameDirectory.h"
 #include "base/ReplacingFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 using namespace hpiutil;
@@ -22,6 +24,17 @@ void copyName(char *buffer, const std::string &text)
     size_t n = std::min(text.size(), size_t(HPI_MAX_NAME - 1));
     std::memcpy(buffer, text.data(), n);
     buffer[n] = 0;
+}
+
+int32_t extractTo(const ArchiveFile &archive, const ArchiveEntry *entry, const char *destPath)
+{
+    std::unique_ptr<uint8_t[]> data = entry && !entry->isDirectory ? archive.extract(*entry) : nullptr;
+    if (!data)
+        return 0;
+    // The destination is replaced only when whole: a failure or an interrupt leaves whatever was there
+    // as it was.
+    base::ReplacingFile out(destPath);
+    return out.isOpen() && out.writeAt(0, data.get(), entry->size) && out.commit() ? 1 : 0;
 }
 
 template <typename F>
@@ -52,6 +65,22 @@ int32_t GetTADirectory(char *buffer)
                 return int32_t(0); // a cut path would name another directory
             copyName(buffer, dir);
             return int32_t(dir.size());
+        },
+        0);
+}
+
+int32_t GetTADirectoryHint(char *buffer, int32_t size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = 0;
+    return guarded(
+        [&] {
+            std::string hint = gameDirectoryHint();
+            size_t n = std::min(hint.size(), size_t(size) - 1);
+            std::memcpy(buffer, hint.data(), n);
+            buffer[n] = 0;
+            return int32_t(std::min(hint.size(), size_t(INT32_MAX)));
         },
         0);
 }
@@ -114,6 +143,28 @@ int32_t HPIGetFiles(uint32_t hpi, int32_t next, char *name, int32_t *type, int32
         0);
 }
 
+int32_t HPIGetEntries(uint32_t hpi, int32_t next, char *name, int32_t *type, int32_t *size, int32_t *parent)
+{
+    if (next < 0 || !name)
+        return 0;
+    return guarded(
+        [&] {
+            auto archive = HandleTable::instance().archive(hpi);
+            if (!archive || size_t(next) >= archive->entries().size())
+                return int32_t(0);
+            const WalkedEntry &walked = archive->entries()[size_t(next)];
+            copyName(name, walked.entry->name);
+            if (type)
+                *type = walked.entry->isDirectory ? 1 : 0;
+            if (size)
+                *size = walked.entry->isDirectory ? 0 : int32_t(walked.entry->size);
+            if (parent)
+                *parent = walked.parent;
+            return next + 1;
+        },
+        0);
+}
+
 char *HPIOpenFile(uint32_t hpi, const char *innerPath)
 {
     if (!innerPath)
@@ -124,16 +175,8 @@ char *HPIOpenFile(uint32_t hpi, const char *innerPath)
             const ArchiveEntry *entry = archive ? archive->find(innerPath) : nullptr;
             if (!entry || entry->isDirectory)
                 return nullptr;
-            char *data = reinterpret_cast<char *>(archive->extract(*entry));
-            if (!data)
-                return nullptr;
-            try {
-                HandleTable::instance().addBlock(data, entry->size);
-            } catch (...) {
-                BlockPool::instance().release(reinterpret_cast<uint8_t *>(data));
-                return nullptr;
-            }
-            return data;
+            std::unique_ptr<uint8_t[]> data = archive->extract(*entry);
+            return data ? HandleTable::instance().addBlock(std::move(data), entry->size) : nullptr;
         },
         nullptr);
 }
@@ -144,10 +187,7 @@ int32_t HPICloseFile(char *data)
         return 0;
     return guarded(
         [&] {
-            if (!HandleTable::instance().removeBlock(data))
-                return int32_t(0);
-            BlockPool::instance().release(reinterpret_cast<uint8_t *>(data));
-            return int32_t(1);
+            return int32_t(HandleTable::instance().removeBlock(data) ? 1 : 0);
         },
         0);
 }
@@ -175,16 +215,21 @@ int32_t HPIExtractFile(uint32_t hpi, const char *innerPath, const char *destPath
     return guarded(
         [&] {
             auto archive = HandleTable::instance().archive(hpi);
-            const ArchiveEntry *entry = archive ? archive->find(innerPath) : nullptr;
-            uint8_t *data = entry && !entry->isDirectory ? archive->extract(*entry) : nullptr;
-            if (!data)
+            return archive ? extractTo(*archive, archive->find(innerPath), destPath) : int32_t(0);
+        },
+        0);
+}
+
+int32_t HPIExtractEntry(uint32_t hpi, int32_t entry, const char *destPath)
+{
+    if (entry < 0 || !destPath)
+        return 0;
+    return guarded(
+        [&] {
+            auto archive = HandleTable::instance().archive(hpi);
+            if (!archive || size_t(entry) >= archive->entries().size())
                 return int32_t(0);
-            // The destination is replaced only when whole: a failure or an interrupt leaves whatever
-            // was there as it was.
-            base::ReplacingFile out(destPath);
-            const bool written = out.isOpen() && out.writeAt(0, data, entry->size) && out.commit();
-            BlockPool::instance().release(data);
-            return int32_t(written ? 1 : 0);
+            return extractTo(*archive, archive->entries()[size_t(entry)].entry, destPath);
         },
         0);
 }

@@ -6,13 +6,13 @@
 // Each round runs both ways once, alternately (default 3 rounds); the rates are over all rounds.
 // Default: a demo installation generated with tagen into a temporary folder (--small for a quick run is
 // not used: its maps are too small to be a fair load).
-#include "Dialogs.h"
-#include "GameDirectory.h"
-#include "MainWindow.h"
-#include "Platform.h"
-#include "ProgramEnd.h"
-#include "survey/SurveyBatch.h"
-#include "survey/SurveyFiles.h"
+#include "frontend/Dialogs.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/MainWindow.h"
+#include "frontend/FileSystem.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyFiles.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,10 @@
 // same process. Usage: bench_hpiutil [megabytes] (default 110). Prints throughputs (MB/s of decompressed
 // data, best of five rounds) and their ratios; goals: zlib extraction at 0.9 of bare inflate or better,
 // LZ77 decoding at least as fast as inflate of the same data.
-#include "hpiutil/ArchiveFile.h"
 #include "hpiutil/Lz77.h"
 #include "hpiutil/hpiutil.h"
+
+#include "ChunkReader.h"
 
 #include <chrono>
 #include <cstdio>
@@ -101,34 +102,17 @@ void extractAll(uint32_t hpi, const std::vector<std::string> &files)
     }
 }
 
-using FileChunks = std::vector<hpiutil::ChunkPayload>;
-
-std::vector<FileChunks> payloads(const std::string &path)
-{
-    auto archive = hpiutil::ArchiveFile::open(path);
-    std::vector<FileChunks> files;
-    for (const auto &file : archive->files()) {
-        files.emplace_back();
-        archive->chunkPayloads(*file.entry, files.back());
-    }
-    return files;
-}
-
 // Each file's chunks one after another into one output buffer, as a bare decoder of whole files would.
-void bareDecode(libdeflate_decompressor *d, const std::vector<FileChunks> &files, std::vector<uint8_t> &out)
+void bareDecode(libdeflate_decompressor *d, const std::vector<Chunk> &chunks, std::vector<uint8_t> &out)
 {
     bool ok = true;
-    for (const FileChunks &chunks : files) {
-        size_t pos = 0;
-        for (const auto &chunk : chunks) {
-            std::span<uint8_t> target(out.data() + pos, chunk.decompressedSize);
-            if (chunk.method == 2)
-                ok &= libdeflate_zlib_decompress(d, chunk.payload.data(), chunk.payload.size(), target.data(),
-                                                 target.size(), nullptr) == LIBDEFLATE_SUCCESS;
-            else
-                ok &= hpiutil::lz77Decode(chunk.payload, target);
-            pos += chunk.decompressedSize;
-        }
+    for (const Chunk &chunk : chunks) {
+        std::span<uint8_t> target(out.data() + chunk.fileOffset, chunk.inflatedSize);
+        if (chunk.method == 2)
+            ok &= libdeflate_zlib_decompress(d, chunk.payload.data(), chunk.payload.size(), target.data(),
+                                             target.size(), nullptr) == LIBDEFLATE_SUCCESS;
+        else
+            ok &= hpiutil::lz77Decode(chunk.payload, target);
     }
     if (!ok) {
         std::fprintf(stderr, "bench_hpiutil: a chunk did not decode\n");
@@ -147,7 +131,7 @@ Throughputs measure(const std::string &path, size_t total)
 {
     uint32_t hpi = HPIOpen(path.c_str());
     std::vector<std::string> files = listFiles(hpi);
-    std::vector<FileChunks> chunks = payloads(path);
+    std::vector<Chunk> chunks = readChunks(path);
     libdeflate_decompressor *d = libdeflate_alloc_decompressor();
     std::vector<uint8_t> out(8u << 20);
     double extraction = 1e30, bare = 1e30;

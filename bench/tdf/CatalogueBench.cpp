@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ChunkReader.h"
-#include "archives/HPI.h"
+#include "gamefiles/HPI.h"
 #include "surveycore/Catalogue.h"
 #include "hpiutil/hpiutil.h"
 #include "tdf/TDFParser.h"
@@ -140,7 +140,7 @@ bool benchmark(const Size &size) {
 
     std::vector<Chunk> chunks;
     for (int a = 0; a < size.archives; ++a)
-        for (Chunk &chunk : readZlibChunks(gameDir + "/archive" + std::to_string(a) + ".hpi"))
+        for (Chunk &chunk : readChunks(gameDir + "/archive" + std::to_string(a) + ".hpi"))
             chunks.push_back(std::move(chunk));
     libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
     std::vector<uint8_t> out(65536);

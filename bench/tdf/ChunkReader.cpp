@@ -38,12 +38,16 @@ void readFileChunks(const Bytes &bytes, uint32_t record, std::vector<Chunk> &chu
         return;
     uint32_t count = (size + 65535) / 65536;
     uint64_t chunkAt = uint64_t(dataOffset) + 4ull * count;
+    uint32_t fileOffset = 0;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t length = bytes.u32(dataOffset + 4ull * i);
         bool encrypted = bytes.u8(chunkAt + 6) != 0;
         uint32_t payloadSize = bytes.u32(chunkAt + 7);
         Chunk chunk;
+        chunk.method = bytes.u8(chunkAt + 5);
         chunk.inflatedSize = bytes.u32(chunkAt + 11);
+        chunk.fileOffset = fileOffset;
+        fileOffset += chunk.inflatedSize;
         const uint8_t *payload = bytes.at(chunkAt + 19, payloadSize);
         chunk.payload.assign(payload, payload + payloadSize);
         if (encrypted)
@@ -71,7 +75,7 @@ void readDirectory(const Bytes &bytes, uint32_t record, int depth, std::vector<C
 
 } // namespace
 
-std::vector<Chunk> readZlibChunks(const std::string &archivePath) {
+std::vector<Chunk> readChunks(const std::string &archivePath) {
     std::ifstream in(archivePath, std::ios::binary);
     Bytes bytes(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
     std::vector<Chunk> chunks;

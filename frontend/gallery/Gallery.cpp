@@ -1,4 +1,4 @@
-#include "gallery/Gallery.h"
+#include "frontend/gallery/Gallery.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "gallery/GalleryExport.h"
+#include "frontend/gallery/GalleryExport.h"
 
-#include "gallery/StoredSurvey.h"
+#include "frontend/gallery/StoredSurvey.h"
 
 #include <QSet>
 

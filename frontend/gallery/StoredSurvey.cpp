@@ -1,29 +1,31 @@
-#include "gallery/StoredSurvey.h"
+#include "frontend/gallery/StoredSurvey.h"
 
-#include "archives/ResultArchive.h"
+#include "frontend/results/ResultArchive.h"
 #include "frontend/pictures/DrawPicture.h"
-#include "frontend/pictures/LoadPictureFile.h"
 #include "frontend/pictures/PictureRecord.h"
+#include "frontend/pictures/TgaDecoder.h"
 
-#include <QFile>
+#include <span>
 
 QImage StoredSurvey::Shown(bool withStartPositions) const {
     return withStartPositions ? DrawStartRings(picture, starts) : picture;
 }
 
 std::optional<StoredSurvey> LoadStoredSurvey(const QString &mapName, const QStringList &gameArchives) {
-    if (ExtractStoredPicture(mapName) != StoredPicture::Extracted)
+    const std::optional<StoredResult> stored = ReadStoredResult(mapName);
+    if (!stored)
         return std::nullopt;
+    // The stored picture is the console program's TGA file, as the survey left it.
     PictureRecord record;
-    LoadPictureFile(ViewingCopyPath(mapName), record);
-    QFile::remove(ViewingCopyPath(mapName));
+    DecodeTGA({reinterpret_cast<const uint8_t *>(stored->picture.constData()), std::size_t(stored->picture.size())},
+              record);
     StoredSurvey survey;
     // The image shares the record's rows until copied.
     survey.picture = PictureImage(record).copy();
     if (survey.picture.isNull())
         return std::nullopt;
-    if (const std::optional<QByteArray> totals = ReadStoredTotals(mapName))
-        survey.totals = SurveyTotals::FromLines(*totals);
+    if (stored->totals)
+        survey.totals = SurveyTotals::FromLines(*stored->totals);
     if (const std::optional<QByteArray> ota = ReadMapOta(gameArchives, mapName))
         survey.starts = ParseStartPositions(*ota, survey.picture.size());
     return survey;

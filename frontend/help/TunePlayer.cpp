@@ -1,4 +1,4 @@
-#include "help/TunePlayer.h"
+#include "frontend/help/TunePlayer.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,14 +1,14 @@
 # The picture decoders of our own, free of Qt, shared by the picture library and its fuzzer, with what
-# they include: their own folder as "frontend/pictures/..." and the bottom layer.
+# they include: their own headers as "frontend/pictures/..." and the bottom layer.
 add_library(vp_picture_headers INTERFACE)
-prospectra_layer(vp_picture_headers frontend/pictures)
+target_include_directories(vp_picture_headers INTERFACE ${CMAKE_CURRENT_LIST_DIR}/include)
 target_link_libraries(vp_picture_headers INTERFACE pros_base)
 set(VP_PICTURE_DECODER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PictureRecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunLength.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/modFileTGA.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/modFilePSD.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/modFilePCX.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/modFileLBM.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/modFileVGA.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TgaDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PsdDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PcxDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LbmDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VgaDecoder.cpp)

@@ -1,10 +1,10 @@
 #include "frontend/pictures/PictureFormat.h"
 
-#include "frontend/pictures/modFileLBM.h"
-#include "frontend/pictures/modFilePCX.h"
-#include "frontend/pictures/modFilePSD.h"
-#include "frontend/pictures/modFileTGA.h"
-#include "frontend/pictures/modFileVGA.h"
+#include "frontend/pictures/LbmDecoder.h"
+#include "frontend/pictures/PcxDecoder.h"
+#include "frontend/pictures/PsdDecoder.h"
+#include "frontend/pictures/TgaDecoder.h"
+#include "frontend/pictures/VgaDecoder.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "survey/AllMapsSurvey.h"
+#include "frontend/survey/AllMapsSurvey.h"
 
 AllMapsSurvey::AllMapsSurvey(const QStringList &maps, const SurveyOptions &options, QObject *parent)
     : QObject(parent), m_maps(maps), m_options(options) {}

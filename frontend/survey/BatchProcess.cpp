@@ -1,7 +1,7 @@
-#include "survey/BatchProcess.h"
+#include "frontend/survey/BatchProcess.h"
 
-#include "Platform.h"
-#include "WorkFolder.h"
+#include "frontend/FileSystem.h"
+#include "frontend/WorkFolder.h"
 
 #include <QProcessEnvironment>
 

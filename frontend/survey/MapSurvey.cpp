@@ -1,10 +1,10 @@
-#include "survey/MapSurvey.h"
+#include "frontend/survey/MapSurvey.h"
 
-#include "Platform.h"
-#include "WorkFolder.h"
-#include "archives/ResultArchive.h"
-#include "survey/SurveyCleanup.h"
-#include "survey/SurveyFiles.h"
+#include "frontend/FileSystem.h"
+#include "frontend/WorkFolder.h"
+#include "frontend/results/ResultArchive.h"
+#include "frontend/survey/SurveyCleanup.h"
+#include "frontend/survey/SurveyFiles.h"
 
 #include <QFile>
 

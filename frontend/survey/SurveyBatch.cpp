@@ -1,6 +1,6 @@
-#include "survey/SurveyBatch.h"
+#include "frontend/survey/SurveyBatch.h"
 
-#include "survey/SurveyFiles.h"
+#include "frontend/survey/SurveyFiles.h"
 
 namespace {
 

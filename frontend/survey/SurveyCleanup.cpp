@@ -1,9 +1,9 @@
-#include "survey/SurveyCleanup.h"
+#include "frontend/survey/SurveyCleanup.h"
 
-#include "Platform.h"
-#include "WorkFolder.h"
+#include "frontend/FileSystem.h"
+#include "frontend/WorkFolder.h"
 #include "base/TempExtraction.h"
-#include "survey/SurveyFiles.h"
+#include "frontend/survey/SurveyFiles.h"
 
 #include <QFile>
 

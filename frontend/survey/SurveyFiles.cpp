@@ -1,7 +1,7 @@
-#include "survey/SurveyFiles.h"
+#include "frontend/survey/SurveyFiles.h"
 
-#include "Platform.h"
-#include "WorkFolder.h"
+#include "frontend/FileSystem.h"
+#include "frontend/WorkFolder.h"
 
 #include <QFile>
 

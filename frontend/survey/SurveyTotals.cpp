@@ -1,4 +1,4 @@
-#include "survey/SurveyTotals.h"
+#include "frontend/survey/SurveyTotals.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

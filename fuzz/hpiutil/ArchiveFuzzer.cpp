@@ -46,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             HPICloseFile(file);
         }
     }
+    int32_t parent = 0;
+    for (int32_t number = 0, next; (next = HPIGetEntries(hpi, number, name, &type, &fileSize, &parent)) != 0;
+         number = next)
+        if (parent < -1 || parent >= number)
+            __builtin_trap(); // tools build paths on the promise that a directory comes before its contents
     HPIClose(hpi);
     return 0;
 }

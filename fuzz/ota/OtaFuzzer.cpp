@@ -6,7 +6,7 @@
 #include <iostream>
 #include <streambuf>
 
-#include "archives/OtaStartPositions.h"
+#include "frontend/startpositions/OtaStartPositions.h"
 
 namespace {
 

@@ -32,6 +32,9 @@ const WriteCase kWrites[] = {
     {"another key's value of the same name is kept", "[Other]\nDir=/keep\n", "/g",
      "[Other]\nDir=/keep\n" + kSection + "\nDir=/g\n"},
     {"an empty value", kSection + "\nDir=/old\n", "", kSection + "\nDir=\n"},
+    {"a byte-order mark stays in front, the key's section behind it is found",
+     "\xEF\xBB\xBF" + kSection + "\r\nDir=/old\r\n", "/g", "\xEF\xBB\xBF" + kSection + "\nDir=/g\n"},
+    {"a quoted value is replaced by a bare one", kSection + "\n\"Dir\" = \"/old\"\n", "/g", kSection + "\nDir=/g\n"},
 };
 
 TEST(RegistryFile, WritesWhatItReadsBack) {
@@ -41,6 +44,28 @@ TEST(RegistryFile, WritesWhatItReadsBack) {
         ASSERT_TRUE(written);
         EXPECT_EQ(*written, c.after);
         EXPECT_EQ(base::registryValue(*written, kKey, base::kGameDirectoryValue), c.value);
+    }
+}
+
+// As users write the file by hand, after the Windows registry's own files or in a Windows editor.
+TEST(RegistryFile, ReadsWhatUsersWrite) {
+    const struct {
+        const char *name;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"byte-order mark", "\xEF\xBB\xBF" + kSection + "\nDir=/games/TA\n", "/games/TA"},
+        {"quoted value", kSection + "\nDir=\"/games/My TA\"\n", "/games/My TA"},
+        {"quoted name and value with blanks", kSection + "\n \"Dir\" = \"/games/TA\" \n", "/games/TA"},
+        {"both, with CR LF", "\xEF\xBB\xBF" + kSection + "\r\nDir=\"/games/TA\"\r\n", "/games/TA"},
+        {"one quote is part of the value", kSection + "\nDir=\"/games/TA\n", "\"/games/TA"},
+        {"quotes inside are part of the value", kSection + "\nDir=/games/\"TA\"\n", "/games/\"TA\""},
+        {"an empty quoted value", kSection + "\nDir=\"\"\n", ""},
+        {"a mark anywhere else is text", "\n\xEF\xBB\xBF" + kSection + "\nDir=/games/TA\n", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(base::registryValue(c.text, kKey, base::kGameDirectoryValue), c.expected);
     }
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Installation.h"
-#include "tests/archives/Installation.h"
+#include "tagen/Installation.h"
+#include "tests/gamefiles/Installation.h"
 #include "tests/common/MapBuilder.h"
 #include "batch/BatchOptions.h"
 #include "batch/MapCollection.h"

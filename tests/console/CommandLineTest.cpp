@@ -13,6 +13,7 @@
 #include "console/CommandLine.h"
 #include "console/Settings.h"
 #include "tests/common/ChildProcess.h"
+#include "tests/common/OwnHome.h"
 #include "tests/common/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +113,7 @@ std::string describe(const std::vector<std::string> &args) {
 
 TEST(CommandLine, MessagesStreamsStatusAndInput) {
     TempDir dir;
+    testing_support::OwnHome home(dir.path()); // inherited by the runs: no game of the developer's is found
     const fs::path input = dir.path() / "input";
     std::ofstream(input) << "yes\nmore\n";
     for (const Case &c : kCases) {
@@ -123,7 +125,6 @@ TEST(CommandLine, MessagesStreamsStatusAndInput) {
         testing_support::ChildOptions options;
         options.workingDirectory = dir.path().string();
         options.inputFd = fd;
-        options.environment = {"XDG_CONFIG_HOME=" + (dir.path() / "config").string()};
         const auto result = runChild(argv, options);
         const off_t taken = ::lseek(fd, 0, SEEK_CUR);
         ::close(fd);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/archives/Installation.h"
+#include "tests/gamefiles/Installation.h"
 #include "tests/common/InterruptedRun.h"
 #include "tests/common/MapBuilder.h"
 #include "tests/console/RunProspectra.h"

@@ -12,7 +12,7 @@
 #include "imaging/KernelFactory.h"
 #include "imaging/ProfileId.h"
 #include "imaging/TGAFile.h"
-#include "tests/archives/Installation.h"
+#include "tests/gamefiles/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
 #include "tests/console/RunProspectra.h"

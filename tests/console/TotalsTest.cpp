@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "surveycore/Totals.h"
-#include "tests/archives/Installation.h"
+#include "tests/gamefiles/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
 #include "tests/console/RunProspectra.h"
@@ -97,18 +97,20 @@ std::vector<std::string> linesOf(const std::string &text) {
     return lines;
 }
 
-// The line each survey appends, with cells and total counted from kPlaced by hand.
+// The line each survey appends, with cells and total counted from kPlaced by hand. A cell counts when its
+// feature weighs more than 0, as only those get a marker; the total adds every matching cell's weight.
 TEST_F(Totals, EachRunAppendsItsFilterAndTheCellsCountedByHand) {
     struct Case {
         std::vector<std::string> filter;
         std::string line;
     };
     const std::vector<Case> cases = {
-        // 3 Rock1 x 12 + 1 Rock2 x -3 + 2 Tree1 x 0 + 1 Odd x 1: 7 cells, total 34.
-        {kReclaimMetal, R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"metal","definitions":4,"cells":7,"total":34})"},
-        // Trees weigh their energy (2 x 30); rocks and Odd have no energy field and weigh 0.
+        // 3 Rock1 x 12 + 1 Rock2 x -3 + 2 Tree1 x 0 + 1 Odd x 1, total 34; the cells of Rock1 and Odd, 4,
+        // count: the trees carry no metal and Rock2 less than none.
+        {kReclaimMetal, R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"metal","definitions":4,"cells":4,"total":34})"},
+        // Trees weigh their energy (2 x 30); rocks and Odd have no energy field, weigh 0 and do not count.
         {{"-k", "reclaimable", "-v", "1", "-r", "energy", "-c", "green", "-n"},
-         R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"energy","definitions":4,"cells":7,"total":60})"},
+         R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"energy","definitions":4,"cells":2,"total":60})"},
         {{"-k", "indestructible", "-v", "1", "-r", "metal", "-c", "yellow", "-n"},
          R"({"map":"Ridge.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":4,"total":12})"},
         // Without a report every matching cell weighs 1.
@@ -154,8 +156,9 @@ TEST_F(Totals, RunsSharingOneFileEachAppendOneWholeLine) {
     lines.erase(lines.begin());
     std::sort(lines.begin(), lines.end());
     for (int n = 0; n < 8; ++n)
+        // No feature has a field named runN: all weigh 0, and no cell counts.
         EXPECT_EQ(lines[size_t(n)], R"({"map":"Ridge.tnt","key":"metal","value":"","report":"run)" + std::to_string(n) +
-                                        R"(","definitions":4,"cells":9,"total":0})");
+                                        R"(","definitions":4,"cells":0,"total":0})");
 }
 
 TEST_F(Totals, NoLineWhenThePictureIsNotWritten) {

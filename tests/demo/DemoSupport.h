@@ -1,5 +1,5 @@
-// Helpers of the demo installation tests: unique temporary folders and an independent reading of the map
-// file layout, so the generator's output is checked against the format rather than against itself.
+// Helpers of the demo installation tests: an independent reading of the map file layout, so the
+// generator's output is checked against the format rather than against itself.
 #ifndef DEMO_SUPPORT_H
 #define DEMO_SUPPORT_H
 
@@ -13,28 +13,6 @@
 #include <vector>
 
 namespace demo_test {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "demo-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-    const std::filesystem::path &path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 inline std::vector<uint8_t> readBytes(const std::filesystem::path &path)
 {
@@ -81,6 +59,77 @@ struct TntView {
             cellFeatures.push_back(u16(attributes + 4 * size_t(i) + 1));
         for (int32_t i = 0; i < (width / 2) * (height / 2); ++i)
             tileNumbers.push_back(u16(tileMap + 2 * size_t(i)));
+    }
+};
+
+// A map description (.ota) as its layout reads, line by line: "[name]" then "{" opens a section, "}" closes
+// it, every other line is "name=value;". Leading tabs or blanks are indentation. Throws on any other line,
+// so a file the game's editor could not have written fails here rather than in a later reader.
+struct OtaView {
+    struct Field {
+        std::string section; // the path of the sections around it: "GlobalHeader/Schema 0/specials/special0"
+        std::string name, value;
+    };
+    std::vector<Field> fields;       // in file order
+    std::vector<std::string> lineEnds; // each line's: "\r\n" or "\n"
+
+    explicit OtaView(const std::string &text)
+    {
+        std::vector<std::string> open;
+        std::string pending; // a section name waiting for its "{"
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t newline = text.find('\n', at);
+            if (newline == std::string::npos)
+                throw std::runtime_error("the last line has no line end");
+            std::string line = text.substr(at, newline - at);
+            at = newline + 1;
+            const bool cr = !line.empty() && line.back() == '\r';
+            lineEnds.push_back(cr ? "\r\n" : "\n");
+            if (cr)
+                line.pop_back();
+            line.erase(0, line.find_first_not_of(" \t"));
+            if (!pending.empty()) {
+                if (line != "{")
+                    throw std::runtime_error("no { after [" + pending + "]");
+                open.push_back(pending);
+                pending.clear();
+            } else if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+                pending = line.substr(1, line.size() - 2);
+            } else if (line == "}") {
+                if (open.empty())
+                    throw std::runtime_error("a } too many");
+                open.pop_back();
+            } else {
+                const size_t equals = line.find('=');
+                if (equals == std::string::npos || line.back() != ';')
+                    throw std::runtime_error("not a field: " + line);
+                std::string path;
+                for (const auto &name : open)
+                    path += (path.empty() ? "" : "/") + name;
+                fields.push_back({path, line.substr(0, equals), line.substr(equals + 1, line.size() - equals - 2)});
+            }
+        }
+        if (!open.empty() || !pending.empty())
+            throw std::runtime_error("a section is not closed");
+    }
+
+    // The names of the fields of one section, in file order.
+    std::vector<std::string> namesIn(const std::string &section) const
+    {
+        std::vector<std::string> names;
+        for (const auto &f : fields)
+            if (f.section == section)
+                names.push_back(f.name);
+        return names;
+    }
+    // The value of a field of one section; throws when the section has none.
+    std::string value(const std::string &section, const std::string &name) const
+    {
+        for (const auto &f : fields)
+            if (f.section == section && f.name == name)
+                return f.value;
+        throw std::runtime_error("no " + name + " in " + section);
     }
 };
 

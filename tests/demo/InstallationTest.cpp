@@ -1,9 +1,11 @@
 // The generated installation: deterministic, maps laid out as the map reader reads them, archives of the
 // kinds the programs read, definitions in the game's hand-written style.
 #include "DemoSupport.h"
-#include "Installation.h"
+#include "tests/common/TempDir.h"
+#include "tagen/Installation.h"
 
 #include "hpiutil/hpiutil.h"
+#include "tests/common/RealData.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,8 @@
 
 namespace {
 
+using demo_test::OtaView;
 using demo_test::readBytes;
-using demo_test::TempFolder;
 using demo_test::TntView;
 
 std::map<std::string, std::vector<uint8_t>> allFiles(const std::filesystem::path &root)
@@ -31,16 +33,17 @@ tagen::Installation generate(const std::filesystem::path &folder, uint64_t seed)
     return tagen::generateInstallation({folder, seed, true});
 }
 
+// The map's file of the given extension, from its archive or the loose maps folder.
 std::vector<uint8_t> mapBytes(const std::filesystem::path &game, const tagen::InstalledMap &map,
-                              const std::filesystem::path &scratch)
+                              const std::filesystem::path &scratch, const std::string &extension = ".tnt")
 {
-    const std::string file = map.plan.name + ".tnt";
+    const std::string file = map.plan.name + extension;
     if (map.plan.container == "maps")
         return readBytes(game / "maps" / file);
     const uint32_t hpi = HPIOpen((game / map.plan.container).c_str());
     if (hpi == 0)
         return {};
-    const auto out = scratch / "extracted.tnt";
+    const auto out = scratch / ("extracted" + extension);
     const bool ok = HPIExtractFile(hpi, ("maps\\" + file).c_str(), out.c_str()) != 0;
     HPIClose(hpi);
     return ok ? readBytes(out) : std::vector<uint8_t>{};
@@ -70,7 +73,7 @@ std::vector<std::string> definitionTexts(const std::filesystem::path &archive)
 
 TEST(DemoInstallation, SameSeedGivesIdenticalFilesAnotherSeedDoesNot)
 {
-    TempFolder a, b, c;
+    TempDir a, b, c;
     generate(a.path() / "game", 7);
     generate(b.path() / "game", 7);
     generate(c.path() / "game", 8);
@@ -84,7 +87,7 @@ TEST(DemoInstallation, SameSeedGivesIdenticalFilesAnotherSeedDoesNot)
 
 TEST(DemoInstallation, EveryMapReadsBackAsGenerated)
 {
-    TempFolder folder;
+    TempDir folder;
     const auto game = folder.path() / "game";
     const auto installation = generate(game, 1);
     ASSERT_GE(installation.maps.size(), 6u);
@@ -128,7 +131,7 @@ int firstChunkMethod(const std::vector<uint8_t> &bytes)
 
 TEST(DemoInstallation, ArchivesOfEveryKindOpenWithTheirCompressionAndEncryption)
 {
-    TempFolder folder;
+    TempDir folder;
     const auto game = folder.path() / "game";
     generate(game, 1);
     struct Case {
@@ -154,7 +157,7 @@ TEST(DemoInstallation, ArchivesOfEveryKindOpenWithTheirCompressionAndEncryption)
 
 TEST(DemoInstallation, DefinitionsAreWrittenInTheGamesHandStyle)
 {
-    TempFolder folder;
+    TempDir folder;
     const auto game = folder.path() / "game";
     generate(game, 1);
     int crlf = 0, lf = 0, missingSemicolon = 0, comments = 0;
@@ -201,9 +204,164 @@ TEST(DemoInstallation, FullDemoPlansEightToTwelveMapsOfTheGamesSizes)
         EXPECT_TRUE(containers.count(c)) << c;
 }
 
+OtaView otaOf(const std::vector<uint8_t> &bytes) { return OtaView(std::string(bytes.begin(), bytes.end())); }
+
+// The description beside every map, loose ones too, states the map's facts and its start positions, and the
+// positions lie on the map: off the map, the front-end would drop every ring of it.
+TEST(DemoInstallation, MapDescriptionsStateTheFactsAndStartsOnTheMap)
+{
+    TempDir folder;
+    const auto game = folder.path() / "game";
+    const auto installation = generate(game, 1);
+    for (const auto &map : installation.maps) {
+        SCOPED_TRACE(map.plan.container + ": " + map.plan.name);
+        const auto bytes = mapBytes(game, map, folder.path(), ".ota");
+        ASSERT_FALSE(bytes.empty());
+        const OtaView ota = otaOf(bytes);
+        EXPECT_EQ(std::set<std::string>(ota.lineEnds.begin(), ota.lineEnds.end()).size(), 1u);
+
+        const auto &facts = map.facts;
+        const std::string size = std::to_string(map.width / 32) + " x " + std::to_string(map.height / 32);
+        const std::pair<const char *, std::string> header[] = {
+            {"missionname", map.plan.name},
+            {"missiondescription", size + ". " + facts.description},
+            {"planet", facts.planet},
+            {"tidalstrength", std::to_string(facts.tidalStrength)},
+            {"solarstrength", std::to_string(facts.solarStrength)},
+            {"lavaworld", facts.lavaWorld ? "1" : "0"},
+            {"minwindspeed", std::to_string(facts.minWindSpeed)},
+            {"maxwindspeed", std::to_string(facts.maxWindSpeed)},
+            {"gravity", std::to_string(facts.gravity)},
+            {"maxunits", std::to_string(facts.maxUnits)},
+            {"waterdoesdamage", facts.waterDamage > 0 ? "1" : "0"},
+            {"waterdamage", std::to_string(facts.waterDamage)},
+            {"numplayers", tagen::playerCounts(int(map.starts.size()))},
+            {"size", size},
+            {"SCHEMACOUNT", "1"},
+        };
+        for (const auto &[name, value] : header)
+            EXPECT_EQ(ota.value("GlobalHeader", name), value) << name;
+        EXPECT_FALSE(facts.description.empty());
+        EXPECT_LE(facts.minWindSpeed, facts.maxWindSpeed);
+
+        const std::string specials = "GlobalHeader/Schema 0/specials";
+        ASSERT_GE(map.starts.size(), 2u);
+        ASSERT_LE(map.starts.size(), 10u);
+        std::set<std::pair<int, int>> cells;
+        for (size_t s = 0; s < map.starts.size(); ++s) {
+            const std::string special = specials + "/special" + std::to_string(s);
+            EXPECT_EQ(ota.value(special, "specialwhat"), "StartPos" + std::to_string(s + 1));
+            const int x = std::stoi(ota.value(special, "XPos")) / 16, z = std::stoi(ota.value(special, "ZPos")) / 16;
+            EXPECT_LT(x, map.width);
+            EXPECT_LT(z, map.height);
+            EXPECT_EQ(x, map.starts[s].x);
+            EXPECT_EQ(z, map.starts[s].y);
+            cells.insert({x, z});
+        }
+        EXPECT_EQ(cells.size(), map.starts.size());
+        EXPECT_TRUE(ota.namesIn(specials + "/special" + std::to_string(map.starts.size())).empty());
+    }
+}
+
+// Field names, their order and the nesting as in a community map's description.
+TEST(DemoInstallation, MapDescriptionsFollowTheLayoutOfTheGamesFiles)
+{
+    SKIP_WITHOUT_REALDATA();
+    const OtaView real = otaOf(readBytes(std::filesystem::path(PROSPECTRA_REALDATA_DIR) / "maps" / "Acid Pools.ota"));
+    TempDir folder;
+    const auto game = folder.path() / "game";
+    std::set<std::string> lineEnds;
+    for (const auto &map : generate(game, 1).maps) {
+        SCOPED_TRACE(map.plan.container + ": " + map.plan.name);
+        const OtaView ota = otaOf(mapBytes(game, map, folder.path(), ".ota"));
+        for (const char *section : {"GlobalHeader", "GlobalHeader/Schema 0",
+                                    "GlobalHeader/Schema 0/specials/special0"})
+            EXPECT_EQ(ota.namesIn(section), real.namesIn(section)) << section;
+        lineEnds.insert(ota.lineEnds.front());
+    }
+    // Maps made on Windows and maps made elsewhere.
+    EXPECT_EQ(lineEnds.size(), 2u);
+}
+
+TEST(DemoInstallation, PlayerCountsAreEvenNumbersUpToTheStartsAndAnOddCountLast)
+{
+    const std::pair<int, const char *> cases[] = {
+        {2, "2"}, {3, "2, 3"}, {4, "2, 4"}, {5, "2, 4, 5"}, {10, "2, 4, 6, 8, 10"},
+    };
+    for (const auto &[starts, counts] : cases)
+        EXPECT_EQ(tagen::playerCounts(starts), counts) << starts;
+}
+
+// A user comparing the demo maps by their facts sees them differ, from two players to ten.
+TEST(DemoInstallation, FullDemoMapsDifferInTheirFacts)
+{
+    std::set<std::string> descriptions, planets;
+    std::set<int> tidal, solar, wind, gravity, units, starts;
+    std::set<bool> lava, damage;
+    for (const auto &plan : tagen::demoMaps(false)) {
+        const auto facts = tagen::demoFacts(plan);
+        EXPECT_TRUE(descriptions.insert(facts.description).second) << plan.name;
+        planets.insert(facts.planet);
+        tidal.insert(facts.tidalStrength);
+        solar.insert(facts.solarStrength);
+        wind.insert(facts.maxWindSpeed);
+        gravity.insert(facts.gravity);
+        units.insert(facts.maxUnits);
+        lava.insert(facts.lavaWorld);
+        damage.insert(facts.waterDamage > 0);
+        starts.insert(plan.starts);
+    }
+    for (const size_t distinct : {planets.size(), tidal.size(), solar.size(), wind.size(), gravity.size(), units.size()})
+        EXPECT_GE(distinct, 3u);
+    EXPECT_EQ(lava.size(), 2u);
+    EXPECT_EQ(damage.size(), 2u);
+    EXPECT_EQ(*starts.begin(), 2);
+    EXPECT_EQ(*starts.rbegin(), 10);
+}
+
+// The placer settles for start areas side by side when it finds none apart; the description's start
+// positions must still leave each player room.
+TEST(DemoInstallation, StartPositionsKeepTheirDistanceOnLand)
+{
+    struct Case {
+        const char *what;
+        int side;
+        std::vector<tagen::FeaturePlacer::Point> areas;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {"ten areas on one cell of a large map", 256, std::vector<tagen::FeaturePlacer::Point>(10, {128, 128}), false},
+        {"two areas side by side on a small map", 64, {{20, 20}, {22, 21}}, false},
+        {"areas apart stay where they are", 64, {{12, 12}, {50, 50}, {12, 50}}, true},
+        {"a single area", 64, {{30, 30}}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const tagen::MapPlan plan{"Test", c.side, c.side, tagen::World::Green, 0.3, 2, int(c.areas.size()), "maps"};
+        const tagen::HeightField terrain(plan, tagen::Random(5));
+        const auto starts = tagen::spreadStarts(terrain, c.areas);
+        ASSERT_EQ(starts.size(), c.areas.size());
+        EXPECT_EQ(starts[0].x, c.areas[0].x);
+        EXPECT_EQ(starts[0].y, c.areas[0].y);
+        int columns = 1;
+        while (columns * columns < int(c.areas.size()))
+            ++columns;
+        const int spacing = c.side / (2 * columns);
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const bool moved = starts[i].x != c.areas[i].x || starts[i].y != c.areas[i].y;
+            EXPECT_EQ(moved, !c.unchanged && i > 0) << i;
+            EXPECT_TRUE(!moved || terrain.isLand(starts[i].x, starts[i].y)) << i;
+            for (size_t j = 0; j < i; ++j) {
+                const int dx = starts[i].x - starts[j].x, dy = starts[i].y - starts[j].y;
+                EXPECT_GE(dx * dx + dy * dy, spacing * spacing) << i << " and " << j;
+            }
+        }
+    }
+}
+
 TEST(DemoInstallation, RefusesAFolderThatIsNotEmpty)
 {
-    TempFolder folder;
+    TempDir folder;
     std::ofstream(folder.path() / "keep.txt") << "mine";
     EXPECT_THROW(generate(folder.path(), 1), std::runtime_error);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "keep.txt"));

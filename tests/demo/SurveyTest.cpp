@@ -1,7 +1,9 @@
 // The four surveys of the front-end, run by the console program on a generated installation: every marker
 // lies where the definitions put one, in its colour and strength, and nothing else is coloured.
 #include "DemoSupport.h"
-#include "Installation.h"
+#include "tests/common/OwnHome.h"
+#include "tests/common/TempDir.h"
+#include "tagen/Installation.h"
 #include "base/RegistryFile.h"
 #include "tests/common/ChildProcess.h"
 
@@ -18,7 +20,6 @@
 namespace {
 
 using demo_test::readBytes;
-using demo_test::TempFolder;
 
 struct Survey {
     std::string key, value, report, colour;
@@ -103,12 +104,11 @@ std::vector<std::array<double, 3>> expectedMarkers(const tagen::Installation &in
     return added;
 }
 
-// Runs a program in workDir with the registry file of config; its output is appended to workDir/log.txt.
-int run(const std::vector<std::string> &args, const std::filesystem::path &workDir, const std::filesystem::path &config)
+// Runs a program in workDir in the home the test has set up; its output is appended to workDir/log.txt.
+int run(const std::vector<std::string> &args, const std::filesystem::path &workDir)
 {
     testing_support::ChildOptions options;
     options.workingDirectory = workDir.string();
-    options.environment = {"XDG_CONFIG_HOME=" + config.string()};
     const testing_support::ChildResult result = testing_support::runChild(args, options);
     std::ofstream(workDir / "log.txt", std::ios::app | std::ios::binary) << result.out << result.err;
     return result.status;
@@ -141,7 +141,7 @@ std::optional<Picture> readTga(const std::filesystem::path &path)
 
 TEST(DemoSurvey, FourSurveysMarkExactlyWhatTheDefinitionsSay)
 {
-    TempFolder folder;
+    TempDir folder;
     const auto game = folder.path() / "game";
     const auto installation = tagen::generateInstallation({game, 3, true});
     // The map that also lies loose, revised: the loose edition is the one surveyed.
@@ -160,10 +160,9 @@ TEST(DemoSurvey, FourSurveysMarkExactlyWhatTheDefinitionsSay)
         ASSERT_TRUE(onMap) << "no feature of " << archive << " on the map; pick another seed";
     }
 
-    const auto config = folder.path() / "config";
-    std::filesystem::create_directories(config / "prospectra");
-    std::ofstream(config / "prospectra" / "registry.ini")
-        << base::gameDirectoryRecord(game.string());
+    testing_support::OwnHome home(folder.path());
+    std::filesystem::create_directories(home.registryFile().parent_path());
+    std::ofstream(home.registryFile()) << base::gameDirectoryRecord(game.string());
     const auto work = folder.path() / "work";
     std::filesystem::create_directories(work);
     const std::string program = std::string(PROSPECTRA_BIN_DIR) + "/prospectra";
@@ -173,7 +172,7 @@ TEST(DemoSurvey, FourSurveysMarkExactlyWhatTheDefinitionsSay)
         if (!s.report.empty())
             args.insert(args.end(), {"-r", s.report});
         args.insert(args.end(), {"-c", s.colour, "-n"});
-        EXPECT_EQ(run(args, work, config), 0) << s.colour;
+        EXPECT_EQ(run(args, work), 0) << s.colour;
         std::ofstream(work / "log.txt", std::ios::app) << "\n";
     }
 

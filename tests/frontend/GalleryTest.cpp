@@ -1,13 +1,14 @@
 // The gallery: pictures and thumbnails as PNG files the right way up, one self-contained index.html
 // checked as parsed markup, the folder rules, the progress, and the page's own sorting run by headless
 // Chromium.
-#include "Platform.h"
-#include "archives/ResultArchive.h"
-#include "gallery/Gallery.h"
-#include "gallery/GalleryExport.h"
-#include "gallery/StoredSurvey.h"
+#include "frontend/ArchivedFile.h"
+#include "frontend/FileSystem.h"
+#include "frontend/results/ResultArchive.h"
+#include "frontend/gallery/Gallery.h"
+#include "frontend/gallery/GalleryExport.h"
+#include "frontend/gallery/StoredSurvey.h"
 #include "hpiutil/hpiutil.h"
-#include "survey/SurveyFiles.h"
+#include "frontend/survey/SurveyFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,8 @@ private slots:
     void writesPicturesThumbnailsAndPage();
     void folderMustBeAbsentOrEmpty();
     void storedSurveysMakeTheGallery();
+    void archivedFilesAreReadWholeOrNotAtAll_data();
+    void archivedFilesAreReadWholeOrNotAtAll();
     void pageSortsItsTableInABrowser_data();
     void pageSortsItsTableInABrowser();
 };
@@ -252,6 +255,9 @@ void GalleryTest::storedSurveysMakeTheGallery() {
         QVERIFY(QFile::remove(SurveyPicturePath(map)));
     }
 
+    // The main window may be showing its own viewing copy of the same map: the gallery leaves it alone.
+    const QByteArray shown = "the main window's viewing copy";
+    QVERIFY(writeFile(ViewingCopyPath("Lava Run"), shown));
     const std::optional<StoredSurvey> lava = LoadStoredSurvey("Lava Run", {game});
     QVERIFY(lava);
     QCOMPARE(lava->picture.size(), QSize(32, 24));
@@ -260,7 +266,8 @@ void GalleryTest::storedSurveysMakeTheGallery() {
     QCOMPARE(lava->totals.Of(SurveyKind::Metal)->total, 7200);
     QCOMPARE(lava->starts.size(), 2);
     QCOMPARE(lava->starts[1].cell, QPoint(25, 12));
-    QVERIFY(!QFile::exists(ViewingCopyPath("Lava Run")));
+    QCOMPARE(readFile(ViewingCopyPath("Lava Run")), shown);
+    QVERIFY(!QFile::exists(ViewingCopyPath("Bare")));
     QCOMPARE(lava->Shown(false), lava->picture);
     QVERIFY(lava->Shown(true).pixel(5 + 5, 10) != lava->picture.pixel(5 + 5, 10));
 
@@ -287,6 +294,45 @@ void GalleryTest::storedSurveysMakeTheGallery() {
     QCOMPARE(page.rows[1].cells[6].text, QString("2"));
     const QImage written(dir.filePath("gallery/" + page.rows[1].cells[0].link));
     QCOMPARE(written.convertToFormat(QImage::Format_RGB32), lava->Shown(true).convertToFormat(QImage::Format_RGB32));
+}
+
+// Files are read in pieces of 1 MiB, since the library does not tell their size: whole at every size
+// around a piece's end, and not at all beyond the limit.
+void GalleryTest::archivedFilesAreReadWholeOrNotAtAll_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("read");
+    const int piece = 1 << 20;
+    QTest::newRow("empty") << 0 << 16 << true;
+    QTest::newRow("at the limit") << 16 << 16 << true;
+    QTest::newRow("one byte beyond the limit") << 17 << 16 << false;
+    QTest::newRow("one byte short of a piece") << piece - 1 << 4 * piece << true;
+    QTest::newRow("one piece") << piece << 4 * piece << true;
+    QTest::newRow("one byte into a second piece") << piece + 1 << 4 * piece << true;
+    QTest::newRow("three pieces and a half") << 3 * piece + piece / 2 << 4 * piece << true;
+    QTest::newRow("a limit of a whole piece, one byte beyond") << piece + 1 << piece << false;
+    QTest::newRow("a limit of a whole piece, at it") << piece << piece << true;
+}
+
+void GalleryTest::archivedFilesAreReadWholeOrNotAtAll() {
+    QFETCH(int, size);
+    QFETCH(int, limit);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("files.hpi");
+    QByteArray content(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        content[i] = char((i * 7 + i / 251) & 0xFF);
+    const uint32_t pack = HPICreate(QFile::encodeName(path).constData(), nullptr);
+    QVERIFY(HPIAddFileFromMemory(pack, "file.bin", content.constData(), int32_t(content.size())));
+    QVERIFY(HPIPackArchive(pack, HPI_METHOD_ZLIB));
+    const uint32_t archive = HPIOpen(QFile::encodeName(path).constData());
+    QVERIFY(archive != 0);
+    const std::optional<QByteArray> bytes = ReadArchivedFile(archive, "file.bin", limit);
+    HPIClose(archive);
+    QCOMPARE(bytes.has_value(), read);
+    if (read)
+        QVERIFY(*bytes == content);
 }
 
 void GalleryTest::pageSortsItsTableInABrowser_data() {

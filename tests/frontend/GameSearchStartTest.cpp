@@ -12,6 +12,7 @@
 
 #include "hpiutil/hpiutil.h"
 #include "tests/common/FakeGameHome.h"
+#include "tests/common/OwnHome.h"
 #include "tests/common/TempDir.h"
 #include "tests/frontend/OutsideArchives.h"
 
@@ -19,7 +20,8 @@ namespace fs = std::filesystem;
 
 TEST(GameSearchStart, FindsTheGameInAWinePrefix) {
     TempDir dir;
-    const fs::path home = dir.path() / "home";
+    testing_support::OwnHome own(dir.path()); // inherited by the program
+    const fs::path home = own.home();
     const fs::path prefix = testing_support::makeWinePrefix(
         home / ".wine", testing_support::wineSystemReg(testing_support::kWineDirLine));
     const fs::path game = prefix / "drive_c" / "cavedog" / "TOTALA";
@@ -29,9 +31,6 @@ TEST(GameSearchStart, FindsTheGameInAWinePrefix) {
 
     const pid_t pid = fork();
     if (pid == 0) {
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-        unsetenv("WINEPREFIX");
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         const std::string program = std::string(PROSPECTRA_BIN_DIR) + "/visual-prospectra";
         execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
@@ -46,5 +45,5 @@ TEST(GameSearchStart, FindsTheGameInAWinePrefix) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_TRUE(fs::exists(game / "TAMEChpi2000b.hpi"));
     EXPECT_TRUE(fs::exists(game / "Tamechpi2000.hpi"));
-    EXPECT_FALSE(fs::exists(dir.path() / "config" / "prospectra" / "registry.ini")) << "the answer was recorded";
+    EXPECT_FALSE(fs::exists(own.registryFile())) << "the answer was recorded";
 }

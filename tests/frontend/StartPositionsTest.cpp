@@ -1,6 +1,6 @@
 // Start positions: the map's .ota read beside its .tnt from the game's archives, its [Schema 0] specials
 // scanned with the project's own definition-file scanner, and the rings drawn on a copy of a picture.
-#include "archives/StartPositions.h"
+#include "frontend/startpositions/StartPositions.h"
 
 #include "hpiutil/hpiutil.h"
 

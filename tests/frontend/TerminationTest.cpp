@@ -14,6 +14,7 @@
 #include "hpiutil/hpiutil.h"
 #include "tests/common/TempDir.h"
 #include "tests/frontend/OutsideArchives.h"
+#include "tests/common/OwnHome.h"
 
 namespace fs = std::filesystem;
 
@@ -21,17 +22,16 @@ TEST(Termination, SignalsRunTheClosingSteps) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         TempDir dir;
+        testing_support::OwnHome own(dir.path()); // inherited by the program
         const fs::path game = dir.path() / "game";
         fs::create_directories(game);
-        fs::create_directories(dir.path() / "config" / "prospectra");
-        std::ofstream(dir.path() / "config" / "prospectra" / "registry.ini")
-            << base::gameDirectoryRecord(game.string());
+        fs::create_directories(own.registryFile().parent_path());
+        std::ofstream(own.registryFile()) << base::gameDirectoryRecord(game.string());
         writeMapArchive(game / "TAMEChpi2000b.hpi");
         writeMapArchive(game / "Tamechpi2000.hpi");
 
         const pid_t pid = fork();
         if (pid == 0) {
-            setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
             const std::string program = std::string(PROSPECTRA_BIN_DIR) + "/visual-prospectra";
             execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));

@@ -1,18 +1,20 @@
 // Every window opened and every text measured with its widget's own font metrics (word wrap included):
 // each text inside its widget, each widget inside its parent, no label under a sibling. CTest runs this
 // at the scale factors 1 and 1.5.
-#include "AboutDialog.h"
-#include "ChangePathDialog.h"
-#include "Dialogs.h"
-#include "GameDirectory.h"
-#include "HelpDialog.h"
+#include "frontend/AboutDialog.h"
+#include "frontend/ChangePathDialog.h"
+#include "frontend/Dialogs.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/HelpDialog.h"
 #include "Installation.h"
-#include "LegendFrame.h"
-#include "MainWindow.h"
-#include "NotFoundDialog.h"
-#include "Platform.h"
-#include "ProgramEnd.h"
-#include "ProgressDialog.h"
+#include "frontend/LegendFrame.h"
+#include "frontend/MainWindow.h"
+#include "frontend/NotFoundDialog.h"
+#include "frontend/FileSystem.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/ProgressDialog.h"
+#include "frontend/survey/SurveyTotals.h"
+#include "tests/common/OwnHome.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -124,6 +126,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<testing_support::OwnHome> m_home;
     std::unique_ptr<MainWindow> m_main;
 };
 
@@ -132,7 +135,8 @@ void TextFitTest::init()
     m_root = std::make_unique<QTemporaryDir>();
     QDir root(m_root->path());
     QVERIFY(root.mkpath("config") && root.mkpath("bin") && root.mkpath("game"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath("config")));
+    m_home.reset();
+    m_home = std::make_unique<testing_support::OwnHome>(m_root->path().toStdString());
     SetProgramDirectory(root.filePath("bin"));
     QVERIFY(WriteArchive(root.filePath("game/A.hpi"), {"Maps\\Big Lake.tnt"}));
     SaveGameDirectory(root.filePath("game"));
@@ -164,6 +168,15 @@ void TextFitTest::everyWindowShowsItsTextsInFull_data()
         main->loadPicture(picture);
         return main;
     });
+    // The longest totals a survey leaves wrap the legend into more rows at the window's first size.
+    QTest::newRow("main window with long totals") << WindowMaker([](MainWindow *main) -> QWidget * {
+        main->findChild<LegendFrame *>()->showTotals(SurveyTotals::FromLines(
+            R"({"key":"reclaimable","value":"1","report":"metal","cells":81300,"total":1234567})" "\n"
+            R"({"key":"indestructible","value":"1","report":"metal","cells":24000,"total":7200000})" "\n"
+            R"({"key":"category","value":"steamvents","report":"","cells":15,"total":15})" "\n"
+            R"({"key":"reclaimable","value":"1","report":"energy","cells":123456,"total":98765432})" "\n"));
+        return main;
+    });
     QTest::newRow("single-map progress") << WindowMaker([](MainWindow *main) -> QWidget * {
         auto *progress = new ProgressDialog(ProgressDialog::Bars::Jobs, main);
         progress->showJob("Reclaimable Energy", 3, 4);
@@ -192,6 +205,9 @@ void TextFitTest::everyWindowShowsItsTextsInFull()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(misfits(window).join("\n"), QString());
+    // Texts find their room inside the window the user has, never by widening it.
+    if (window == m_main.get())
+        QCOMPARE(window->width(), 726);
 }
 
 void TextFitTest::aboutWindowNamesStandUnderTheirRoles()

@@ -1,11 +1,12 @@
 // The front-end's plain classes: the file search, the registry file and the map names
 // taken from archives.
-#include "Dialogs.h"
-#include "FindFiles.h"
-#include "GameDirectory.h"
-#include "MapNames.h"
-#include "ProgramEnd.h"
-#include "Registry.h"
+#include "frontend/Dialogs.h"
+#include "frontend/FindFiles.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/MapNames.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/RegistryWriter.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,12 +70,13 @@ void UtilityTest::registryKeepsOtherValuesAndReachesTheLibrary()
 {
     QTemporaryDir config;
     QVERIFY(config.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // A home of its own: with nothing recorded, the developer's own Wine prefix or Steam must not answer.
+    testing_support::OwnHome home(config.path().toStdString());
     const QString path = RegistryFilePath();
-    QCOMPARE(path, config.path() + QStringLiteral("/prospectra/registry.ini"));
+    QCOMPARE(path, QString::fromStdString(home.registryFile().string()));
     QCOMPARE(QueryGameDirectory(), QString());
 
-    QVERIFY(QDir().mkpath(config.path() + QStringLiteral("/prospectra")));
+    QVERIFY(QDir().mkpath(QString::fromStdString(home.registryFile().parent_path().string())));
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -97,7 +99,6 @@ void UtilityTest::registryKeepsOtherValuesAndReachesTheLibrary()
 
     SaveGameDirectory(QString());
     QCOMPARE(QueryGameDirectory(), QString());
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 void UtilityTest::mapNames_data()

@@ -1,14 +1,17 @@
 // The main window and the game-directory windows on installations built for each test: start-up and the
 // map list, the outside archives, the not-found and change-path flows, layout and scroll bars.
-#include "Dialogs.h"
-#include "GameDirectory.h"
+#include "frontend/Dialogs.h"
+#include "frontend/GameDirectory.h"
 #include "Installation.h"
-#include "PictureBox.h"
-#include "Platform.h"
-#include "ProgramEnd.h"
-#include "ChangePathDialog.h"
-#include "MainWindow.h"
-#include "NotFoundDialog.h"
+#include "frontend/LegendFrame.h"
+#include "frontend/PictureBox.h"
+#include "frontend/FileSystem.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/ChangePathDialog.h"
+#include "frontend/MainWindow.h"
+#include "frontend/NotFoundDialog.h"
+#include "frontend/survey/SurveyTotals.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QLabel>
@@ -51,6 +54,22 @@ QRect place(const MainWindow *main, const char *name)
     return widget ? QRect(widget->mapTo(main->centralWidget(), QPoint(0, 0)), widget->size()) : QRect();
 }
 
+// Where the legend's texts overlap each other or leave the outline, one line per fault.
+QStringList legendFaults(const LegendFrame *legend)
+{
+    QStringList faults;
+    const QRect inside = legend->outline().adjusted(1, 1, -1, -1);
+    const QList<QWidget *> parts = legend->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const QWidget *part : parts) {
+        if (!inside.contains(part->geometry()))
+            faults << part->objectName() + " leaves the outline";
+        for (const QWidget *other : parts)
+            if (other < part && other->geometry().intersects(part->geometry()))
+                faults << part->objectName() + " over " + other->objectName();
+    }
+    return faults;
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -69,6 +88,7 @@ private slots:
     void layout();
     void scrollBars_data();
     void scrollBars();
+    void legendWrapsInsteadOfWidening();
 
 private:
     QString makeGame(const QString &name);
@@ -77,6 +97,7 @@ private:
     void changePath(MainWindow *main, const std::function<void(ChangePathDialog *)> &act);
 
     std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<testing_support::OwnHome> m_home;
     std::unique_ptr<MainWindow> m_main;
     QStringList m_messages;
     QList<int> m_ends;
@@ -89,7 +110,8 @@ void WindowTest::init()
     QVERIFY(m_root->isValid());
     QDir root(m_root->path());
     QVERIFY(root.mkpath(QStringLiteral("config")) && root.mkpath(QStringLiteral("bin")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))));
+    m_home.reset();
+    m_home = std::make_unique<testing_support::OwnHome>(m_root->path().toStdString());
     SetProgramDirectory(root.filePath(QStringLiteral("bin")));
     m_messages.clear();
     m_ends.clear();
@@ -443,5 +465,58 @@ void WindowTest::scrollBars()
     QCOMPARE(hScroll->maximum(), 0);
 }
 
+// Totals make the legend's texts long; its entries wrap into more rows, taken from the viewport, and the
+// window keeps the size the user gave it and its smallest size.
+void WindowTest::legendWrapsInsteadOfWidening()
+{
+    SaveGameDirectory(makeGame(QStringLiteral("game")));
+    MainWindow *main = loadMain();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    auto *legend = main->findChild<LegendFrame *>();
+    QVERIFY(legend);
+    const QSize first = main->size();
+    const QSize smallest = main->minimumSizeHint();
+    const QSize smallestClient = main->centralWidget()->minimumSizeHint();
+    QCOMPARE(place(main, "Legend").height(), 41);
+
+    legend->showTotals(SurveyTotals::FromLines(
+        R"({"key":"reclaimable","value":"1","report":"metal","cells":81300,"total":1234567})" "\n"
+        R"({"key":"indestructible","value":"1","report":"metal","cells":24000,"total":7200000})" "\n"
+        R"({"key":"category","value":"steamvents","report":"","cells":15,"total":15})" "\n"
+        R"({"key":"reclaimable","value":"1","report":"energy","cells":123456,"total":98765432})" "\n"));
+    QTest::qWait(50);
+    QCOMPARE(main->size(), first);
+    QVERIFY(place(main, "Legend").height() > 41);
+    QCOMPARE(main->minimumSizeHint(), smallest);
+    QCOMPARE(main->centralWidget()->minimumSizeHint(), smallestClient);
+
+    // At every width the legend stays inside the window, under the viewport, its texts apart and inside
+    // its outline; a narrower window takes no fewer rows, a wide one needs no more than the first two.
+    struct Width {
+        int client;
+        const char *name;
+    };
+    int rowsBefore = 0;
+    for (const Width &width : {Width{1300, "wide"}, Width{first.width(), "first"}, Width{smallestClient.width(), "smallest"}}) {
+        main->resize(width.client, first.height());
+        QTRY_COMPARE(main->centralWidget()->width(), width.client);
+        QTest::qWait(50);
+        const QRect client = main->centralWidget()->rect();
+        const QRect legendPlace = place(main, "Legend");
+        QVERIFY2(client.contains(legendPlace), width.name);
+        QVERIFY2(legendPlace.top() > place(main, "HScroll1").bottom(), width.name);
+        QCOMPARE(legendFaults(legend).join("; "), QString());
+        const int rows = (legend->height() - 41) / 16 + 2;
+        QVERIFY2(rows >= rowsBefore, width.name);
+        rowsBefore = rows;
+        if (width.client == 1300)
+            QCOMPARE(legend->height(), 41);
+        else
+            QVERIFY2(legend->height() > 41, width.name);
+        QCOMPARE(main->centralWidget()->minimumSizeHint(), smallestClient);
+    }
+}
+
 QTEST_MAIN(WindowTest)
 #include "WindowTest.moc"
+

@@ -1,7 +1,8 @@
 // Where the front-end works and reads its help files: the program directory while it may be written, the
 // user's data folder otherwise; the installed data folder when there is one.
-#include "Platform.h"
-#include "WorkFolder.h"
+#include "frontend/FileSystem.h"
+#include "frontend/WorkFolder.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,8 @@ private slots:
         m_root = std::make_unique<QTemporaryDir>();
         QVERIFY(m_root->isValid());
         QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("prefix/bin")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root->filePath(QStringLiteral("data"))));
+        m_home.reset();
+        m_home = std::make_unique<testing_support::OwnHome>(m_root->path().toStdString());
         SetProgramDirectory(m_root->filePath(QStringLiteral("prefix/bin")));
     }
 
@@ -107,6 +109,7 @@ private:
     QString programDirectory() const { return m_root->filePath(QStringLiteral("prefix/bin")); }
 
     std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<testing_support::OwnHome> m_home;
 };
 
 QTEST_MAIN(WorkFolderTest)

@@ -1,5 +1,6 @@
-// Walking an archive: HPIDir one direct entry per call, HPIGetFiles every file depth first, both with
-// the cursor protocol the callers loop on.
+// Walking an archive: HPIDir one direct entry per call, HPIGetFiles every file depth first, HPIGetEntries
+// every entry with its directory's number, all with the cursor protocol the callers loop on.
+#include "HandMadeArchive.h"
 #include "TempDir.h"
 #include "hpiutil/hpiutil.h"
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -113,6 +115,76 @@ TEST_F(Walk, GetFilesDepthFirstWithFullPaths)
                                          {"readme.txt", 0, 5}}));
 }
 
+struct WalkedEntry {
+    std::string name;
+    int32_t type;
+    int32_t size;
+    int32_t parent;
+    bool operator==(const WalkedEntry &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const WalkedEntry &e)
+{
+    return out << e.name << '/' << e.type << '/' << e.size << '/' << e.parent;
+}
+
+std::vector<WalkedEntry> allEntries(uint32_t hpi)
+{
+    std::vector<WalkedEntry> entries;
+    char name[HPI_MAX_NAME];
+    int32_t type = -1, size = -1, parent = -2;
+    for (int32_t next = 0; (next = HPIGetEntries(hpi, next, name, &type, &size, &parent)) != 0;)
+        entries.push_back({name, type, size, parent});
+    return entries;
+}
+
+TEST_F(Walk, GetEntriesGivesDirectoriesBeforeTheirContents)
+{
+    EXPECT_EQ(allEntries(m_hpi), (std::vector<WalkedEntry>{{"empty", 1, 0, -1},
+                                                           {"deeper", 1, 0, 0},
+                                                           {"features", 1, 0, -1},
+                                                           {"Big.tdf", 0, 4, 2},
+                                                           {"corpses", 1, 0, 2},
+                                                           {"dead.tdf", 0, 3, 4},
+                                                           {"trees", 1, 0, 2},
+                                                           {"tree1.tdf", 0, 1, 6},
+                                                           {"Tree2.tdf", 0, 2, 6},
+                                                           {"maps", 1, 0, -1},
+                                                           {"Coast.tnt", 0, 0, 9},
+                                                           {"readme.txt", 0, 5, -1}}));
+    char name[HPI_MAX_NAME];
+    EXPECT_EQ(HPIGetEntries(m_hpi, 12, name, nullptr, nullptr, nullptr), 0) << "past the last entry";
+    EXPECT_EQ(HPIGetEntries(m_hpi, -1, name, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(HPIGetEntries(m_hpi + 1000, 0, name, nullptr, nullptr, nullptr), 0) << "foreign handle";
+
+    const std::string dest = m_dir.file("out.txt");
+    EXPECT_EQ(HPIExtractEntry(m_hpi, 8, dest.c_str()), 1);
+    EXPECT_EQ(readBytes(dest), (std::vector<uint8_t>{'a', 'b'}));
+    for (int32_t number : {6, -1, 12})
+        EXPECT_EQ(HPIExtractEntry(m_hpi, number, dest.c_str()), 0) << "a directory, or no entry: " << number;
+    EXPECT_EQ(HPIExtractEntry(m_hpi + 1000, 8, dest.c_str()), 0);
+}
+
+// Only a crafted archive holds two directories whose names differ in case only, but community archives do:
+// a path finds the first, numbers reach both.
+TEST(CaseTwins, EntryNumbersReachBothDirectories)
+{
+    TempDir dir;
+    writeBytes(dir.file("twins.ufo"), handMadeTree({{"features\\corpses\\a.tdf", "lower"},
+                                                    {"features\\Corpses\\b.tdf", "upper"}}));
+    uint32_t hpi = HPIOpen(dir.file("twins.ufo").c_str());
+    ASSERT_NE(hpi, 0u);
+    EXPECT_EQ(allEntries(hpi), (std::vector<WalkedEntry>{{"features", 1, 0, -1},
+                                                         {"corpses", 1, 0, 0},
+                                                         {"a.tdf", 0, 5, 1},
+                                                         {"Corpses", 1, 0, 0},
+                                                         {"b.tdf", 0, 5, 3}}));
+    EXPECT_EQ(HPIExtractFile(hpi, "features\\Corpses\\b.tdf", dir.file("by-path").c_str()), 0);
+    EXPECT_EQ(HPIExtractEntry(hpi, 4, dir.file("by-number").c_str()), 1);
+    EXPECT_EQ(readBytes(dir.file("by-number")), (std::vector<uint8_t>{'u', 'p', 'p', 'e', 'r'}));
+    HPIClose(hpi);
+}
+
 TEST_F(Walk, StaleHandlesAndBlocksAreRefused)
 {
     char *data = HPIOpenFile(m_hpi, "readme.txt");
@@ -190,9 +262,9 @@ std::string fileText(uint32_t hpi, const std::string &inner)
 
 } // namespace
 
-// Large directories are looked up by a hash of their names; the answers are those of a search in order:
-// any case finds a file, a missing name finds nothing, and of two names that differ in case only (which
-// only a crafted archive holds) the first in order wins.
+// Lookups in a large directory answer as a search in order would: any case finds a file, a missing name
+// finds nothing, and of two names that differ in case only (which only a crafted archive holds) the first
+// in order wins.
 TEST(LargeDirectory, LookupsMatchASearchInOrder)
 {
     TempDir dir;
@@ -223,5 +295,39 @@ TEST(LargeDirectory, LookupsMatchASearchInOrder)
     ASSERT_NE(hpi, 0u);
     EXPECT_EQ(fileText(hpi, "d\\f101.txt"), "text0");
     EXPECT_EQ(fileText(hpi, "d\\f102.txt"), "text2");
+    HPIClose(hpi);
+}
+
+// Archives written by other tools need not list a directory in our writer's order (ours sorts without
+// regard to case, where "_" comes before letters; in byte order it comes after capitals). Every entry is
+// still found, in either case.
+TEST(UnsortedDirectory, EveryEntryIsFound)
+{
+    TempDir dir;
+    const std::string path = dir.file("order.hpi");
+    uint32_t pack = HPICreate(path.c_str(), nullptr);
+    for (const char *name : {"aa.txt", "bb.txt", "cc.txt", "dd.txt"})
+        ASSERT_EQ(HPIAddFileFromMemory(pack, name, name, 2), 1);
+    ASSERT_EQ(HPIPackArchive(pack, HPI_METHOD_STORED), 1);
+
+    // Written as aa, bb, cc, dd; renamed in place to ZZ, _b, Cc, dd.
+    std::vector<uint8_t> bytes = readBytes(path);
+    for (auto [from, to] : {std::pair{"aa.txt", "ZZ.txt"}, std::pair{"bb.txt", "_b.txt"}, std::pair{"cc.txt", "Cc.txt"}}) {
+        auto at = std::search(bytes.begin(), bytes.end(), from, from + 6);
+        ASSERT_NE(at, bytes.end()) << from;
+        std::copy(to, to + 6, at);
+    }
+    writeBytes(path, bytes);
+
+    const uint32_t hpi = HPIOpen(path.c_str());
+    ASSERT_NE(hpi, 0u);
+    struct Case {
+        const char *inner;
+        const char *text;
+    };
+    for (const Case &c : {Case{"zz.txt", "aa"}, Case{"ZZ.TXT", "aa"}, Case{"_b.txt", "bb"}, Case{"_B.TXT", "bb"},
+                          Case{"cc.txt", "cc"}, Case{"CC.txt", "cc"}, Case{"dd.txt", "dd"}, Case{"DD.TXT", "dd"},
+                          Case{"aa.txt", "<none>"}, Case{"bb.txt", "<none>"}, Case{"_.txt", "<none>"}})
+        EXPECT_EQ(fileText(hpi, c.inner), c.text) << c.inner;
     HPIClose(hpi);
 }

@@ -3,9 +3,11 @@
 #include "TempDir.h"
 #include "hpiutil/hpiutil.h"
 #include "tests/common/FakeGameHome.h"
+#include "tests/common/OwnHome.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -29,26 +31,24 @@ using testing_support::writeText;
 // A home folder, an empty configuration folder and no WINEPREFIX, restored afterwards.
 class FakeHome {
 public:
-    FakeHome()
-    {
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "WINEPREFIX"})
-            if (const char *value = std::getenv(name))
-                m_saved.emplace_back(name, value);
-        fs::create_directories(home());
-        fs::create_directories(m_dir.path() / "config");
-        ::setenv("HOME", home().c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_dir.path() / "config").c_str(), 1);
-        ::unsetenv("WINEPREFIX");
-    }
+    FakeHome() : m_env(m_dir.path()) {}
     ~FakeHome()
     {
-        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "WINEPREFIX"})
-            ::unsetenv(name);
-        for (const auto &[name, value] : m_saved)
-            ::setenv(name.c_str(), value.c_str(), 1);
+        for (const fs::path &folder : m_locked)
+            fs::permissions(folder, fs::perms::owner_all);
     }
 
-    fs::path home() const { return m_dir.path() / "home"; }
+    // A folder that nobody but the super-user may read, until the test ends.
+    fs::path lockedFolder(const fs::path &folder)
+    {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::none);
+        m_locked.push_back(folder);
+        return folder;
+    }
+
+    void setWinePrefix(const fs::path &prefix) { m_env.set("WINEPREFIX", prefix.string()); }
+    fs::path home() const { return m_env.home(); }
     fs::path outside() const { return m_dir.path() / "outside"; }
 
     fs::path prefix(const fs::path &at, const std::string &systemRegText) const
@@ -63,7 +63,7 @@ public:
     }
     void recordInRegistryFile(const std::string &dir) const
     {
-        writeText(m_dir.path() / "config" / "prospectra" / "registry.ini",
+        writeText(m_env.registryFile(),
                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total "
                   "Annihilation]\nDir=" +
                       dir + "\n");
@@ -79,9 +79,12 @@ public:
     }
     static std::string real(const fs::path &folder) { return fs::canonical(folder).string(); }
 
+    std::string registryFile() const { return m_env.registryFile().string(); }
+
 private:
     TempDir m_dir;
-    std::vector<std::pair<std::string, std::string>> m_saved;
+    testing_support::OwnHome m_env;
+    std::vector<fs::path> m_locked;
 };
 
 struct SearchCase {
@@ -114,6 +117,8 @@ fs::path steamGame(const fs::path &library)
     return FakeHome::game(library / "steamapps" / "common" / "Total Annihilation", "totala1.hpi");
 }
 
+const std::string kGoodReg = wineSystemReg(kWineDirLine);
+
 INSTANTIATE_TEST_SUITE_P(
     Found, GameSearch,
     testing::Values(
@@ -133,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                            R"(Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall)";
                        fs::path prefix = h.prefix(h.outside() / "ta-prefix",
                                                   wineSystemReg(R"("Dir"="c:\\Spiele\\Caf\xe9 TA")", parent));
-                       ::setenv("WINEPREFIX", prefix.c_str(), 1);
+                       h.setWinePrefix(prefix);
                        return FakeHome::real(FakeHome::game(prefix / "drive_c" / "SPIELE" / "caf\u00e9 ta"));
                    }},
         SearchCase{"ParentStepsStopAtTheDriveRoot",
@@ -169,8 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::path deep = h.outside() / std::string(150, 'p') / std::string(150, 'q');
                        fs::path prefix = h.prefix(deep, wineSystemReg(kWineDirLine));
                        FakeHome::game(prefix / "drive_c" / "Cavedog" / "TotalA");
-                       ::setenv("WINEPREFIX", prefix.c_str(), 1);
+                       h.setWinePrefix(prefix);
                        return FakeHome::real(steamGame(h.home() / ".local" / "share" / "Steam"));
+                   }},
+        SearchCase{"KeyBeyondEightMiB",
+                   [](FakeHome &h) {
+                       // Comment lines, one of them 4 MiB long, where reading used to stop.
+                       std::string text = "WINE REGISTRY Version 2\n" +
+                                          std::string((8 << 20) - 24, ';').replace((4 << 20), 1, "\n") + "\n" +
+                                          kGoodReg.substr(24);
+                       fs::path prefix = h.prefix(h.home() / ".wine", text);
+                       return FakeHome::real(FakeHome::game(prefix / "drive_c" / "Cavedog" / "TotalA"));
                    }},
         SearchCase{"EmptyRecordedValueCountsAsNothing",
                    [](FakeHome &h) {
@@ -194,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"OtherPrefixNamedByTheEnvironment",
                    [](FakeHome &h) {
                        wineGameInHome(h);
-                       ::setenv("WINEPREFIX", (h.outside() / "empty-prefix").c_str(), 1);
+                       h.setWinePrefix(h.outside() / "empty-prefix");
                        return ""s;
                    }}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -221,11 +235,6 @@ TEST_P(DamagedFiles, GiveNoAnswer)
     EXPECT_EQ(FakeHome::answer(), "");
 }
 
-const std::string kGoodReg = wineSystemReg(kWineDirLine);
-// Comment lines up to the reader's limit of 8 MiB, then the game's key.
-const std::string kPastTheLimit = "WINE REGISTRY Version 2\n" +
-                                  std::string((8 << 20) - 24, ';').replace((4 << 20), 1, "\n") + "\n" +
-                                  wineSystemReg(kWineDirLine).substr(24);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFiles,
@@ -240,7 +249,6 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"RelativePath", wineSystemReg(R"("Dir"="Cavedog\\TotalA")")},
         DamageCase{"NetworkPath", wineSystemReg(R"("Dir"="\\\\server\\Cavedog\\TotalA")")},
         DamageCase{"PointingNowhere", wineSystemReg(R"("Dir"="C:\\Westwood\\TotalA")")},
-        DamageCase{"KeyPastTheReadLimit", kPastTheLimit},
         DamageCase{"DanglingDriveLink", kGoodReg,
                    [](const fs::path &prefix) {
                        fs::remove(prefix / "dosdevices" / "c:");
@@ -273,7 +281,40 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A huge file is read up to the limit, not refused: the key near its start is still found.
+// A prefix swollen by many programs: 50 MiB of keys as Wine writes them, one value longer than the reader
+// keeps of a line, and the game's key (below Wow6432Node, as a 32-bit installer leaves it) near the end.
+TEST(GameSearchLimits, KeyNearTheEndOfAFiftyMiBRegistryFound)
+{
+    FakeHome h;
+    fs::path prefix = h.prefix(h.home() / ".wine", "");
+    {
+        std::ofstream out(prefix / "system.reg", std::ios::binary);
+        out << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n";
+        std::string block;
+        for (int n = 0; n < 64; ++n)
+            block += R"([Software\\Classes\\CLSID\\{6BC09691-0CE6-4A1E-A1C2-)" + std::to_string(100000 + n) +
+                     R"(}\\InprocServer32] 1734270000
+#time=1db4e7a9c5f3e20
+@="C:\\windows\\system32\\combase.dll"
+"Dir"="C:\\Wrong"
+"ThreadingModel"="Both"
+"Blob"=hex:de,ad,be,ef,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\
+  00,00,00,00
+
+)";
+        const size_t fifty = size_t(50) << 20;
+        for (size_t written = 0; written < fifty; written += block.size())
+            out << block;
+        out << R"([Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation] 1)" "\n"
+            << "\"DisplayIcon\"=\"" << std::string(200 * 1024, 'i') << "\"\n"
+            << kWineDirLine << "\n\n"
+            << R"([Software\\Wow6432Node\\Wine] 1)" "\n\"Version\"=\"wine-8.0\"\n";
+    }
+    ASSERT_GT(fs::file_size(prefix / "system.reg"), uint64_t(50) << 20);
+    EXPECT_EQ(FakeHome::answer(), FakeHome::real(FakeHome::game(prefix / "drive_c" / "Cavedog" / "TotalA")));
+}
+
+// A huge file is not refused: the key near its start is found.
 TEST(GameSearchLimits, KeyBeforeTheLimitOfAHugeFileFound)
 {
     FakeHome h;
@@ -301,6 +342,150 @@ TEST(GameSearchLimits, DamagedOrHugeLibraryListsAddNoLibrary)
                   damage(steamLibraryList({library})));
         EXPECT_EQ(FakeHome::answer(), "");
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string hint()
+{
+    char buffer[4096];
+    const int32_t length = GetTADirectoryHint(buffer, int32_t(sizeof buffer));
+    EXPECT_EQ(length, int32_t(std::strlen(buffer)));
+    return buffer;
+}
+
+const std::string kHowToSet =
+    "set it with \"Change TA install Path\" in Visual Prospectra's Options menu, or as Dir=FOLDER under "
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation] in ";
+
+struct HintCase {
+    const char *name;
+    // Lays out the home folder; returns the hint expected, with HOME, CONFIG and SET for the home folder,
+    // the registry file and the words on how to set the folder ("" when there is nothing to tell).
+    std::function<std::string(FakeHome &)> layOut;
+    friend void PrintTo(const HintCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class GameDirectoryHint : public testing::TestWithParam<HintCase> {};
+
+TEST_P(GameDirectoryHint, TellsWhyAndWhere)
+{
+    FakeHome h;
+    std::string expected = GetParam().layOut(h);
+    for (const auto &[word, text] : {std::pair<std::string, std::string>{"SET", kHowToSet + "CONFIG"},
+                                     {"CONFIG", h.registryFile()},
+                                     {"HOME", h.home().string()}})
+        for (size_t at = expected.find(word); at != std::string::npos; at = expected.find(word, at + text.size()))
+            expected.replace(at, word.size(), text);
+    EXPECT_EQ(hint(), expected);
+}
+
+const std::string kSearched = "No game directory: none recorded in CONFIG, and no game found in the Wine prefix "
+                              "HOME/.wine, the Steam library HOME/.steam/steam or the Steam library "
+                              "HOME/.local/share/Steam";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameDirectoryHint,
+    testing::Values(
+        HintCase{"NothingAnywhere", [](FakeHome &) { return kSearched + "; SET"; }},
+        HintCase{"RecordedFolderGone",
+                 [](FakeHome &h) {
+                     h.recordInRegistryFile("/no/such/TotalA");
+                     return "No game directory: /no/such/TotalA, recorded in CONFIG, does not exist; SET"s;
+                 }},
+        HintCase{"RecordedFolderIsAFile",
+                 [](FakeHome &h) {
+                     writeText(h.outside() / "TotalA.exe", "");
+                     h.recordInRegistryFile((h.outside() / "TotalA.exe").string());
+                     return "No game directory: " + (h.outside() / "TotalA.exe").string() +
+                            ", recorded in CONFIG, is not a folder; SET";
+                 }},
+        HintCase{"RecordedFolderBehindALinkLoop",
+                 [](FakeHome &h) {
+                     fs::create_directories(h.outside());
+                     fs::create_directory_symlink("loop", h.outside() / "loop");
+                     h.recordInRegistryFile((h.outside() / "loop").string());
+                     return "No game directory: " + (h.outside() / "loop").string() +
+                            ", recorded in CONFIG, cannot be reached (Too many levels of symbolic links); SET";
+                 }},
+        HintCase{"RecordedFolderUnreadable",
+                 [](FakeHome &h) {
+                     h.recordInRegistryFile(h.lockedFolder(h.outside() / "locked").string());
+                     if (::geteuid() == 0)
+                         return ""s; // the super-user reads every folder: nothing to tell, as for a good one
+                     return "No game directory: " + (h.outside() / "locked").string() +
+                            ", recorded in CONFIG, cannot be read (Permission denied); SET";
+                 }},
+        HintCase{"QuotedRecordAfterAByteOrderMark",
+                 [](FakeHome &h) {
+                     writeText(h.registryFile(), "\xEF\xBB\xBF[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\"
+                                                 "CurrentVersion\\Uninstall\\Total Annihilation]\r\n"
+                                                 "Dir=\"/no/such/TotalA\"\r\n");
+                     return "No game directory: /no/such/TotalA, recorded in CONFIG, does not exist; SET"s;
+                 }},
+        // A recorded folder that can be read is the user's choice, archives or not.
+        HintCase{"RecordedFolderWithoutArchives",
+                 [](FakeHome &h) {
+                     fs::create_directories(h.outside() / "loose");
+                     h.recordInRegistryFile((h.outside() / "loose").string());
+                     return ""s;
+                 }},
+        HintCase{"GameFoundInWine",
+                 [](FakeHome &h) {
+                     wineGameInHome(h);
+                     return ""s;
+                 }},
+        HintCase{"WineFolderGone",
+                 [](FakeHome &h) {
+                     h.prefix(h.home() / ".wine", wineSystemReg(kWineDirLine));
+                     return kSearched + "; the Wine prefix HOME/.wine records C:\\Cavedog\\TotalA, but "
+                                        "HOME/.wine/dosdevices/c:/Cavedog/TotalA does not exist; SET";
+                 }},
+        HintCase{"WineFolderWithoutArchive",
+                 [](FakeHome &h) {
+                     fs::path prefix = h.prefix(h.home() / ".wine", wineSystemReg(kWineDirLine));
+                     writeText(prefix / "drive_c" / "CAVEDOG" / "TotalA" / "readme.txt", "");
+                     return kSearched + "; the Wine prefix HOME/.wine records C:\\Cavedog\\TotalA, but "
+                                        "HOME/.wine/dosdevices/c:/CAVEDOG/TotalA holds no game archive; SET";
+                 }},
+        HintCase{"WinePathOutsideTheDrives",
+                 [](FakeHome &h) {
+                     h.prefix(h.home() / ".wine", wineSystemReg(R"("Dir"="\\\\server\\TA")"));
+                     return kSearched +
+                            "; the Wine prefix HOME/.wine records \\\\server\\TA, but that is no folder of the "
+                            "prefix; SET";
+                 }},
+        HintCase{"SteamFolderIsAFile",
+                 [](FakeHome &h) {
+                     fs::path steam = h.home() / ".local" / "share" / "Steam";
+                     writeText(steam / "steamapps" / "common" / "Total Annihilation", "");
+                     return kSearched + "; the Steam library HOME/.local/share/Steam has "
+                                        "HOME/.local/share/Steam/steamapps/common/Total Annihilation, but it is "
+                                        "not a folder; SET";
+                 }},
+        HintCase{"SecondSteamLibraryNamed",
+                 [](FakeHome &h) {
+                     fs::path steam = h.home() / ".steam" / "steam";
+                     writeText(steam / "steamapps" / "libraryfolders.vdf", steamLibraryList({h.home() / "games"}));
+                     return "No game directory: none recorded in CONFIG, and no game found in the Wine prefix "
+                            "HOME/.wine, the Steam library HOME/.steam/steam, the Steam library HOME/games or the "
+                            "Steam library HOME/.local/share/Steam; SET"s;
+                 }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The whole hint even for a buffer that is too small: the length says how much room to ask with.
+TEST(GameDirectoryHintBuffer, CutToTheBufferWithTheWholeLength)
+{
+    FakeHome h;
+    const std::string whole = hint();
+    char small[16];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_EQ(GetTADirectoryHint(small, int32_t(sizeof small)), int32_t(whole.size()));
+    EXPECT_EQ(std::string(small), whole.substr(0, 15));
+    EXPECT_EQ(GetTADirectoryHint(nullptr, 10), 0);
+    EXPECT_EQ(GetTADirectoryHint(small, 0), 0);
 }
 
 } // namespace

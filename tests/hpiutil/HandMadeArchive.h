@@ -3,8 +3,10 @@
 #ifndef TESTS_HPIUTIL_HANDMADEARCHIVE_H
 #define TESTS_HPIUTIL_HANDMADEARCHIVE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ChunkSpec {
@@ -84,6 +86,79 @@ inline std::vector<uint8_t> handMadeArchive(const ChunkSpec &chunk = {})
         uint8_t k = uint8_t((chunk.headerKey << 2) | (chunk.headerKey >> 6));
         for (size_t p = 20; p < a.size(); ++p)
             a[p] ^= uint8_t(k ^ (p & 255));
+    }
+    return a;
+}
+
+// A tree of stored files written byte by byte, for trees the library's writer never makes: names that differ
+// only in case side by side, paths longer than the readers take. Each item is an inner path and the file's
+// bytes; a path ending in a backslash is an (empty) directory. Names are matched exactly, case included.
+inline std::vector<uint8_t> handMadeTree(const std::vector<std::pair<std::string, std::string>> &items)
+{
+    struct Node {
+        std::string name;
+        bool isDirectory = true;
+        std::string content;
+        std::vector<Node> children;
+    };
+    Node root;
+    for (const auto &[path, content] : items) {
+        Node *at = &root;
+        for (size_t pos = 0; pos < path.size();) {
+            size_t end = std::min(path.find('\\', pos), path.size());
+            std::string name = path.substr(pos, end - pos);
+            Node *next = nullptr;
+            for (Node &child : at->children)
+                if (child.name == name)
+                    next = &child;
+            if (!next) {
+                next = &at->children.emplace_back();
+                next->name = name;
+            }
+            at = next;
+            if (end == path.size()) {
+                at->isDirectory = false;
+                at->content = content;
+            }
+            pos = end + 1;
+        }
+    }
+
+    std::vector<uint8_t> a(20, 0);
+    std::vector<std::pair<size_t, const Node *>> fileRecords;
+    auto emit = [&](const Node &dir, auto &self) -> void {
+        size_t entries = a.size() + 8;
+        put32(a, uint32_t(dir.children.size())); // directory record: count, entry array right after it
+        put32(a, uint32_t(entries));
+        a.resize(entries + 9 * dir.children.size());
+        for (size_t i = 0; i < dir.children.size(); ++i) {
+            const Node &child = dir.children[i];
+            size_t entry = entries + 9 * i;
+            patch32(a, entry, uint32_t(a.size())); // name
+            a.insert(a.end(), child.name.begin(), child.name.end());
+            a.push_back(0);
+            patch32(a, entry + 4, uint32_t(a.size())); // its directory or file record follows
+            a[entry + 8] = child.isDirectory ? 1 : 0;
+            if (child.isDirectory)
+                self(child, self);
+            else {
+                fileRecords.push_back({a.size(), &child});
+                a.resize(a.size() + 9); // data offset, size, compression 0: filled in below
+            }
+        }
+    };
+    emit(root, emit);
+    std::vector<uint8_t> header;
+    put32(header, 0x49504148); // "HAPI"
+    put32(header, 0x00010000);
+    put32(header, uint32_t(a.size())); // directory block ends where the file data starts
+    put32(header, 0);                  // no outer key
+    put32(header, 20);
+    std::copy(header.begin(), header.end(), a.begin());
+    for (const auto &[record, file] : fileRecords) {
+        patch32(a, record, uint32_t(a.size()));
+        patch32(a, record + 4, uint32_t(file->content.size()));
+        a.insert(a.end(), file->content.begin(), file->content.end());
     }
     return a;
 }

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,7 @@ TEST_P(ToolRoundTrip, PackListExtract)
     for (const char *file : {"readme.txt", "units/ARMCOM.fbi", "units/sub/x.bin"})
         EXPECT_EQ(readBytes(dir.file(std::string("out/") + file)), readBytes(dir.file(std::string("src/") + file)))
             << file;
+    EXPECT_TRUE(fs::is_directory(dir.file("out/empty"))) << "an empty folder of the archive";
     ToolRun one = hpitool(dir, "extract " + q(dir.file("a.ufo")) + " " + q(dir.file("one")) + " 'UNITS\\SUB\\X.BIN'");
     EXPECT_EQ(one.status, 0) << one.err;
     EXPECT_TRUE(fs::exists(dir.file("one/UNITS/SUB/X.BIN")));
@@ -91,12 +95,14 @@ TEST_P(ToolFailure, ExitsNonZeroWithMessage)
     unsafe[37] = '.';
     unsafe[57] = '/';
     writeBytes(dir.file("unsafe.hpi"), unsafe);
-    std::string arguments = GetParam().arguments;
-    for (size_t at; (at = arguments.find('@')) != std::string::npos;)
-        arguments.replace(at, 1, dir.path().string());
-    ToolRun run = hpitool(dir, arguments);
+    auto expand = [&](std::string text) {
+        for (size_t at; (at = text.find('@')) != std::string::npos;)
+            text.replace(at, 1, dir.path().string());
+        return text;
+    };
+    ToolRun run = hpitool(dir, expand(GetParam().arguments));
     EXPECT_EQ(run.status, GetParam().status);
-    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(expand(GetParam().message)), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir.file("out/f/txt")));
 }
 
@@ -106,10 +112,171 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"UnknownCommand", "unpack x", 2, "unknown command 'unpack'"},
                     FailureCase{"BadMethod", "pack --method rle @ @/a.hpi", 2, "bad value 'rle' for --method"},
                     FailureCase{"BadKey", "pack --key 256 @ @/a.hpi", 2, "bad value '256' for --key"},
+                    FailureCase{"KeyOfSignAndDigit", "pack --key +7 @ @/a.hpi", 2, "bad value '+7' for --key"},
+                    FailureCase{"KeyOfHexPrefixOnly", "pack --key 0x @ @/a.hpi", 2, "bad value '0x' for --key"},
                     FailureCase{"MissingArchive", "list '@/none.hpi'", 1, "cannot open archive"},
                     FailureCase{"MissingFolder", "pack '@/none' '@/a.hpi'", 1, "not a folder"},
-                    FailureCase{"AbsentInnerFile", "extract '@/unsafe.hpi' '@/out' nothere.txt", 1, "cannot extract 'nothere.txt'"},
+                    FailureCase{"AbsentInnerFile", "extract '@/unsafe.hpi' '@/out' nothere.txt", 1,
+                                "'nothere.txt' not found in @/unsafe.hpi"},
+                    FailureCase{"SeparatorsOnly", "extract '@/unsafe.hpi' '@/out' '/'", 1, "'/' not found"},
                     FailureCase{"UnsafeInnerPath", "extract '@/unsafe.hpi' '@/out'", 1, "refusing unsafe inner path '.\\f/txt'"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A tree that community archives hold and the library's writer never makes: sibling folders whose names
+// differ in case only, and an empty folder.
+std::vector<uint8_t> twinArchive()
+{
+    return handMadeTree({{"features\\corpses\\armcom_dead.tdf", "lower"},
+                         {"features\\Corpses\\ARMIMR_dead.tdf", "upper"},
+                         {"features\\Corpses\\z.tdf", "z"},
+                         {"maps\\", ""}});
+}
+
+struct ExtractCase {
+    const char *name;
+    std::string innerPaths;
+    std::vector<std::pair<std::string, std::string>> files; // path under the destination, content
+    std::vector<std::string> folders;                      // empty folders expected
+    std::vector<std::string> absent;
+};
+
+class ToolExtract : public testing::TestWithParam<ExtractCase> {};
+
+TEST_P(ToolExtract, WritesWhatTheTreeHolds)
+{
+    TempDir dir;
+    writeBytes(dir.file("twins.ufo"), twinArchive());
+    ToolRun run =
+        hpitool(dir, "extract " + q(dir.file("twins.ufo")) + " " + q(dir.file("out")) + " " + GetParam().innerPaths);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const auto &[path, content] : GetParam().files) {
+        auto bytes = readBytes(dir.file("out/" + path));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content) << path;
+    }
+    for (const std::string &folder : GetParam().folders)
+        EXPECT_TRUE(fs::is_directory(dir.file("out/" + folder))) << folder;
+    for (const std::string &path : GetParam().absent)
+        EXPECT_FALSE(fs::exists(dir.file("out/" + path))) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolExtract,
+    testing::Values(
+        ExtractCase{"Everything",
+                    "",
+                    {{"features/corpses/armcom_dead.tdf", "lower"},
+                     {"features/Corpses/ARMIMR_dead.tdf", "upper"},
+                     {"features/Corpses/z.tdf", "z"}},
+                    {"maps"},
+                    {}},
+        ExtractCase{"FileOfTheSecondTwin",
+                    "'features\\Corpses\\ARMIMR_dead.tdf'",
+                    {{"features/Corpses/ARMIMR_dead.tdf", "upper"}},
+                    {},
+                    {"features/corpses", "maps"}},
+        ExtractCase{"SlashesSeparate", "'features/Corpses//z.tdf'", {{"features/Corpses/z.tdf", "z"}}, {}, {}},
+        ExtractCase{"OtherCaseFindsTheFirstTwin",
+                    "'FEATURES\\CORPSES\\armcom_dead.tdf'",
+                    {{"FEATURES/CORPSES/armcom_dead.tdf", "lower"}},
+                    {},
+                    {}},
+        ExtractCase{"FolderWithItsContents",
+                    "features/Corpses",
+                    {{"features/Corpses/ARMIMR_dead.tdf", "upper"}, {"features/Corpses/z.tdf", "z"}},
+                    {},
+                    {"features/corpses"}},
+        ExtractCase{"EmptyFolder", "maps/", {}, {"maps"}, {"features"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A file that cannot be extracted leaves no folder made for it; a folder that was there stays.
+TEST(ToolExtractFailure, RemovesTheFoldersItMade)
+{
+    for (bool destinationExists : {false, true}) {
+        SCOPED_TRACE(destinationExists ? "destination there" : "no destination");
+        TempDir dir;
+        std::vector<uint8_t> damaged = handMadeArchive();
+        damaged[handmade::kChunk + 15] ^= 1; // checksum
+        writeBytes(dir.file("damaged.hpi"), damaged);
+        if (destinationExists)
+            fs::create_directory(dir.path() / "out");
+        for (const char *named : {"", " d/f.txt"}) {
+            ToolRun run =
+                hpitool(dir, "extract " + q(dir.file("damaged.hpi")) + " " + q(dir.file("out")) + std::string(named));
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("cannot extract 'd\\f.txt'"), std::string::npos) << run.err;
+            EXPECT_EQ(fs::exists(dir.path() / "out"), destinationExists);
+            EXPECT_FALSE(fs::exists(dir.path() / "out/d"));
+        }
+    }
+}
+
+// --key reads decimal even with a leading zero, or hex after 0x; the key lands in the header.
+TEST(ToolKey, DecimalOrHex)
+{
+    const std::vector<std::pair<std::string, int>> cases = {{"077", 77}, {"0x7d", 0x7d}, {"255", 255}, {"0", 0}};
+    for (const auto &[text, key] : cases) {
+        TempDir dir;
+        fs::create_directory(dir.path() / "src");
+        writeBytes(dir.file("src/a.txt"), {'a'});
+        ToolRun run = hpitool(dir, "pack --key " + text + " " + q(dir.file("src")) + " " + q(dir.file("a.hpi")));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(readBytes(dir.file("a.hpi")).at(12), key) << text;
+    }
+}
+
+// Paths end where the archive readers' name buffers do: the longest fits, one byte more is refused and named,
+// and no archive is written.
+TEST(ToolPack, InnerPathLengthLimit)
+{
+    const std::string folder(200, 'd');
+    for (size_t length : {259, 260}) {
+        TempDir dir;
+        fs::create_directories(dir.path() / "src" / folder);
+        std::string file(length - folder.size() - 1, 'f');
+        writeBytes(dir.file("src/" + folder + "/" + file), {'x'});
+        ToolRun run = hpitool(dir, "pack " + q(dir.file("src")) + " " + q(dir.file("a.hpi")));
+        if (length == 259) {
+            ASSERT_EQ(run.status, 0) << run.err;
+            ToolRun extract = hpitool(dir, "extract " + q(dir.file("a.hpi")) + " " + q(dir.file("out")));
+            EXPECT_EQ(extract.status, 0) << extract.err;
+            EXPECT_EQ(readBytes(dir.file("out/" + folder + "/" + file)), std::vector<uint8_t>{'x'});
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("longer than 259 bytes"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("'" + folder + "\\" + file + "'"), std::string::npos) << run.err;
+            EXPECT_FALSE(fs::exists(dir.file("a.hpi")));
+        }
+    }
+}
+
+// A source that cannot be read is named with the reason, not reported as a failure to write the archive.
+TEST(ToolPack, UnreadableSourceIsNamed)
+{
+    struct Case {
+        const char *name;
+        std::string target; // of a symbolic link in the folder; "" for a file nobody may read
+        std::string reason;
+    };
+    for (const Case &c : {Case{"link to itself", "bad", "Too many levels of symbolic links"},
+                          Case{"dangling link", "nothere", "No such file or directory"},
+                          Case{"memory of the reading process", "/proc/self/mem", "Input/output error"},
+                          Case{"no permission", "", "Permission denied"}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directory(dir.path() / "src");
+        writeBytes(dir.file("src/good.txt"), {'g'});
+        if (c.target.empty()) {
+            if (geteuid() == 0)
+                continue; // permissions do not stop root
+            writeBytes(dir.file("src/bad"), {'b'});
+            fs::permissions(dir.file("src/bad"), fs::perms::none);
+        } else
+            fs::create_symlink(c.target, dir.path() / "src/bad");
+        ToolRun run = hpitool(dir, "pack " + q(dir.file("src")) + " " + q(dir.file("a.hpi")));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "hpitool: cannot read " + dir.file("src/bad") + ": " + c.reason + "\n");
+        EXPECT_FALSE(fs::exists(dir.file("a.hpi")));
+    }
+}
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "TempDir.h"
 #include "base/RegistryFile.h"
 #include "hpiutil/hpiutil.h"
+#include "tests/common/OwnHome.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,18 @@ class GameDirectory : public testing::TestWithParam<RegistryCase> {};
 TEST_P(GameDirectory, FromRegistryFile)
 {
     TempDir dir;
-    ASSERT_EQ(::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1), 0);
+    // A home of its own: with nothing recorded, the developer's own Wine prefix or Steam must not answer.
+    testing_support::OwnHome home(dir.path());
     if (!GetParam().content.empty()) {
-        std::filesystem::create_directories(dir.path() / "prospectra");
+        std::filesystem::create_directories(home.registryFile().parent_path());
         std::string text = GetParam().content;
-        writeBytes(dir.file("prospectra/registry.ini"), {text.begin(), text.end()});
+        writeBytes(home.registryFile().string(), {text.begin(), text.end()});
     }
     char buffer[HPI_MAX_NAME];
     std::memset(buffer, 'x', sizeof buffer);
     int32_t length = GetTADirectory(buffer);
     EXPECT_EQ(std::string(buffer), GetParam().expected);
     EXPECT_EQ(length, int32_t(GetParam().expected.size()));
-    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         RegistryCase{"CaseOfNamesIgnored", "[hkey_local_machine\\software\\microsoft\\windows\\currentversion\\uninstall\\"
                                            "total annihilation]\ndir = /games/My TA \n",
                      "/games/My TA"},
+        RegistryCase{"QuotedAfterAByteOrderMark", "\xEF\xBB\xBF" + kSection + "\r\nDir=\"/games/TA/\"\r\n",
+                     "/games/TA"},
         RegistryCase{"ValueInAnotherSection", kSection + "\n[Other]\nDir=/wrong\n", ""},
         RegistryCase{"TooLongForTheBuffer", kSection + "\nDir=/" + std::string(300, 'd') + "\n", ""}),
     [](const auto &info) { return std::string(info.param.name); });

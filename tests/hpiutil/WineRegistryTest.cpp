@@ -84,4 +84,46 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The file comes in pieces as it is read from disk: a line cut between two pieces reads as a whole one.
+TEST(WineRegistryReader, PiecesOfAnySizeReadAsTheWhole)
+{
+    const std::string text = registryWith(R"("Dir"="C:\\Cavedog\\TotalA")");
+    for (size_t pieceSize : {size_t(1), size_t(2), size_t(7), size_t(64), text.size()}) {
+        SCOPED_TRACE(pieceSize);
+        hpiutil::WineRegistryReader reader({"Software\\Other", kKey}, "Dir");
+        for (size_t at = 0; at < text.size() && reader.feed(std::string_view(text).substr(at, pieceSize));
+             at += pieceSize) {
+        }
+        reader.finish();
+        EXPECT_EQ(reader.value(0), std::nullopt);
+        EXPECT_EQ(reader.value(1), "C:\\Cavedog\\TotalA");
+    }
+}
+
+// Only the start of a line is kept: a longer line is read as far as it was kept, so that an endless line
+// costs no memory, and the lines after it are read as usual.
+TEST(WineRegistryReader, LinesLongerThanTheReaderKeeps)
+{
+    const size_t past = hpiutil::WineRegistryReader::kMaxLineBytes + 10;
+    const std::string longValue = "\"DisplayIcon\"=\"" + std::string(past, 'i') + "\"";
+    const struct {
+        const char *name;
+        std::string text;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"LongValueBeforeTheDir", kHeader + kKeyLine + "\n" + longValue + "\n\"Dir\"=\"C:\\\\TA\"\n", "C:\\TA"},
+        {"LongDirHasNoUsableValue", kHeader + kKeyLine + "\n\"Dir\"=\"C:\\\\" + std::string(past, 't') + "\"\n",
+         std::nullopt},
+        // A section line cut before its end still ends the key before it: its values are not the key's.
+        {"LongSectionEndsTheKey",
+         kHeader + kKeyLine + "\n[" + std::string(past, 'x') + "] 1\n\"Dir\"=\"C:\\\\TA\"\n", std::nullopt},
+        {"LongCommentThenTheKey", kHeader + ";" + std::string(past, 'c') + "\n" + kKeyLine + "\n\"Dir\"=\"C:\\\\TA\"\n",
+         "C:\\TA"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hpiutil::wineRegistryString(c.text, kKey, "Dir"), c.expected);
+    }
+}
+
 } // namespace

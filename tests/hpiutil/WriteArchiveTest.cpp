@@ -125,6 +125,11 @@ TEST(WriteArchive, TreeRules)
     EXPECT_EQ(HPIAddFileFromMemory(pack, "", "x", 1), 0);
     EXPECT_EQ(HPIAddFileFromMemory(pack, "..\\up.txt", "x", 1), 0);
     EXPECT_EQ(HPIAddFileFromMemory(pack, (std::string(260, 'n')).c_str(), "x", 1), 0) << "name too long";
+    // Whole paths end where the readers' name buffers do: a longer one would be listed cut.
+    const std::string longest = std::string(200, 'd') + "\\" + std::string(58, 'f');
+    EXPECT_EQ(HPIAddFileFromMemory(pack, longest.c_str(), "x", 1), 1);
+    EXPECT_EQ(HPIAddFileFromMemory(pack, (longest + "g").c_str(), "x", 1), 0) << "path too long";
+    EXPECT_EQ(HPICreateDirectory(pack, (longest + "g").c_str()), 0) << "path too long";
     EXPECT_EQ(HPIAddFileFromMemory(pack, "neg", "x", -1), 0);
     EXPECT_EQ(HPIAddFileFromMemory(0, "x", "x", 1), 0);
     ASSERT_EQ(HPIPackArchive(pack, HPI_METHOD_STORED), 1);

@@ -19,6 +19,7 @@
 
 #include "base/xGeneral.h"
 #include "imaging/ProfileId.h"
+#include "tests/common/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -28,16 +29,7 @@ using Bytes = std::vector<uint8_t>;
 
 class TGAFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("tga-test-" + std::to_string(std::random_device()()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string path(const std::string &name) const { return (m_dir / name).string(); }
+    std::string path(const std::string &name) const { return (m_dir.path() / name).string(); }
 
     static Bytes load(const std::string &file) {
         std::ifstream in(file, std::ios::binary);
@@ -58,13 +50,13 @@ protected:
     // The names of everything in the test folder, to see that no temporary file is left behind.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto &e : fs::directory_iterator(m_dir))
+        for (const auto &e : fs::directory_iterator(m_dir.path()))
             names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path m_dir;
+    TempDir m_dir;
 };
 
 TEST_F(TGAFileTest, WritesThreeByTwoLayout) {

@@ -2,6 +2,7 @@
 // for it, and nothing absolute baked in, so that the installed console program, moved to another folder,
 // still surveys a map and shows its help from any working directory.
 #include "tests/common/ChildProcess.h"
+#include "tests/common/OwnHome.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,16 @@ protected:
         std::error_code ignored;
         fs::rename(s_root->path() / "first", prefix(), ignored);
         s_generate = runChild({std::string(PROSPECTRA_BIN_DIR) + "/tagen", "--out", game().string(), "--small"});
-        fs::create_directories(s_root->path() / "config/prospectra");
-        std::ofstream(s_root->path() / "config/prospectra/registry.ini")
+        s_home = new testing_support::OwnHome(s_root->path());
+        fs::create_directories(s_home->registryFile().parent_path());
+        std::ofstream(s_home->registryFile())
             << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]\n"
             << "Dir=" << game().string() << "\n";
     }
     static void TearDownTestSuite()
     {
+        delete s_home;
+        s_home = nullptr;
         delete s_root;
         s_root = nullptr;
     }
@@ -78,16 +82,17 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         ChildOptions options;
         options.workingDirectory = m_work->path().string();
-        options.environment = {"XDG_CONFIG_HOME=" + (s_root->path() / "config").string()};
         return runChild(argv, options);
     }
 
     static TempDir *s_root;
+    static testing_support::OwnHome *s_home; // inherited by the programs run
     static ChildResult s_install, s_generate;
     std::unique_ptr<TempDir> m_work;
 };
 
 TempDir *Installed::s_root = nullptr;
+testing_support::OwnHome *Installed::s_home = nullptr;
 ChildResult Installed::s_install;
 ChildResult Installed::s_generate;
 

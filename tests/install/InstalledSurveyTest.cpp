@@ -1,10 +1,11 @@
 // The front-end of an installation whose program folder is read-only: a survey runs the installed console
 // program, keeps its picture under $XDG_DATA_HOME/prospectra/Archive, and writes nothing beside the program.
-#include "Dialogs.h"
-#include "GameDirectory.h"
-#include "Platform.h"
-#include "ProgramEnd.h"
-#include "MainWindow.h"
+#include "frontend/Dialogs.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/FileSystem.h"
+#include "frontend/ProgramEnd.h"
+#include "frontend/MainWindow.h"
+#include "tests/common/OwnHome.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -50,8 +51,8 @@ private slots:
         QVERIFY(runToEnd(QStringLiteral(CMAKE_COMMAND_PATH),
                          {"--install", PROSPECTRA_BUILD_DIR, "--prefix", path("prefix")}));
         QVERIFY(runToEnd(QStringLiteral(PROSPECTRA_BIN_DIR "/tagen"), {"--out", path("game"), "--small"}));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
+        m_home.reset();
+        m_home = std::make_unique<testing_support::OwnHome>(m_root->path().toStdString());
         SaveGameDirectory(path("game"));
         SetProgramDirectory(path("prefix/bin"));
         QVERIFY(QFile::setPermissions(path("prefix/bin"), ReadOnlyFolder));
@@ -114,6 +115,7 @@ private:
     QString path(const QString &relative) const { return m_root->filePath(relative); }
 
     std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<testing_support::OwnHome> m_home;
     std::unique_ptr<MainWindow> m_main;
     QStringList m_shown;
 };

@@ -3,6 +3,7 @@
 #include "hpiutil/hpiutil.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -65,25 +66,134 @@ bool diskPath(const std::string &innerPath, fs::path &relative)
     return !relative.empty();
 }
 
-bool extractOne(uint32_t hpi, const std::string &innerPath, const fs::path &folder)
+// An entry of the archive's tree, with the inner path its directories add up to.
+struct TreeEntry {
+    std::string path;
+    int32_t number;
+    bool isDirectory;
+    bool hasContents = false;
+};
+
+// The tree walked entry by entry rather than looked up by path: directories whose names differ only in case
+// are told apart only there.
+std::vector<TreeEntry> walkTree(uint32_t hpi)
 {
+    std::vector<TreeEntry> tree;
+    char name[HPI_MAX_NAME];
+    int32_t type = 0, size = 0, parent = -1;
+    for (int32_t number = 0, next; (next = HPIGetEntries(hpi, number, name, &type, &size, &parent)) != 0;
+         number = next) {
+        TreeEntry entry{name, number, type != 0};
+        if (parent >= 0 && size_t(parent) < tree.size()) {
+            tree[size_t(parent)].hasContents = true;
+            entry.path = tree[size_t(parent)].path + '\\' + entry.path;
+        }
+        tree.push_back(std::move(entry));
+    }
+    return tree;
+}
+
+bool sameIgnoringCase(const std::string &a, const std::string &b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// An inner path as typed: slashes separate like backslashes, and doubled or edge separators are dropped.
+std::string typedInnerPath(const std::string &text)
+{
+    std::string path;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = std::min(text.find_first_of("\\/", pos), text.size());
+        if (end > pos)
+            path += (path.empty() ? "" : "\\") + text.substr(pos, end - pos);
+        pos = end + 1;
+    }
+    return path;
+}
+
+// The entry a typed path names: the one spelt the same, else the first equal without regard to case, as the
+// library's own look-up finds.
+const TreeEntry *findTyped(const std::vector<TreeEntry> &tree, const std::string &path)
+{
+    const TreeEntry *found = nullptr;
+    for (const TreeEntry &entry : tree) {
+        if (entry.path == path)
+            return &entry;
+        if (!found && sameIgnoringCase(entry.path, path))
+            found = &entry;
+    }
+    return found;
+}
+
+// Makes folder and its missing parents, noting those it made, outermost first.
+bool makeFolders(const fs::path &folder, std::vector<fs::path> &made, std::error_code &error)
+{
+    std::vector<fs::path> missing;
+    for (fs::path at = folder; !at.empty() && !fs::exists(at, error); at = at.parent_path()) {
+        if (error || at == at.parent_path())
+            break;
+        missing.push_back(at);
+    }
+    for (auto at = missing.rbegin(); !error && at != missing.rend(); ++at)
+        if (fs::create_directory(*at, error))
+            made.push_back(*at);
+    if (!error && !fs::is_directory(folder, error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    return !error;
+}
+
+// Only folders made for a file that then failed; they hold nothing.
+void removeFolders(const std::vector<fs::path> &made)
+{
+    std::error_code ignored;
+    for (auto at = made.rbegin(); at != made.rend(); ++at)
+        fs::remove(*at, ignored);
+}
+
+// Writes one entry to its place under folder, named by destInner: a file, or an archive directory that has
+// nothing in it (those with contents come out with them).
+bool extractEntry(uint32_t hpi, const TreeEntry &entry, const std::string &destInner, const fs::path &folder)
+{
+    if (entry.isDirectory && entry.hasContents)
+        return true;
     fs::path relative;
-    if (!diskPath(innerPath, relative)) {
-        fail("refusing unsafe inner path '" + innerPath + "'");
+    if (!diskPath(destInner, relative)) {
+        fail("refusing unsafe inner path '" + destInner + "'");
         return false;
     }
     fs::path target = folder / relative;
+    fs::path container = entry.isDirectory ? target : target.parent_path();
+    std::vector<fs::path> made;
     std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    if (error) {
-        fail("cannot create folder " + target.parent_path().string() + ": " + error.message());
+    if (!makeFolders(container, made, error)) {
+        fail("cannot create folder " + container.string() + ": " + error.message());
+        removeFolders(made);
         return false;
     }
-    if (!HPIExtractFile(hpi, innerPath.c_str(), target.c_str())) {
-        fail("cannot extract '" + innerPath + "' to " + target.string());
+    if (!entry.isDirectory && !HPIExtractEntry(hpi, entry.number, target.c_str())) {
+        fail("cannot extract '" + entry.path + "' to " + target.string());
+        removeFolders(made);
         return false;
     }
     return true;
+}
+
+// A named entry under the name as typed; a directory with everything in it.
+bool extractNamed(uint32_t hpi, const std::vector<TreeEntry> &tree, const TreeEntry &named, const std::string &typed,
+                  const fs::path &folder)
+{
+    bool ok = extractEntry(hpi, named, typed, folder);
+    if (!named.isDirectory)
+        return ok;
+    // Depth first: everything below a directory follows it.
+    const std::string prefix = named.path + '\\';
+    for (size_t i = size_t(&named - tree.data()) + 1;
+         i < tree.size() && tree[i].path.compare(0, prefix.size(), prefix) == 0; ++i)
+        ok = extractEntry(hpi, tree[i], typed + tree[i].path.substr(named.path.size()), folder) && ok;
+    return ok;
 }
 
 std::string innerPathOf(const fs::path &relative)
@@ -97,16 +207,45 @@ std::string innerPathOf(const fs::path &relative)
     return inner;
 }
 
+// Why a source file cannot be read, or nothing. The library reads the sources only while it writes the
+// archive, where a failure can no longer say which file it was.
+std::string unreadable(const fs::path &file)
+{
+    std::FILE *in = std::fopen(file.string().c_str(), "rb");
+    if (!in)
+        return std::generic_category().message(errno);
+    char byte;
+    errno = 0;
+    bool failed = std::fread(&byte, 1, 1, in) != 1 && std::ferror(in);
+    int reason = errno;
+    std::fclose(in);
+    return failed ? std::generic_category().message(reason ? reason : EIO) : std::string();
+}
+
 bool addEntry(uint32_t pack, const fs::directory_entry &entry, const fs::path &folder, const fs::path &skip)
 {
     std::string inner = innerPathOf(entry.path().lexically_relative(folder));
+    if (inner.size() >= HPI_MAX_NAME) {
+        fail("inner path longer than " + std::to_string(HPI_MAX_NAME - 1) + " bytes, which readers cannot take: '" +
+             inner + "'");
+        return false;
+    }
     std::error_code error;
-    if (entry.is_directory(error)) {
+    fs::file_status status = entry.status(error);
+    if (error) {
+        fail("cannot read " + entry.path().string() + ": " + error.message());
+        return false;
+    }
+    if (fs::is_directory(status)) {
         if (HPICreateDirectory(pack, inner.c_str()))
             return true;
-    } else if (entry.is_regular_file(error)) {
+    } else if (fs::is_regular_file(status)) {
         if (!skip.empty() && fs::equivalent(entry.path(), skip, error))
             return true; // the archive being replaced, when it lies in the folder
+        if (std::string reason = unreadable(entry.path()); !reason.empty()) {
+            fail("cannot read " + entry.path().string() + ": " + reason);
+            return false;
+        }
         if (HPIAddFile(pack, inner.c_str(), entry.path().c_str()))
             return true;
     } else {
@@ -138,15 +277,22 @@ int extractArchive(const std::string &archive, const std::string &folder, const 
         fail("cannot open archive " + archive);
         return 1;
     }
-    std::vector<std::string> wanted = innerPaths;
-    if (wanted.empty())
-        for (const ListedFile &file : allFiles(hpi.handle()))
-            wanted.push_back(file.path);
-    int status = 0;
-    for (const std::string &inner : wanted)
-        if (!extractOne(hpi.handle(), inner, folder))
-            status = 1;
-    return status;
+    const std::vector<TreeEntry> tree = walkTree(hpi.handle());
+    bool ok = true;
+    if (innerPaths.empty())
+        for (const TreeEntry &entry : tree)
+            ok = extractEntry(hpi.handle(), entry, entry.path, folder) && ok;
+    for (const std::string &text : innerPaths) {
+        std::string typed = typedInnerPath(text);
+        const TreeEntry *named = typed.empty() ? nullptr : findTyped(tree, typed);
+        if (named)
+            ok = extractNamed(hpi.handle(), tree, *named, typed, folder) && ok;
+        else {
+            fail("'" + text + "' not found in " + archive);
+            ok = false;
+        }
+    }
+    return ok ? 0 : 1;
 }
 
 int packFolder(const std::string &folder, const std::string &archive, const ToolOptions &options)

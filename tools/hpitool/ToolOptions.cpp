@@ -1,6 +1,6 @@
 #include "ToolOptions.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <string_view>
 
 const char *const kToolUsage =
@@ -10,11 +10,11 @@ const char *const kToolUsage =
     "  hpitool pack [--method stored|lz77|zlib] [--key N] [--encrypt-chunks on|off] FOLDER ARCHIVE\n"
     "\n"
     "list     prints the size and inner path of every file of ARCHIVE.\n"
-    "extract  writes every file of ARCHIVE (or only the INNER-PATHs, backslashes, any case) into FOLDER,\n"
-    "         inner directories becoming folders.\n"
+    "extract  writes every file and folder of ARCHIVE into FOLDER, inner directories becoming folders;\n"
+    "         or only the INNER-PATHs (\\ or /, any case), a directory with everything in it.\n"
     "pack     writes every file and folder under FOLDER into a new ARCHIVE, replacing it when complete.\n"
     "         --method: stored (0), lz77 (1) or zlib (2, the default).\n"
-    "         --key: outer encryption key 0..255 (0, the default, for none).\n"
+    "         --key: outer encryption key 0..255, decimal or 0x hex (0, the default, for none).\n"
     "         --encrypt-chunks: inner encryption of compressed chunks (on by default, as the game's).\n";
 
 namespace {
@@ -30,13 +30,15 @@ bool parseMethod(std::string_view text, int &method)
     return false;
 }
 
+// Decimal, or hexadecimal after "0x": a leading zero is no octal prefix, so "077" is 77 as a user reads it.
 bool parseKey(const std::string &text, int &key)
 {
-    if (text.empty())
-        return false;
-    char *end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 0);
-    if (*end != 0 || value < 0 || value > 255)
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char *first = text.data() + (hex ? 2 : 0);
+    const char *last = text.data() + text.size();
+    unsigned value = 0;
+    auto [end, error] = std::from_chars(first, last, value, hex ? 16 : 10);
+    if (error != std::errc() || end != last || value > 255)
         return false;
     key = int(value);
     return true;

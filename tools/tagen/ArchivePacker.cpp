@@ -1,4 +1,4 @@
-#include "ArchivePacker.h"
+#include "tagen/ArchivePacker.h"
 
 #include "hpiutil/hpiutil.h"
 

@@ -1,6 +1,6 @@
-#include "FeatureCatalogue.h"
+#include "tagen/FeatureCatalogue.h"
 
-#include "Archives.h"
+#include "tagen/Archives.h"
 
 namespace tagen {
 

@@ -1,8 +1,9 @@
-#include "FeaturePlacer.h"
+#include "tagen/FeaturePlacer.h"
 
-#include "ValueNoise.h"
+#include "tagen/ValueNoise.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tagen {
 
@@ -16,8 +17,8 @@ FeatureLayout FeaturePlacer::place(int starts)
     m_layout = {};
     m_nameIndex.clear();
     m_layout.cells.assign(size_t(area()), FeatureLayout::empty);
-    const auto startPoints = chooseStarts(starts);
-    placeDeposits(startPoints);
+    m_starts = chooseStarts(starts);
+    placeDeposits(m_starts);
     placeVents(starts / 2 + 1 + area() / (160 * 160));
     placeForests();
     placeRockFields();
@@ -166,6 +167,41 @@ bool FeaturePlacer::put(int x, int y, const FeatureDefinition &def)
             m_layout.cells[size_t(y + j) * size_t(w) + size_t(x + i)] = FeatureLayout::covered;
     m_layout.cells[size_t(y) * size_t(w) + size_t(x)] = it->second;
     return true;
+}
+
+std::vector<FeaturePlacer::Point> spreadStarts(const HeightField &terrain, const std::vector<FeaturePlacer::Point> &areas)
+{
+    using Point = FeaturePlacer::Point;
+    const int w = terrain.width(), h = terrain.height(), side = std::min(w, h);
+    // As far apart as the starts would be on a square grid of them filling half the map's side.
+    int columns = 1;
+    while (columns * columns < int(areas.size()))
+        ++columns;
+    const long spacing = side / (2 * columns);
+    const int margin = side / 8;
+    const int step = std::max(1, side / 128); // a coarse search is fine for a start position
+    auto squared = [](Point a, Point b) { return long(a.x - b.x) * (a.x - b.x) + long(a.y - b.y) * (a.y - b.y); };
+    auto nearest = [&](Point p, const std::vector<Point> &others) {
+        long best = std::numeric_limits<long>::max();
+        for (const Point &o : others)
+            best = std::min(best, squared(p, o));
+        return best;
+    };
+    std::vector<Point> starts;
+    for (const Point &area : areas) {
+        Point chosen = area;
+        if (!starts.empty() && nearest(area, starts) < spacing * spacing) {
+            long farthest = -1;
+            for (int y = margin; y < h - margin; y += step)
+                for (int x = margin; x < w - margin; x += step)
+                    if (terrain.isLand(x, y) && nearest({x, y}, starts) > farthest) {
+                        farthest = nearest({x, y}, starts);
+                        chosen = {x, y};
+                    }
+        }
+        starts.push_back(chosen);
+    }
+    return starts;
 }
 
 } // namespace tagen

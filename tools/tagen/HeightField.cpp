@@ -1,6 +1,6 @@
-#include "HeightField.h"
+#include "tagen/HeightField.h"
 
-#include "ValueNoise.h"
+#include "tagen/ValueNoise.h"
 
 #include <algorithm>
 

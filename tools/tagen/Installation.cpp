@@ -1,9 +1,9 @@
-#include "Installation.h"
+#include "tagen/Installation.h"
 
-#include "ArchivePacker.h"
-#include "Archives.h"
-#include "HeightField.h"
-#include "TntWriter.h"
+#include "tagen/ArchivePacker.h"
+#include "tagen/Archives.h"
+#include "tagen/HeightField.h"
+#include "tagen/TntWriter.h"
 
 #include "hpiutil/hpiutil.h"
 
@@ -29,13 +29,13 @@ constexpr const char *revisedMap = "Frost Bite"; // also present, revised, as a 
 
 std::vector<uint8_t> bytesOf(const std::string &text) { return {text.begin(), text.end()}; }
 
-// The mission description that the game keeps beside each map.
-std::string missionText(const MapPlan &plan)
+// The game's own archives hold files made on Windows; the community's maps come with either line end.
+std::string lineEndOf(const std::string &container)
 {
-    return "[GlobalHeader]\r\n\t{\r\n\tmissionname=" + plan.name + ";\r\n\tplanet=" +
-           (plan.world == World::Arctic ? "Arctic" : plan.world == World::Desert ? "Desert" : plan.world == World::Tropical ? "Tropical" : "Green") +
-           ";\r\n\tnumplayers=2, " + std::to_string(plan.starts) + ";\r\n\tsize=" + std::to_string(plan.width / 32) +
-           " x " + std::to_string(plan.height / 32) + ";\r\n\t}\r\n";
+    for (const char *own : {baseArchive, corpseArchive, storedArchive, coreContingency, worldsArchive})
+        if (container == own)
+            return "\r\n";
+    return "\n";
 }
 
 void writeFile(const std::filesystem::path &path, const std::vector<uint8_t> &bytes)
@@ -96,13 +96,16 @@ private:
         const Random random = m_random.fork(nameHash(plan.name));
         const HeightField terrain(plan, random.fork(1));
         FeaturePlacer placer(terrain, m_catalogue, plan.world, random.fork(2));
-        InstalledMap map{plan, plan.width, plan.height, placer.place(plan.starts), false};
-        const std::string file = plan.name + ".tnt";
+        InstalledMap map{plan, plan.width, plan.height, placer.place(plan.starts), false, demoFacts(plan),
+                         spreadStarts(terrain, placer.startAreas())};
+        const auto tnt = writeTnt(terrain, map.features, random.fork(3).next());
+        const auto ota = bytesOf(writeOta(plan, map.facts, map.starts, lineEndOf(plan.container)));
         if (plan.container == looseMaps) {
-            writeFile(m_options.folder / looseMaps / file, writeTnt(terrain, map.features, random.fork(3).next()));
+            writeFile(m_options.folder / looseMaps / (plan.name + ".tnt"), tnt);
+            writeFile(m_options.folder / looseMaps / (plan.name + ".ota"), ota);
         } else {
-            archive(plan.container).add("maps\\" + file, writeTnt(terrain, map.features, random.fork(3).next()));
-            archive(plan.container).add("maps\\" + plan.name + ".ota", bytesOf(missionText(plan)));
+            archive(plan.container).add("maps\\" + plan.name + ".tnt", tnt);
+            archive(plan.container).add("maps\\" + plan.name + ".ota", ota);
         }
         m_result.maps.push_back(std::move(map));
         if (plan.name == revisedMap)
@@ -115,9 +118,13 @@ private:
         FeaturePlacer placer(terrain, m_catalogue, plan.world, random.fork(4));
         MapPlan loosePlan = plan;
         loosePlan.container = looseMaps;
-        InstalledMap revision{loosePlan, plan.width, plan.height, placer.place(plan.starts + 1), false};
+        InstalledMap revision{loosePlan, plan.width, plan.height, placer.place(plan.starts + 1), false,
+                              demoFacts(loosePlan), spreadStarts(terrain, placer.startAreas())};
+        revision.facts.description += " Revised for one more player.";
         writeFile(m_options.folder / looseMaps / (plan.name + ".tnt"),
                   writeTnt(terrain, revision.features, random.fork(3).next()));
+        writeFile(m_options.folder / looseMaps / (plan.name + ".ota"),
+                  bytesOf(writeOta(loosePlan, revision.facts, revision.starts, lineEndOf(looseMaps))));
         m_result.maps[archived].shadowed = true;
         m_result.maps.push_back(std::move(revision));
     }
@@ -157,6 +164,45 @@ std::vector<MapPlan> demoMaps(bool small)
         {"Tamec Islands", 128, 128, World::Tropical, 0.55, 0, 2, outsideArchive},
         {"Proving Ground", 64, 64, World::Desert, 0.1, 1, 2, looseMaps},
     };
+}
+
+MapFacts demoFacts(const MapPlan &plan)
+{
+    // Worlds, winds and tides as map makers choose them: wind for the open and high maps, tides where the
+    // sea is large, acid and lava seas that hurt, and the game's usual 112 for gravity on most.
+    struct Entry {
+        const char *name;
+        MapFacts facts;
+    };
+    static const Entry entries[] = {
+        {"Lake Shore", {"A lake between two wooded shores, trees to reclaim along the water.", "Green Planet",
+                        18, 20, 800, 2200, 112, false, 0, 250}},
+        {"Red Canyon", {"Dry canyons around four plateaus, metal in the ravines.", "Desert", 4, 30, 1500, 3500,
+                        125, false, 0, 200}},
+        {"Hunter's Ridge", {"Jungle ridges with the wrecks of an old battle in the valleys.", "Lush", 20, 22,
+                            400, 1600, 100, false, 0, 300}},
+        {"Twin Plateaus", {"Two plateaus face each other across a windy valley.", "Green Planet", 10, 20, 2000,
+                           4000, 112, false, 0, 250}},
+        {"Ice Field", {"Frozen flats with steam vents under the ice.", "Ice", 15, 12, 2500, 5000, 90, false, 0,
+                       250}},
+        {"Great Divide", {"A continent split by a long sea, ten players.", "Green Planet", 25, 20, 1000, 3000,
+                          112, false, 0, 500}},
+        {"Archipelago", {"Islands in a warm sea, build ships or hovercraft early.", "Archipelago", 30, 20, 500,
+                         2500, 112, false, 0, 400}},
+        {"Dune Sea", {"Sand to the horizon, no water, strong wind.", "Desert", 0, 35, 2500, 5000, 130, false, 0,
+                      300}},
+        {"Frost Bite", {"A small frozen island for a quick duel.", "Ice", 12, 10, 1800, 3000, 112, false, 0,
+                        150}},
+        {"Tamec Crossing", {"River fords between four bases.", "Green Planet", 14, 20, 1200, 2600, 105, false, 0,
+                            250}},
+        {"Tamec Islands", {"Two islands in an acid sea.", "Acid", 22, 20, 0, 1000, 112, false, 10, 200}},
+        {"Proving Ground", {"A small test range among pools of lava.", "Lava", 0, 25, 0, 500, 150, true, 40,
+                            100}},
+    };
+    for (const Entry &entry : entries)
+        if (plan.name == entry.name)
+            return entry.facts;
+    return {"A generated map.", "Green Planet", 10, 20, 1000, 2000, 112, false, 0, 250};
 }
 
 Installation generateInstallation(const InstallOptions &options) { return Builder(options).run(); }

@@ -1,6 +1,6 @@
-#include "TileSet.h"
+#include "tagen/TileSet.h"
 
-#include "Random.h"
+#include "tagen/Random.h"
 
 #include <algorithm>
 

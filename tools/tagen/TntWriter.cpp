@@ -1,4 +1,4 @@
-#include "TntWriter.h"
+#include "tagen/TntWriter.h"
 
 #include <algorithm>
 #include <string>

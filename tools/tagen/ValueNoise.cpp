@@ -1,6 +1,6 @@
-#include "ValueNoise.h"
+#include "tagen/ValueNoise.h"
 
-#include "Random.h"
+#include "tagen/Random.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // tagen: writes a demo game installation (archives, feature definitions, maps) into a folder.
-#include "Installation.h"
+#include "tagen/Installation.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "archives/HPI.h"
+#include "gamefiles/HPI.h"
 
 struct CollectedMap {
     std::string name; // the map name as the console program is given it: the entry's name before ".tnt", then ".tnt"

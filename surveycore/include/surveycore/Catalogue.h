@@ -7,7 +7,7 @@
 #include <ostream>
 #include <span>
 
-#include "archives/HPI.h"
+#include "gamefiles/HPI.h"
 #include "tdf/FeatureDatabase.h"
 #include "tdf/FeatureFilter.h"
 

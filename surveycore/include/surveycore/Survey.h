@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "archives/HPI.h"
+#include "gamefiles/HPI.h"
 #include "imaging/Colour.h"
 #include "imaging/Image.h"
 #include "imaging/KernelFactory.h"

@@ -11,8 +11,10 @@
 #include "tdf/FeatureDatabase.h"
 
 struct CellTotals {
-    int64_t cells = 0; // map cells that hold a matching feature, whatever its weight
-    int64_t total = 0; // the sum of those cells' weights, the weights the markers are drawn with
+    // Map cells that hold a matching feature of a weight above 0. A feature of weight 0 (a tree in a
+    // survey of metal) gets no marker, and counting it would report features that carry nothing.
+    int64_t cells = 0;
+    int64_t total = 0; // the sum of the weights of every matching cell, the weights the markers are drawn with
 };
 
 // A pass of its own over the map's cells, row by row as the drawing loop goes, so that the drawing loop

@@ -1,0 +1,32 @@
+#include "frontend/RegistryWriter.h"
+
+#include "base/RegistryFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QString RegistryFilePath()
+{
+    return QString::fromStdString(base::registryFilePath());
+}
+
+void SaveRegistryString(const QString &hive, const QString &keyPath, const QString &valueName, const QString &text)
+{
+    const QString path = RegistryFilePath();
+    QByteArray old;
+    if (QFile file(path); file.open(QIODevice::ReadOnly))
+        old = file.readAll();
+    const auto updated = base::withRegistryValue(old.toStdString(),
+                                                 base::registryKey(hive.toStdString(), keyPath.toStdString()),
+                                                 valueName.toStdString(), text.toStdString());
+    if (!updated)
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(updated->data(), qint64(updated->size()));
+    file.commit();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The main window: the map list on the left, the survey picture in a scrollable view with its legend
+// on the right, and the menus. Loading it runs the start-up; closing it ends the program. The surveys
+// themselves are MapSurvey and AllMapsSurvey; the window only connects them to a progress dialog.
+#include "frontend/NotFoundDialog.h"
+#include "frontend/scan/ArchiveScan.h"
+#include "frontend/startpositions/StartPositions.h"
+#include "frontend/pictures/PictureRecord.h"
+#include "frontend/survey/SurveyBatch.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QScrollArea;
+class LegendFrame;
+class PictureBox;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The window's load: runs the start-up and shows the window unless the not-found window took over.
+    void load();
+    // Lists the maps of every archive of the game directory; run again after every change of directory.
+    void startUp();
+    void loadPicture(const QString &fileName);
+
+    QString gameDirectory() const { return m_gameDirectory; }
+    QListWidget *mapList() const { return m_mapList; }
+    QString selectedMapName() const;
+    // The check marks of the Options menu.
+    SurveyOptions surveyOptions() const;
+    QMenu *surveyMenu() const { return m_surveyMenu; }
+    const PictureRecord &picture() const { return m_picture; }
+    PictureBox *pictureView() const { return m_pictureView; }
+    QLabel *titleLabel() const { return m_titleLabel; }
+    NotFoundDialog *notFoundDialog() const { return m_notFoundDialog; }
+
+public slots:
+    void surveySelectedMap();
+    void surveyAllMaps();
+    void showStoredSurvey();
+    // Writes the gallery of every listed map with a stored survey into a folder the user chooses.
+    void exportGallery();
+    void changeGamePath();
+    void showUserGuide();
+    void showAbout();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    QAction *addMenuAction(QMenu *menu, const char *name, const QString &caption, bool checked = false);
+    void removeLeftoverPictures();
+    void showNotFound();
+    void listArchiveMaps(uint32_t archive, QListWidget *list);
+    void clearPicture();
+    // The start positions and the legend's totals of the map whose picture was just loaded.
+    void showMapDetails(const QString &map, const std::optional<QByteArray> &totals);
+    void refreshPicture();
+    void scrollToCorner();
+
+    QString m_gameDirectory;
+    ArchiveScan m_archiveScan;
+    PictureRecord m_picture;
+
+    QWidget *m_client = nullptr;
+    QListWidget *m_mapList = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    PictureBox *m_pictureView = nullptr;
+    LegendFrame *m_legend = nullptr;
+    QMenu *m_surveyMenu = nullptr;
+    QAction *m_metalAction = nullptr;
+    QAction *m_geosAction = nullptr;
+    QAction *m_reclaimMetalAction = nullptr;
+    QAction *m_reclaimEnergyAction = nullptr;
+    QAction *m_urbanAction = nullptr;
+    QAction *m_startPositionsAction = nullptr;
+    QList<StartPosition> m_startPositions; // of the shown picture's map
+    QPointer<NotFoundDialog> m_notFoundDialog;
+};

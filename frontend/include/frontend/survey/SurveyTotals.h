@@ -1,0 +1,39 @@
+#pragma once
+// What the console runs of a survey counted: per kind of survey, the map cells holding a matching
+// feature of a weight above 0 and the sum of the weights, read from the lines the runs appended to the
+// map's totals file.
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The four kinds of survey, in the order the legend and the gallery show them.
+enum class SurveyKind { ReclaimM, Metal, Geos, ReclaimE };
+constexpr std::array<SurveyKind, 4> kSurveyKinds{SurveyKind::ReclaimM, SurveyKind::Metal, SurveyKind::Geos,
+                                                 SurveyKind::ReclaimE};
+
+struct KindTotals {
+    qint64 cells = 0;
+    qint64 total = 0;
+};
+
+class SurveyTotals {
+public:
+    // From the totals file's lines: each line whose key, value and report are those of a kind's console
+    // run gives that kind's figures, a later line replacing an earlier one. Lines that are no JSON object
+    // of that form, or that belong to no kind, are passed over.
+    static SurveyTotals FromLines(const QByteArray &lines);
+
+    const std::optional<KindTotals> &Of(SurveyKind kind) const { return m_kinds[size_t(kind)]; }
+    bool IsEmpty() const;
+
+private:
+    std::array<std::optional<KindTotals>, 4> m_kinds;
+};
+
+// The kind's name as the legend and the Options menu show it, e.g. "Metal Patches".
+QString KindLabel(SurveyKind kind);
+// The legend text of a kind: its label, and with totals what they count, e.g.
+// "Metal Patches: 24 spots, 7200 metal" or "Geo Vents: 3 vents".
+QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals);

@@ -1,0 +1,58 @@
+#include "frontend/scan/ArchiveScan.h"
+
+#include "frontend/FileSystem.h"
+#include "frontend/FindFiles.h"
+
+#include <QFile>
+
+#include "hpiutil/hpiutil.h"
+
+const HiddenArchive &FirstHiddenArchive()
+{
+    static const HiddenArchive archive{QStringLiteral("TAMEChpi2000b.hpi"), QStringLiteral("TAMEChpi2000b.tmp")};
+    return archive;
+}
+
+const HiddenArchive &SecondHiddenArchive()
+{
+    static const HiddenArchive archive{QStringLiteral("Tamechpi2000.hpi"), QStringLiteral("Tamechpi2000.tmp")};
+    return archive;
+}
+
+void ArchiveScan::Hide(const QString &gameDirectory)
+{
+    if (!m_directories.contains(gameDirectory))
+        m_directories << gameDirectory;
+    if (RenameWithoutReplacing(gameDirectory, FirstHiddenArchive().closedName, FirstHiddenArchive().runningName))
+        RenameWithoutReplacing(gameDirectory, SecondHiddenArchive().closedName, SecondHiddenArchive().runningName);
+}
+
+void ArchiveScan::GiveBack()
+{
+    for (const QString &directory : m_directories) {
+        if (RenameWithoutReplacing(directory, FirstHiddenArchive().runningName, FirstHiddenArchive().closedName))
+            RenameWithoutReplacing(directory, SecondHiddenArchive().runningName, SecondHiddenArchive().closedName);
+    }
+}
+
+QStringList ArchiveScan::Collect(const QString &gameDirectory)
+{
+    QStringList archives;
+    for (const char *extension : {"hpi", "ufo", "gp3"})
+        archives << findFiles(gameDirectory, QLatin1String(extension));
+    return archives;
+}
+
+void ArchiveScan::Open(const QStringList &archives, const std::function<void(uint32_t archive)> &opened,
+                       const std::function<void(const QString &path)> &failed)
+{
+    for (const QString &path : archives) {
+        const uint32_t archive = HPIOpen(QFile::encodeName(path).constData());
+        if (archive == 0) {
+            failed(path);
+            continue;
+        }
+        opened(archive);
+        HPIClose(archive);
+    }
+}

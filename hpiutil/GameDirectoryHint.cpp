@@ -1,0 +1,52 @@
+#include "hpiutil/GameDirectoryHint.h"
+
+#include "base/RegistryFile.h"
+#include "hpiutil/GameSearch.h"
+#include "hpiutil/RecordedGameDirectory.h"
+#include "hpiutil/hpiutil.h"
+
+#include <optional>
+#include <vector>
+
+namespace hpiutil {
+
+namespace {
+
+std::string joined(const std::vector<std::string> &parts, const std::string &separator, const std::string &last)
+{
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == parts.size() ? last : separator) + parts[i];
+    return text;
+}
+
+} // namespace
+
+std::string gameDirectoryHint()
+{
+    const std::string registryFile = base::registryFilePath();
+    const std::string howToSet = "set it with \"Change TA install Path\" in Visual Prospectra's Options menu, or as " +
+                                 std::string(base::kGameDirectoryValue) + "=FOLDER under " +
+                                 base::registrySectionLine(base::registryKey(base::kMachineHive, base::kGameKeyPath)) +
+                                 " in " + registryFile;
+    const std::string recorded = recordedGameDirectory();
+    if (!recorded.empty()) {
+        // The user's choice is answered as it stands, so only what keeps it from being read is told.
+        const std::optional<std::string> problem = folderProblem(recorded, false);
+        if (!problem)
+            return {};
+        return "No game directory: " + recorded + ", recorded in " + registryFile + ", " + *problem + "; " +
+               howToSet;
+    }
+    GameSearchAccount account;
+    if (!searchedGameDirectory(HPI_MAX_NAME - 1, &account).empty())
+        return {};
+    std::string text = "No game directory: none recorded in " + registryFile;
+    if (!account.places.empty())
+        text += ", and no game found in " + joined(account.places, ", ", " or ");
+    for (const std::string &problem : account.problems)
+        text += "; " + problem;
+    return text + "; " + howToSet;
+}
+
+} // namespace hpiutil

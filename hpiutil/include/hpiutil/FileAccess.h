@@ -1,0 +1,37 @@
+// The few file operations the library needs, in one place: positioned reads of an open file and whole-file
+// reads. Files are written through base::ReplacingFile.
+#ifndef HPIUTIL_FILEACCESS_H
+#define HPIUTIL_FILEACCESS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hpiutil {
+
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+    ~ReadOnlyFile();
+
+    // A regular file only: a directory or a device is not an archive.
+    bool open(const std::string &path);
+    uint64_t size() const { return m_size; }
+    // Reads exactly count bytes at offset; false at the end of the file or on error.
+    bool readAt(uint64_t offset, void *buffer, size_t count) const;
+
+private:
+    int m_fd = -1;
+    uint64_t m_size = 0;
+};
+
+// The whole content of a regular file, or nothing (also when it is larger than limit bytes).
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string &path, uint64_t limit);
+
+} // namespace hpiutil
+
+#endif

@@ -1,0 +1,119 @@
+#include "surveycore/Catalogue.h"
+
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "gamefiles/DiskFiles.h"
+#include "base/xGeneral.h"
+#include "tdf/TDFParser.h"
+
+namespace {
+
+// Of the .gp3 archives only this one holds definitions the game itself uses; it comes last so it wins.
+const char *const kCataloguePatterns[] = {"*.ufo", "*.hpi", "*.ccx", "*.gpf", "rev31.gp3"};
+
+// The game nests "features" three levels deep; a library that let a directory list itself (or an entry
+// with an empty name) must not make the walk recurse without end.
+constexpr int kMaxDirectoryDepth = 64;
+
+// Gives a library resource back on every way out, errors included.
+template <typename Release> class Guard {
+public:
+    explicit Guard(Release release) : m_release(release) {}
+    ~Guard() { m_release(); }
+    Guard(const Guard &) = delete;
+    Guard &operator=(const Guard &) = delete;
+
+private:
+    Release m_release;
+};
+
+// Reads the files one after the other in the order of the walk, so that the databases, the counts, the
+// debug lines and the first error are those of that order.
+class CatalogueLoader {
+public:
+    CatalogueLoader(HPI &hpi, std::ostream *debugLines, std::span<const CatalogueSelection> selections)
+        : m_hpi(hpi), m_debugLines(debugLines), m_selections(selections) {}
+
+    void loadArchive(const std::string &nativePath, const std::string &shownPath);
+
+private:
+    void loadDirectory(uint32_t archive, const std::string &dir, int depth);
+    void loadFile(uint32_t archive, const std::string &path);
+
+    // Each line written and flushed at once, so that it keeps its place among the parser's own lines.
+    void debugLine(const std::string &text) {
+        *m_debugLines << text << '\n';
+        m_debugLines->flush();
+    }
+
+    HPI &m_hpi;
+    std::ostream *m_debugLines;
+    std::span<const CatalogueSelection> m_selections;
+};
+
+void CatalogueLoader::loadArchive(const std::string &nativePath, const std::string &shownPath) {
+    if (m_debugLines)
+        debugLine("Examining archive " + shownPath);
+    const uint32_t archive = m_hpi.HPIOpen(nativePath.c_str());
+    if (archive == 0)
+        throw xGeneral(shownPath, "Unable to open HPI Archive");
+    Guard closeArchive([&] { m_hpi.HPIClose(archive); });
+    loadDirectory(archive, "features", 0);
+}
+
+// Depth first: a subdirectory's whole tree comes before the next entry.
+void CatalogueLoader::loadDirectory(uint32_t archive, const std::string &dir, int depth) {
+    if (depth > kMaxDirectoryDepth)
+        throw xGeneral(dir, "Directory nesting too deep");
+    char name[HPI_MAX_NAME] = {};
+    int32_t type = 0, size = 0;
+    int32_t next = m_hpi.HPIDir(archive, 0, dir.c_str(), name, &type, &size);
+    while (next != 0) {
+        name[HPI_MAX_NAME - 1] = '\0';
+        const std::string child = dir + "\\" + name;
+        if (type != 0) {
+            loadDirectory(archive, child, depth + 1);
+        } else {
+            if (m_debugLines)
+                debugLine("Loading Features from " + child);
+            loadFile(archive, child);
+        }
+        next = m_hpi.HPIDir(archive, next, dir.c_str(), name, &type, &size);
+    }
+}
+
+void CatalogueLoader::loadFile(uint32_t archive, const std::string &path) {
+    char *bytes = m_hpi.HPIOpenFile(archive, path.c_str());
+    if (!bytes)
+        throw xGeneral(path, "Unable to load file from HPI archive");
+    Guard closeFile([&] { m_hpi.HPICloseFile(bytes); });
+    try {
+        // The library ends the block with a zero byte; the text ends at the first one.
+        for (const CatalogueSelection &selection : m_selections)
+            parseFeatureFile(std::string_view(bytes), selection.database, selection.filter, m_debugLines != nullptr);
+    } catch (const xGeneral &) {
+        throw xGeneral(path, "Parse failure");
+    }
+}
+
+} // namespace
+
+void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, std::ostream *debugLines) {
+    try {
+        // Always appended, even after a trailing separator, as the messages show it.
+        const std::string gameDir = hpi.gameDirectory() + "\\";
+        CatalogueLoader loader(hpi, debugLines, selections);
+        for (const char *pattern : kCataloguePatterns)
+            for (const gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, pattern))
+                loader.loadArchive(archive.nativePath, gameDir + archive.name);
+    } catch (const std::bad_alloc &) {
+        throw xGeneral("Out of memory");
+    }
+}
+
+void loadFeatureCatalogue(HPI &hpi, FeatureFilter &filter, FeatureDatabase &database, std::ostream *debugLines) {
+    const CatalogueSelection selection{filter, database};
+    loadFeatureCatalogue(hpi, std::span(&selection, 1), debugLines);
+}

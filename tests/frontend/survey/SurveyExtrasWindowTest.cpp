@@ -1,0 +1,172 @@
+// Totals, start positions and the gallery through the main window, with the real console program on a
+// generated game: the legend after a survey and on selection, the rings of a crafted .ota drawn on the
+// shown picture only, and "Export gallery…".
+#include "frontend/Dialogs.h"
+#include "frontend/GameDirectory.h"
+#include "frontend/LegendFrame.h"
+#include "frontend/MainWindow.h"
+#include "frontend/PictureBox.h"
+#include "frontend/FileSystem.h"
+#include "frontend/ProgramEnd.h"
+#include "SurveyGame.h"
+#include "frontend/ArchivedFile.h"
+#include "frontend/results/ResultArchive.h"
+#include "frontend/survey/SurveyFiles.h"
+#include "tests/common/OwnHome.h"
+
+#include "frontend/pictures/DrawPicture.h"
+#include "hpiutil/hpiutil.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QAction *action(QWidget *main, const char *name) {
+    return main->findChild<QAction *>(QLatin1String(name));
+}
+
+QString legendText(QWidget *main, const char *kind) {
+    return main->findChild<LegendFrame *>()->findChild<QLabel *>(QLatin1String(kind))->text();
+}
+
+// The first two start positions of the crafted .ota, in cells: rings at (10, 20) and (50, 40).
+const QByteArray kOta = "[GlobalHeader]\r\n{\r\n\t[Schema 0]\r\n\t{\r\n\t\t[specials]\r\n\t\t{\r\n"
+                        "\t\t\t[special0]\r\n\t\t\t{\r\n\t\t\t\tspecialwhat=StartPos1;\r\n\t\t\t\tXPos=160;\r\n"
+                        "\t\t\t\tZPos=320;\r\n\t\t\t}\r\n\t\t\t[special1]\r\n\t\t\t{\r\n\t\t\t\tspecialwhat=StartPos2;\r\n"
+                        "\t\t\t\tXPos=800;\r\n\t\t\t\tZPos=640;\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n}\r\n";
+
+}  // namespace
+
+class SurveyExtrasWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void totalsRingsAndGallery();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<testing_support::OwnHome> m_home;
+    std::unique_ptr<MainWindow> m_main;
+    QStringList m_messages;
+    QString m_folderAnswer;
+};
+
+void SurveyExtrasWindowTest::init() {
+    m_root = std::make_unique<QTemporaryDir>();
+    QDir root(m_root->path());
+    QVERIFY(root.mkpath("config") && root.mkpath("bin") && root.mkpath("game"));
+    m_home.reset();
+    m_home = std::make_unique<testing_support::OwnHome>(m_root->path().toStdString());
+    SetProgramDirectory(root.filePath("bin"));
+    QVERIFY(QFile::link(QStringLiteral(PROSPECTRA_BIN_DIR "/prospectra"), root.filePath("bin/prospectra")));
+    m_messages.clear();
+    SetMessageHook([this](QWidget *, const MessageRequest &request) { m_messages << request.text; });
+    SetFolderHook([this](QWidget *, const QString &) { return m_folderAnswer; });
+    SetProgramEndHook([](int) {});
+}
+
+void SurveyExtrasWindowTest::cleanup() {
+    m_main.reset();
+    SetMessageHook({});
+    SetFolderHook({});
+    SetProgramEndHook({});
+    m_root.reset();
+}
+
+void SurveyExtrasWindowTest::totalsRingsAndGallery() {
+    QDir root(m_root->path());
+    const QString game = root.filePath("game");
+    QVERIFY(BuildSurveyGame(game, {"Bay", "Crater", "Dunes"}));
+    // Crater's .ota beside its .tnt: the archive listing the map first (by name) holds both.
+    const uint32_t maps = HPIOpen(QFile::encodeName(game + "/maps.hpi").constData());
+    const std::optional<QByteArray> crater = ReadArchivedFile(maps, "maps\\Crater.tnt", 1 << 24);
+    HPIClose(maps);
+    QVERIFY(crater);
+    const uint32_t pack = HPICreate(QFile::encodeName(game + "/aa.hpi").constData(), nullptr);
+    QVERIFY(HPIAddFileFromMemory(pack, "maps\\Crater.tnt", crater->constData(), int32_t(crater->size())));
+    QVERIFY(HPIAddFileFromMemory(pack, "maps\\Crater.ota", kOta.constData(), int32_t(kOta.size())));
+    QVERIFY(HPIPackArchive(pack, HPI_METHOD_ZLIB));
+    SaveGameDirectory(game);
+    m_main = std::make_unique<MainWindow>();
+    m_main->load();
+    MainWindow *main = m_main.get();
+    QVERIFY(action(main, "mnuStartPositions")->isChecked());
+
+    // Survey every map: each result archive holds the picture and the totals, nothing is left behind.
+    const QSize size = main->size();
+    action(main, "mnuALL")->trigger();
+    for (const QString &map : {"Bay", "Crater", "Dunes"}) {
+        QVERIFY2(ReadStoredTotals(map), qPrintable(map));
+        QVERIFY(!QFile::exists(SurveyTotalsPath(map)));
+    }
+
+    // Selecting a map shows its totals beside each kind.
+    const QList<QListWidgetItem *> crated = main->mapList()->findItems("Crater", Qt::MatchExactly);
+    QVERIFY(!crated.isEmpty());
+    main->mapList()->setCurrentItem(crated.first());
+    QVERIFY(legendText(main, "Metal Patches").contains(QRegularExpression("^Metal Patches: [0-9]+ spots?, -?[0-9]+ metal$")));
+    QVERIFY(legendText(main, "Geo Vents").contains(QRegularExpression("^Geo Vents: [0-9]+ vents?$")));
+    QVERIFY(legendText(main, "Reclaimable Energy").startsWith("Reclaimable Energy: "));
+    QVERIFY(legendText(main, "Reclaimable Metal").startsWith("Reclaimable Metal: "));
+    // The longer texts fit the legend, which wraps them into more rows; the window keeps its size.
+    const LegendFrame *legend = main->findChild<LegendFrame *>();
+    for (const QLabel *label : legend->findChildren<QLabel *>()) {
+        QVERIFY2(legend->outline().adjusted(1, 1, -1, -1).contains(label->geometry()), qPrintable(label->text()));
+        QVERIFY(legend->width() > legend->outline().right());
+    }
+    QTest::qWait(50);
+    QCOMPARE(main->size(), size);
+
+    // The rings are drawn on the shown picture, never on the picture itself; the option takes them off.
+    const QImage stored = PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = main->pictureView()->surface().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), stored.size());
+    QVERIFY(shown.pixel(10 + 5, 20) != stored.pixel(10 + 5, 20));
+    QVERIFY(shown.pixel(50, 40 - 5) != stored.pixel(50, 40 - 5));
+    QCOMPARE(shown.pixel(63, 63), stored.pixel(63, 63));
+    action(main, "mnuStartPositions")->trigger();
+    QCOMPARE(main->pictureView()->surface().convertToFormat(QImage::Format_RGB32), stored);
+    action(main, "mnuStartPositions")->trigger();
+
+    // A single survey shows its totals at once; a map without a .ota gets no rings.
+    main->mapList()->setCurrentItem(main->mapList()->findItems("Bay", Qt::MatchExactly).first());
+    action(main, "mnuStart")->trigger();
+    QVERIFY(legendText(main, "Geo Vents").startsWith("Geo Vents: "));
+    QCOMPARE(main->pictureView()->surface().convertToFormat(QImage::Format_RGB32),
+             PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32));
+
+    // The gallery: refused for a folder in use, written into a new one.
+    QVERIFY(root.mkpath("used"));
+    QFile keep(root.filePath("used/keep.txt"));
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    m_folderAnswer = root.filePath("used");
+    action(main, "mnuGallery")->trigger();
+    QCOMPARE(m_messages.size(), 2);  // the all-maps survey's end, then the refusal
+    QVERIFY(m_messages.last().contains("is not empty"));
+    QCOMPARE(QDir(root.filePath("used")).entryList(QDir::Files), QStringList{"keep.txt"});
+
+    m_folderAnswer = root.filePath("gallery");
+    action(main, "mnuGallery")->trigger();
+    QVERIFY(m_messages.last().startsWith("The gallery of 3 maps is in "));
+    QFile page(root.filePath("gallery/index.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    QCOMPARE(html.count("<tr data-map="), 3);
+    for (const QString &file : {"01-Bay.png", "02-Crater.png", "03-Dunes.png", "02-Crater-small.png"})
+        QVERIFY2(html.contains("\"" + file + "\"") && QFile::exists(root.filePath("gallery/" + file)), qPrintable(file));
+    // Crater's picture as shown, rings and all; its two start positions in the table.
+    QCOMPARE(QImage(root.filePath("gallery/02-Crater.png")).convertToFormat(QImage::Format_RGB32).pixel(15, 20),
+             shown.pixel(15, 20));
+    QVERIFY(html.contains("data-value=\"2\">2</td></tr>"));
+}
+
+QTEST_MAIN(SurveyExtrasWindowTest)
+#include "SurveyExtrasWindowTest.moc"

@@ -1,0 +1,42 @@
+#include "SurveyGame.h"
+
+#include "tagen/ArchivePacker.h"
+#include "tagen/Archives.h"
+#include "tagen/FeatureCatalogue.h"
+#include "tagen/FeaturePlacer.h"
+#include "tagen/HeightField.h"
+#include "tagen/TntWriter.h"
+
+#include "hpiutil/hpiutil.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+bool BuildSurveyGame(const QString &folder, const QStringList &mapNames) {
+    const std::filesystem::path root(QFile::encodeName(folder).toStdString());
+    try {
+        tagen::FeatureCatalogue catalogue;
+        tagen::ArchivePacker features(root / "features.hpi", HPI_METHOD_ZLIB);
+        for (const auto &file : catalogue.files()) {
+            if (file.archive == tagen::ignoredArchive)
+                continue;
+            const std::string text = tagen::renderDefinitionFile(file, tagen::Random(7));
+            features.add(file.path, {text.begin(), text.end()});
+        }
+        features.write();
+        tagen::ArchivePacker maps(root / "maps.hpi", HPI_METHOD_ZLIB);
+        uint64_t seed = 1;
+        for (const QString &name : mapNames) {
+            const tagen::MapPlan plan{name.toStdString(), 64, 64, tagen::World::Green, 0.3, 1, 2, "maps.hpi"};
+            const tagen::Random random(++seed);
+            const tagen::HeightField terrain(plan, random.fork(1));
+            tagen::FeaturePlacer placer(terrain, catalogue, plan.world, random.fork(2));
+            maps.add("maps\\" + plan.name + ".tnt", tagen::writeTnt(terrain, placer.place(plan.starts), seed));
+        }
+        maps.write();
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}

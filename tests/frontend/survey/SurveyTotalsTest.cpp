@@ -1,0 +1,202 @@
+// The survey totals: the lines the console runs append, the legend texts made of them, and their place
+// in the map's result archive beside the picture, down to a real survey batch run by the shell.
+#include "frontend/GameDirectory.h"
+#include "frontend/FileSystem.h"
+#include "SurveyGame.h"
+#include "frontend/results/ResultArchive.h"
+#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyFiles.h"
+#include "frontend/survey/SurveyTotals.h"
+#include "tests/common/OwnHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray line(const char *key, const char *value, const char *report, qint64 cells, qint64 total) {
+    return QStringLiteral(R"({"map":"M.tnt","key":"%1","value":"%2","report":"%3","definitions":2,"cells":%4,"total":%5})")
+               .arg(key, value, report)
+               .arg(cells)
+               .arg(total)
+               .toUtf8() +
+           "\n";
+}
+
+// "cells/total" per kind in legend order, "-" for a kind without totals.
+QString figures(const SurveyTotals &totals) {
+    QStringList parts;
+    for (SurveyKind kind : kSurveyKinds) {
+        const std::optional<KindTotals> &of = totals.Of(kind);
+        parts << (of ? QStringLiteral("%1/%2").arg(of->cells).arg(of->total) : QStringLiteral("-"));
+    }
+    return parts.join(' ');
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(SurveyKind)
+Q_DECLARE_METATYPE(std::optional<KindTotals>)
+
+class SurveyTotalsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void linesByKind_data();
+    void linesByKind();
+    void everyBatchFilterHasItsKind();
+    void legendText_data();
+    void legendText();
+    void resultArchiveKeepsTheTotalsBesideThePicture();
+    void realSurveyBatchLeavesTotalsForEveryKind();
+};
+
+void SurveyTotalsTest::linesByKind_data() {
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("figures");
+    const QByteArray four = line("reclaimable", "1", "metal", 7, 34) + line("indestructible", "1", "metal", 24, 7200) +
+                            line("category", "steamvents", "", 3, 3) + line("reclaimable", "1", "energy", 7, 60);
+    QTest::newRow("all four kinds") << four << "7/34 24/7200 3/3 7/60";
+    QTest::newRow("nothing") << QByteArray() << "- - - -";
+    QTest::newRow("a later run of a kind replaces the earlier")
+        << line("category", "steamvents", "", 3, 3) + line("category", "steamvents", "", 5, 5) << "- - 5/5 -";
+    QTest::newRow("no line end after the last line") << line("category", "steamvents", "", 3, 3).chopped(1)
+                                                     << "- - 3/3 -";
+    QTest::newRow("filters of no kind, broken lines and wrong types are passed over")
+        << line("metal", "", "", 9, 9) + line("category", "steamvents", "energy", 1, 1) + "{\"key\":\n" +
+               "not json\n[1,2]\n" +
+               R"({"key":"reclaimable","value":1,"report":"metal","cells":1,"total":1})" "\n" +
+               R"({"key":"reclaimable","value":"1","report":"metal","cells":"7","total":1})" "\n" +
+               R"({"key":"reclaimable","value":"1","report":"metal","cells":2.5,"total":1})" "\n" +
+               line("indestructible", "1", "metal", 4, 12)
+        << "- 4/12 - -";
+    QTest::newRow("negative and large totals") << line("reclaimable", "1", "metal", 3, -9) +
+                                                      line("reclaimable", "1", "energy", 1, 4000000000)
+                                               << "3/-9 - - 1/4000000000";
+}
+
+void SurveyTotalsTest::linesByKind() {
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, figures);
+    const SurveyTotals totals = SurveyTotals::FromLines(lines);
+    QCOMPARE(::figures(totals), figures);
+    QCOMPARE(totals.IsEmpty(), figures == "- - - -");
+}
+
+// The survey batch's own arguments, read back as the console program writes them into its line, give the
+// kind of the same label.
+void SurveyTotalsTest::everyBatchFilterHasItsKind() {
+    const QList<SurveyJob> jobs = SurveyJobs(SurveyOptions{true, true, true, true, false});
+    QCOMPARE(jobs.size(), 4);
+    for (const SurveyJob &job : jobs) {
+        const QStringList words = job.Arguments.split(' ');
+        const auto after = [&](const QString &option) {
+            const qsizetype at = words.indexOf(option);
+            return at < 0 ? QString() : words.value(at + 1);
+        };
+        const QByteArray json = QStringLiteral(R"({"key":"%1","value":"%2","report":"%3","cells":1,"total":2})")
+                                    .arg(after("-k"), after("-v"), after("-r"))
+                                    .toUtf8();
+        const SurveyTotals totals = SurveyTotals::FromLines(json);
+        int kinds = 0;
+        for (SurveyKind kind : kSurveyKinds) {
+            if (!totals.Of(kind))
+                continue;
+            ++kinds;
+            QCOMPARE(KindLabel(kind), job.Label);
+        }
+        QCOMPARE(kinds, 1);
+    }
+}
+
+void SurveyTotalsTest::legendText_data() {
+    QTest::addColumn<SurveyKind>("kind");
+    QTest::addColumn<std::optional<KindTotals>>("totals");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("metal patches") << SurveyKind::Metal << std::optional(KindTotals{24, 7200})
+                                   << "Metal Patches: 24 spots, 7200 metal";
+    QTest::newRow("one patch") << SurveyKind::Metal << std::optional(KindTotals{1, 75}) << "Metal Patches: 1 spot, 75 metal";
+    QTest::newRow("reclaimable metal") << SurveyKind::ReclaimM << std::optional(KindTotals{7, 34})
+                                       << "Reclaimable Metal: 7 features, 34 metal";
+    QTest::newRow("reclaimable energy") << SurveyKind::ReclaimE << std::optional(KindTotals{1, 60})
+                                        << "Reclaimable Energy: 1 feature, 60 energy";
+    QTest::newRow("geo vents count only") << SurveyKind::Geos << std::optional(KindTotals{3, 3}) << "Geo Vents: 3 vents";
+    QTest::newRow("no geo vent") << SurveyKind::Geos << std::optional(KindTotals{0, 0}) << "Geo Vents: 0 vents";
+    QTest::newRow("no totals") << SurveyKind::ReclaimE << std::optional<KindTotals>() << "Reclaimable Energy";
+}
+
+void SurveyTotalsTest::legendText() {
+    QFETCH(SurveyKind, kind);
+    QFETCH(std::optional<KindTotals>, totals);
+    QFETCH(QString, text);
+    QCOMPARE(LegendText(kind, totals), text);
+}
+
+void SurveyTotalsTest::resultArchiveKeepsTheTotalsBesideThePicture() {
+    QTemporaryDir dir;
+    SetProgramDirectory(dir.path());
+    QVERIFY(QDir(dir.path()).mkpath("Archive"));
+    const QString map = QStringLiteral("Lava Run");
+    QCOMPARE(ReadStoredTotals(map), std::nullopt);  // no result archive at all
+
+    const QByteArray lines = line("indestructible", "1", "metal", 24, 7200);
+    QVERIFY(writeFile(SurveyPicturePath(map), "a picture"));
+    QVERIFY(writeFile(SurveyTotalsPath(map), lines));
+    QCOMPARE(SurveyTotalsPath(map), dir.filePath("Lava Run.json"));
+    StoreSurveyPicture(map, SurveyPicturePath(map), SurveyTotalsPath(map));
+    QCOMPARE(ReadStoredTotals(map), std::optional(lines));
+    QCOMPARE(ExtractStoredPicture(map), StoredPicture::Extracted);
+    QCOMPARE(ReadWholeFile(ViewingCopyPath(map)), QString("a picture"));
+
+    // A survey that left no totals (as the original program's) stores the picture alone.
+    QVERIFY(QFile::remove(SurveyTotalsPath(map)));
+    StoreSurveyPicture(map, SurveyPicturePath(map), SurveyTotalsPath(map));
+    QCOMPARE(ReadStoredTotals(map), std::nullopt);
+    QCOMPARE(ExtractStoredPicture(map), StoredPicture::Extracted);
+}
+
+// The batch of all four kinds, run by the shell with the real console program on a generated game: every
+// run appends its line, and the stored totals give every kind.
+void SurveyTotalsTest::realSurveyBatchLeavesTotalsForEveryKind() {
+    QTemporaryDir root;
+    QDir dir(root.path());
+    QVERIFY(dir.mkpath("config") && dir.mkpath("bin/Archive") && dir.mkpath("game"));
+    QVERIFY(BuildSurveyGame(dir.filePath("game"), {"Twin Lakes"}));
+    testing_support::OwnHome home(root.path().toStdString());
+    SaveGameDirectory(dir.filePath("game"));
+    SetProgramDirectory(dir.filePath("bin"));
+    QVERIFY(QFile::link(QStringLiteral(PROSPECTRA_BIN_DIR "/prospectra"), dir.filePath("bin/prospectra")));
+
+    const QString map = QStringLiteral("Twin Lakes");
+    QProcess shell;
+    shell.setWorkingDirectory(dir.filePath("bin"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", dir.filePath("bin") + ":" + environment.value("PATH"));
+    shell.setProcessEnvironment(environment);
+    shell.start("/bin/sh", {"-c", BatchText(map, SurveyJobs(SurveyOptions{true, true, true, true, false}))});
+    QVERIFY(shell.waitForFinished(120000));
+    QVERIFY(QFile::exists(SurveyPicturePath(map)));
+    QCOMPARE(QFile(SurveyTotalsPath(map)).size() > 0, true);
+
+    StoreSurveyPicture(map, SurveyPicturePath(map), SurveyTotalsPath(map));
+    const std::optional<QByteArray> stored = ReadStoredTotals(map);
+    QVERIFY(stored);
+    QCOMPARE(stored->count('\n'), 4);
+    const SurveyTotals totals = SurveyTotals::FromLines(*stored);
+    // The generated maps hold metal deposits, steam vents, rocks and trees.
+    for (SurveyKind kind : kSurveyKinds) {
+        QVERIFY2(totals.Of(kind) && totals.Of(kind)->cells > 0, qPrintable(KindLabel(kind)));
+        QVERIFY(LegendText(kind, totals.Of(kind)).startsWith(KindLabel(kind) + ": "));
+    }
+    QCOMPARE(totals.Of(SurveyKind::Geos)->total, totals.Of(SurveyKind::Geos)->cells);
+}
+
+QTEST_GUILESS_MAIN(SurveyTotalsTest)
+#include "SurveyTotalsTest.moc"

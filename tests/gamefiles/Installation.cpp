@@ -1,0 +1,69 @@
+#include "Installation.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/RegistryFile.h"
+#include "base/TempExtraction.h"
+#include "hpiutil/hpiutil.h"
+
+namespace fs = std::filesystem;
+
+Installation::Installation(bool recordGameDir) : m_home(m_dir.path()) {
+    m_top = m_dir.path().string();
+    m_gameDir = m_top + "/game";
+    m_workDir = m_top + "/work";
+    fs::create_directories(m_gameDir);
+    fs::create_directories(m_workDir);
+    fs::create_directories(m_home.registryFile().parent_path());
+    const std::string registry =
+        recordGameDir ? base::gameDirectoryRecord(m_gameDir)
+                      : base::registrySectionLine(base::registryKey(base::kMachineHive, base::kGameKeyPath)) + "\n";
+    writeFile(m_home.registryFile().string(), registry);
+    m_formerDir = fs::current_path().string();
+    fs::current_path(m_workDir);
+}
+
+Installation::~Installation() {
+    std::error_code ec;
+    fs::current_path(m_formerDir, ec);
+}
+
+void Installation::writeArchive(const std::string &path, const std::vector<ArchiveFile> &files, int method) {
+    uint32_t pack = HPICreate(path.c_str(), nullptr);
+    ASSERT_NE(pack, 0u) << path;
+    for (const ArchiveFile &file : files)
+        ASSERT_NE(HPIAddFileFromMemory(pack, file.innerPath.c_str(), file.content.data(),
+                                       int32_t(file.content.size())),
+                  0)
+            << file.innerPath;
+    ASSERT_NE(HPIPackArchive(pack, method), 0) << path;
+}
+
+void Installation::writeFile(const std::string &path, const std::string &content) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+std::string Installation::readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Installation::tempFilesLeft() const {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(m_workDir)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with(base::kTempExtractionPrefix))
+            names.push_back(name);
+    }
+    return names;
+}
