@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class State { Switch, Key, Value, Report, Map, Output, Path, Colour, Alpha, Beta, MarkerSize, Totals };
+enum class State { Switch, Key, Value, Report, Map, Output, Path, Colour, Alpha, Beta, MarkerSize, Totals, Game };
 
 struct Option {
     std::string_view shortForm; // empty for an option with a long form only
@@ -31,7 +31,7 @@ struct Option {
 };
 
 // Matched in this order; "-?" is a second short form of help.
-constexpr std::array<Option, 16> kOptions{{
+constexpr std::array<Option, 17> kOptions{{
     {"-k", "--key", State::Key, 0},
     {"-v", "--value", State::Value, 0},
     {"-r", "--report", State::Report, 0},
@@ -48,6 +48,7 @@ constexpr std::array<Option, 16> kOptions{{
     {"-h", "--help", State::Switch, 'h'},
     {"-?", "--help", State::Switch, 'h'},
     {"", "--totals", State::Totals, 0, true},
+    {"", "--game", State::Game, 0, true},
 }};
 
 struct NamedColour {
@@ -185,6 +186,11 @@ ParseOutcome parseArguments(int argc, char **argv) {
             break;
         case State::Totals:
             settings.totalsFile = std::string(argument);
+            state = State::Switch;
+            ++i;
+            break;
+        case State::Game:
+            settings.gameDirectory = std::string(argument);
             state = State::Switch;
             ++i;
             break;

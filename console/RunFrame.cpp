@@ -2,10 +2,13 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "console/CommandLine.h"
 #include "console/ConsoleOutput.h"
 #include "console/ProfilePass.h"
+#include "console/Settings.h"
 
 int runProspectra(int argc, char **argv) {
     // The process-wide objects come first; without the archive library there is no run, and no banner.
@@ -29,6 +32,8 @@ int runProspectra(int argc, char **argv) {
     case ParseOutcome::Run: break;
     }
 
+    if (const std::optional<std::string> &game = runSettings().gameDirectory)
+        hpi->useGameDirectory(*game);
     try {
         switch (runProfilingPass(process)) {
         case PassOutcome::Written: return kExitDone;

@@ -1,5 +1,6 @@
 #include "gamefiles/HPI.h"
 
+#include <atomic>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -13,8 +14,9 @@
 
 namespace {
 
-// Process-wide and never reset, so every extraction of a run gets a name of its own.
-uint64_t g_extractionCounter = 0;
+// Process-wide and never reset, so every extraction of a run gets a name of its own, also when several
+// archive objects extract at once.
+std::atomic<uint64_t> g_extractionCounter{0};
 
 
 std::string withBackslash(const std::string &root) {
@@ -78,11 +80,17 @@ HPI::HPI(const std::string &libraryName) {
     if (!m_library)
         throw xGeneral(libraryName, "Unable to load DLL");
     bindEntryPoints();
-    char directory[HPI_MAX_NAME] = {};
-    GetTADirectory(directory);
-    directory[HPI_MAX_NAME - 1] = '\0';
-    // Drive roots do not exist on this platform; the current and the game directory are the only roots.
-    m_roots = {".", directory};
+}
+
+const std::vector<std::string> &HPI::searchRoots() {
+    if (m_roots.empty()) {
+        char directory[HPI_MAX_NAME] = {};
+        GetTADirectory(directory);
+        directory[HPI_MAX_NAME - 1] = '\0';
+        // Drive roots do not exist on this platform; the current and the game directory are the only roots.
+        m_roots = {".", directory};
+    }
+    return m_roots;
 }
 
 void HPI::bindEntryPoints() {
@@ -133,7 +141,7 @@ HPI::~HPI() {
 }
 
 std::istream *HPI::open(const std::string &directory, const std::string &name, Extraction extraction) {
-    for (const std::string &root : m_roots) {
+    for (const std::string &root : searchRoots()) {
         std::string r = withBackslash(root);
         if (std::istream *s = openDOSPath(r + name))
             return s;

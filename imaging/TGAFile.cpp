@@ -139,6 +139,16 @@ bool TGAFile::read(const std::string &name) {
     return true;
 }
 
+void TGAFile::settle() {
+    const int32_t w = width(), h = height();
+    std::vector<uint8_t> bytes(size_t(3) * size_t(size()));
+    if (!bytes.empty())
+        storeBytes(&pixel(0, 0)->blue, int64_t(bytes.size()), bytes.data());
+    resize(w, h);
+    if (!bytes.empty())
+        loadBytes(bytes.data(), int64_t(bytes.size()), &pixel(0, 0)->blue);
+}
+
 bool TGAFile::write(const std::string &name) {
     if (width() > kLargestSide || height() > kLargestSide)
         throw xGeneral(name, "Picture too large for a TGA file (at most 65535 x 65535 pixels)");

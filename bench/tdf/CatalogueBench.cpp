@@ -17,7 +17,7 @@
 
 #include "ChunkReader.h"
 #include "gamefiles/HPI.h"
-#include "console/Catalogue.h"
+#include "surveycore/Catalogue.h"
 #include "hpiutil/hpiutil.h"
 #include "tdf/TDFParser.h"
 
@@ -160,10 +160,9 @@ bool benchmark(const Size &size) {
     Timing loading, parsing, reading, bare;
     for (int round = 0; round < size.rounds; ++round) {
         measure(loading, [&] {
-            RunSettings settings;
             FeatureFilter filter = reclaimableMetal();
             FeatureDatabase database;
-            loadFeatureCatalogue(hpi, settings, filter, database);
+            loadFeatureCatalogue(hpi, filter, database);
             examined = filter.examined;
         });
         measure(parsing, [&] {

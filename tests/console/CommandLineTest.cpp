@@ -95,6 +95,9 @@ const std::vector<Case> kCases = {
     // Our own long options must have their argument, unlike the design's own options.
     {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--totals"}, 1, "", "Missing argument: --totals\n" + kSeeHelp, 0},
     {{"--totals"}, 1, "", "Missing argument: --totals\n" + kSeeHelp, 0},
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--game"}, 1, "", "Missing argument: --game\n" + kSeeHelp, 0},
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--game", "/opt/ta"}, kAccepted, "", "", 0},
+    {{"-g", "/opt/ta"}, 1, "", "Unknown switch: -g\n" + kSeeHelp, 0},
     {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "-s"}, kAccepted, "", "", 0},
     {{"-t", "t.json"}, 1, "", "Unknown switch: -t\n" + kSeeHelp, 0},
     {{"--Totals", "t.json"}, 1, "", "Unknown switch: --Totals\n" + kSeeHelp, 0},
@@ -196,7 +199,7 @@ TEST(CommandLine, ShippedHelpFileNamesEveryOption) {
     std::ifstream in(std::string(PROSPECTRA_BIN_DIR) + "/Prospectra.txt");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char *option : {"--key", "--value", "--report", "--map", "--output", "--path", "--debug", "--yes",
-                               "--notext", "--colour", "--alpha", "--beta", "--markersize", "--help", "magenta", "--totals"})
+                               "--notext", "--colour", "--alpha", "--beta", "--markersize", "--help", "magenta", "--totals", "--game"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
@@ -255,17 +258,22 @@ TEST(CommandLine, SettingsTaken) {
     }
 }
 
-TEST(CommandLine, TotalsFileTaken) {
+TEST(CommandLine, TotalsFileAndGameDirectoryTaken) {
     struct Case {
         std::vector<std::string> args;
         std::optional<std::string> totals;
+        std::optional<std::string> game;
     };
     const std::vector<Case> cases = {
-        {{"-m", "x", "-o", "y", "-k", "k"}, std::nullopt},
-        {{"-m", "x", "-o", "y", "-k", "k", "--totals", "Lava Run.json"}, "Lava Run.json"},
-        {{"--totals", "-k", "-m", "x", "-o", "y", "-v", "1"}, "-k"}, // taken as it stands
-        {{"--totals", "a", "-m", "x", "--totals", "b", "-o", "y", "-k", "k"}, "b"},
-        {{"-m", "x", "-o", "y", "-k", "k", "--totals", ""}, ""},
+        {{"-m", "x", "-o", "y", "-k", "k"}, std::nullopt, std::nullopt},
+        {{"-m", "x", "-o", "y", "-k", "k", "--totals", "Lava Run.json"}, "Lava Run.json", std::nullopt},
+        {{"--totals", "-k", "-m", "x", "-o", "y", "-v", "1"}, "-k", std::nullopt}, // taken as it stands
+        {{"--totals", "a", "-m", "x", "--totals", "b", "-o", "y", "-k", "k"}, "b", std::nullopt},
+        {{"-m", "x", "-o", "y", "-k", "k", "--totals", ""}, "", std::nullopt},
+        {{"--game", "/games/Total Annihilation", "-m", "x", "-o", "y", "-k", "k"}, std::nullopt,
+         "/games/Total Annihilation"},
+        {{"--game", "-m", "-m", "x", "-o", "y", "-k", "k"}, std::nullopt, "-m"}, // taken as it stands
+        {{"--game", "a", "-m", "x", "--game", "b", "-o", "y", "-k", "k", "--totals", "t"}, "t", "b"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(describe(c.args));
@@ -276,6 +284,7 @@ TEST(CommandLine, TotalsFileTaken) {
         for (std::string &s : storage) argv.push_back(s.data());
         ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data()), 1);
         EXPECT_EQ(runSettings().totalsFile, c.totals);
+        EXPECT_EQ(runSettings().gameDirectory, c.game);
     }
 }
 

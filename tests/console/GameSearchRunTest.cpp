@@ -157,4 +157,24 @@ TEST(GameSearchRun, MapNotOpenedWithoutAGameDirectorySaysWhy) {
     }
 }
 
+// A run given --game surveys that directory whatever the library would answer, so a map not found there is
+// told without the library's account of its own directory, even when it has none.
+TEST(GameSearchRun, MapNotOpenedInTheGivenGameDirectoryTellsNoOtherDirectory) {
+    TempDir dir;
+    testing_support::OwnHome own(dir.path());
+    const fs::path work = dir.path() / "work", given = dir.path() / "given";
+    fs::create_directories(work);
+    writeGame(given);
+    testing_support::ChildOptions options;
+    options.workingDirectory = work.string();
+    const testing_support::ChildResult result = testing_support::runChild(
+        {std::string(PROSPECTRA_BIN_DIR) + "/prospectra", "-m", "Lost Lake.tnt", "-o", "out.tga", "-k", "category",
+         "-v", "steamvents", "--game", given.string()},
+        options);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "Unable to open map file: Lost Lake.tnt\n");
+    EXPECT_TRUE(result.out.ends_with("\tFeatures with category=steamvents: 1\nLoading map ...\n")) << result.out;
+    EXPECT_FALSE(fs::exists(work / "out.tga"));
+}
+
 } // namespace

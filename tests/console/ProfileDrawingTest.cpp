@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "console/ProfilePass.h"
+#include "surveycore/Survey.h"
 #include "base/xGeneral.h"
 #include "imaging/Font8x8.h"
 #include "imaging/KernelFactory.h"

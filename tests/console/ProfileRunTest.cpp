@@ -310,6 +310,7 @@ TEST_F(ProfileRun, ExitStatusTellsWhatHappened) {
         {"overwrite unanswered", other, "", 3, false},
         {"usage error", with(other, {"-x"}), "", 1, false},
         {"--totals without its file", with(other, {"--totals"}), "", 1, false},
+        {"--game without its directory", with(other, {"--game"}), "", 1, false},
         {"map missing", {"-m", "Nowhere.tnt", "-o", "out.tga", "-k", "metal"}, "", 2, false},
         {"totals file not writable", with(other, {"-y", "--totals", "no/such/folder/t.json"}), "", 2, true},
     };
@@ -323,6 +324,50 @@ TEST_F(ProfileRun, ExitStatusTellsWhatHappened) {
         EXPECT_EQ(result.status, c.status) << result.out << result.err;
         EXPECT_EQ(fs::exists(path("out.tga")) && Picture(path("out.tga")).id.isProfileOf("Other.tnt"), c.written);
     }
+}
+
+// --game names the game directory of this run: its archives give the definitions and the map, and the
+// recorded one plays no part; the current directory stays the first place a map is looked for.
+TEST_F(ProfileRun, GameDirectoryOfTheCommandLineReplacesTheRecordedOne) {
+    const std::string elsewhere = m_install.top() + "/other game 'dir'";
+    fs::create_directories(elsewhere);
+    Installation::writeArchive(elsewhere + "/totala1.hpi",
+                               {{"features\\demo.tdf", kDefinitions},
+                                {"maps\\Far Away.tnt", buildMap({"Rock1"}, {kRock})}});
+    const std::vector<std::string> farAway = {"-m", "Far Away.tnt", "-o", "far.tga", "-k", "reclaimable", "-v", "1"};
+    auto with = [](std::vector<std::string> args, const std::vector<std::string> &more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    struct Case {
+        const char *name;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"the map of the named directory", with(farAway, {"--game", elsewhere}), 0, ""},
+        {"given first", with({"--game", elsewhere}, farAway), 0, ""},
+        {"not in the recorded directory", farAway, 2, "Unable to open map file: Far Away.tnt\n"},
+        {"the recorded directory's map is not found",
+         {"-m", "Twin Lakes.tnt", "-o", "far.tga", "-k", "metal", "--game", elsewhere}, 2,
+         "Unable to open map file: Twin Lakes.tnt\n"},
+        {"a directory that does not exist has no archives",
+         with(farAway, {"--game", m_install.top() + "/nowhere"}), 2, "Unable to open map file: Far Away.tnt\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path("far.tga"));
+        const ChildResult result = run(c.args);
+        EXPECT_EQ(result.status, c.status) << result.out << result.err;
+        EXPECT_EQ(fs::exists(path("far.tga")), c.status == 0);
+        EXPECT_EQ(result.err, c.err);
+    }
+    // The definitions come from the named directory alone: one examined, the rock marker of weight 1.
+    const ChildResult counted = run(with(farAway, {"--game", elsewhere, "-r", "metal"}));
+    EXPECT_NE(counted.out.find("\tTotal features examined: 5\n"), std::string::npos) << counted.out;
+    EXPECT_NE(counted.out.find("\tFeatures with reclaimable=1: 2\n"), std::string::npos) << counted.out;
+    EXPECT_TRUE(Picture(path("far.tga")).id.isProfileOf("Far Away.tnt"));
 }
 
 std::vector<std::string> linesOf(const std::string &text) {

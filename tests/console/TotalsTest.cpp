@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/Totals.h"
+#include "surveycore/Totals.h"
 #include "tests/gamefiles/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"

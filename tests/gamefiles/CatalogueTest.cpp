@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "Installation.h"
 #include "gamefiles/HPI.h"
-#include "console/Catalogue.h"
+#include "surveycore/Catalogue.h"
 #include "base/xGeneral.h"
 #include "tdf/TDFLexer.h"
 
@@ -22,14 +23,12 @@ struct Outcome {
 };
 
 Outcome load(HPI &hpi, FeatureDatabase &database, const FeatureFilter &filterIn, bool debug) {
-    RunSettings settings;
-    settings.debug = debug;
     FeatureFilter filter = filterIn;
     Outcome outcome;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     try {
-        loadFeatureCatalogue(hpi, settings, filter, database);
+        loadFeatureCatalogue(hpi, filter, database, debug ? &std::cout : nullptr);
     } catch (const xGeneral &error) {
         outcome.error = error.what();
     }
@@ -91,6 +90,68 @@ TEST(Catalogue, PatternOrderDepthFirstWalkDebugLinesAndLaterArchivesWin) {
     // Without debug nothing is printed.
     FeatureDatabase quiet;
     EXPECT_EQ(load(hpi, quiet, metalFilter(), false).out, "");
+}
+
+// The four filters of a map survey in one walk: each ends with the database and count a load of its own
+// gives, later archives still winning, and a definition that several filters keep kept by each.
+TEST(Catalogue, SeveralFiltersInOneWalkEndAsTheirOwnLoads) {
+    Installation install;
+    const std::string g = install.gameDir();
+    const auto feature = [](const std::string &name, const std::string &fields) {
+        return "[" + name + "]\r\n{\r\n" + fields + "}\r\n";
+    };
+    Installation::writeArchive(g + "/a.hpi",
+                               {{"features\\rocks.tdf", feature("Rock", "\treclaimable=1;\r\n\tmetal=4;\r\n") +
+                                                        feature("Tree", "\treclaimable=1;\r\n\tenergy=7;\r\n")},
+                                {"features\\vents.tdf", feature("Vent", "\tcategory=steamvents;\r\n")}});
+    Installation::writeArchive(g + "/b.ufo", {{"features\\p.tdf", feature("Patch", "\tindestructible=1;\r\n\tmetal=9;\r\n")}});
+    Installation::writeArchive(g + "/rev31.gp3", {{"features\\r.tdf", feature("Rock", "\treclaimable=1;\r\n\tmetal=6;\r\n\tenergy=2;\r\n")}});
+
+    const std::vector<FeatureFilter> filters = {{"reclaimable", "1", "metal"}, {"indestructible", "1", "metal"},
+                                                {"category", "steamvents", ""}, {"reclaimable", "1", "energy"}};
+    const std::vector<std::string> names = {"Rock", "Tree", "Vent", "Patch"};
+    HPI hpi;
+    std::vector<FeatureFilter> together = filters;
+    std::vector<FeatureDatabase> databases(filters.size());
+    std::vector<CatalogueSelection> selections;
+    for (size_t i = 0; i < filters.size(); ++i)
+        selections.push_back({together[i], databases[i]});
+    loadFeatureCatalogue(hpi, selections);
+
+    for (size_t i = 0; i < filters.size(); ++i) {
+        SCOPED_TRACE(filters[i].key + "=" + filters[i].value + " " + filters[i].report);
+        FeatureFilter alone = filters[i];
+        FeatureDatabase own;
+        loadFeatureCatalogue(hpi, alone, own);
+        EXPECT_EQ(together[i].examined, alone.examined);
+        EXPECT_EQ(databases[i].size(), own.size());
+        for (const std::string &name : names) {
+            const FeatureRecord *mine = databases[i].find(name), *theirs = own.find(name);
+            ASSERT_EQ(mine == nullptr, theirs == nullptr) << name;
+            if (mine) {
+                EXPECT_EQ(mine->weight, theirs->weight) << name;
+            }
+        }
+    }
+    EXPECT_EQ(databases[0].find("Rock")->weight, 6);
+    EXPECT_EQ(databases[3].find("Rock")->weight, 2);
+    EXPECT_EQ(databases[1].size(), 1u);
+}
+
+// A game directory given to the archive object replaces the library's answer for the catalogue too.
+TEST(Catalogue, ReadsTheGameDirectoryTheArchivesAreGiven) {
+    Installation install;
+    const std::string other = install.gameDir() + "/../elsewhere";
+    std::filesystem::create_directories(other);
+    Installation::writeArchive(install.gameDir() + "/a.hpi", {{"features\\a.tdf", definition("A", 1)}});
+    Installation::writeArchive(other + "/b.hpi", {{"features\\b.tdf", definition("B", 2)}});
+    HPI hpi;
+    hpi.useGameDirectory(other);
+    FeatureDatabase database;
+    const Outcome outcome = load(hpi, database, metalFilter(), true);
+    EXPECT_EQ(outcome.out, "Examining archive " + other + "\\b.hpi\nLoading Features from features\\b.tdf\n");
+    EXPECT_EQ(database.size(), 1u);
+    EXPECT_NE(database.find("B"), nullptr);
 }
 
 TEST(Catalogue, NoArchivesGivesAnEmptyCatalogue) {
@@ -345,7 +406,7 @@ TEST(Catalogue, OverlongTokenAmongManyFilesEndsTheProcess) {
         {
             FeatureFilter filter = metalFilter();
             FeatureDatabase database;
-            loadFeatureCatalogue(hpi, RunSettings{}, filter, database);
+            loadFeatureCatalogue(hpi, filter, database);
         },
         testing::ExitedWithCode(1), "^fatal error - scanner input buffer overflow\n$");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging/Colour.h"
+#include "surveycore/Survey.h"
 #include "tdf/FeatureFilter.h"
 
 struct RunSettings {
@@ -20,6 +21,9 @@ struct RunSettings {
     bool debug = false;
     bool yes = false;
     std::optional<std::string> totalsFile; // --totals: where the run's totals line is appended
+    std::optional<std::string> gameDirectory; // --game: instead of the one the archive library finds
+
+    SurveyStyle style() const { return {markerColour, alpha, beta, markerSize, showText}; }
 };
 
 // The process-wide instances, alive from program start to program end.

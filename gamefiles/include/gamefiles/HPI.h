@@ -20,8 +20,9 @@ public:
     // The library's file name on this platform.
     static constexpr const char *libraryFileName = "libhpiutil.so";
 
-    // Binds the library (raises xGeneral when it cannot be loaded or lacks an entry point) and fixes the
-    // search roots: the current directory, then the game directory.
+    // Binds the library (raises xGeneral when it cannot be loaded or lacks an entry point). The search roots
+    // are the current directory, then the game directory: the one given to useGameDirectory, or else the
+    // one the library finds, asked on first use.
     HPI();
     explicit HPI(const std::string &libraryName);
     ~HPI();
@@ -44,10 +45,16 @@ public:
     // Gives a stream back; its temporary file, if any, is deleted.
     void close(std::istream *stream);
 
-    const std::vector<std::string> &searchRoots() const { return m_roots; }
-    // The game directory as the library reported it when this object was made; asked only then, so that
-    // every part of a run works on the same folder.
-    const std::string &gameDirectory() const { return m_roots[1]; }
+    // The search roots, asked of the library only once, on first use, so that every part of a run works on
+    // the same folder.
+    const std::vector<std::string> &searchRoots();
+    // The game directory of the search roots (empty when none was found).
+    const std::string &gameDirectory() { return searchRoots().back(); }
+    // This directory instead of the library's answer, for the rest of this object's life; without
+    // currentDirectoryFirst it is the only root.
+    void useGameDirectory(const std::string &directory, bool currentDirectoryFirst = true) {
+        m_roots = currentDirectoryFirst ? std::vector<std::string>{".", directory} : std::vector<std::string>{directory};
+    }
     // Why there is no game directory that can be read, as one line for the user; empty when there is one,
     // or when the library cannot tell.
     std::string gameDirectoryHint() const;
@@ -79,7 +86,7 @@ private:
     std::istream *adopt(std::unique_ptr<std::istream> stream);
 
     std::unique_ptr<gamefiles::SharedLibrary> m_library;
-    std::vector<std::string> m_roots;
+    std::vector<std::string> m_roots; // empty until first asked for
     std::map<std::istream *, std::unique_ptr<std::istream>> m_openStreams;
     std::map<std::istream *, std::string> m_tempFiles; // absolute paths
 };

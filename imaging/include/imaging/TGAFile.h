@@ -35,6 +35,11 @@ public:
     bool mayOverwrite(const std::string &name);
     void allowOverwrite(const std::string &name) { m_mayOverwrite.insert(name); }
 
+    // The picture as a later run reads it back from the file write() makes: every channel through its
+    // stored byte, and nothing else of the picture kept. Several surveys of one map go from one to the
+    // next this way without the file.
+    void settle();
+
     const std::array<uint8_t, kHeaderSize> &header() const { return m_header; }
 
     // When set, existing files are replaced without asking (--yes, or the answer a).

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/Settings.h"
 #include "gamefiles/HPI.h"
 #include "maps/OtaFile.h"
 #include "maps/StartShares.h"
+#include "tdf/FeatureFilter.h"
 #include "maps/TNTFile.h"
 #include "tdf/FeatureDatabase.h"
 
@@ -39,7 +39,7 @@ std::string jsonString(std::string_view bytes);
 // {"map":…,"key":…,"value":…,"report":…,"definitions":N,"cells":N,"total":N,
 //  "starts":[{"number":N,"x":N,"y":N,"cells":N,"total":N},…],"fairness":F or null} and a newline; the
 // fairness rounded to 3 decimals.
-std::string totalsLine(const RunSettings &settings, const FeatureFilter &filter, size_t definitions,
+std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, size_t definitions,
                        const CellTotals &totals);
 
 // Appends the line with one write in append mode, so that lines of runs sharing the file never

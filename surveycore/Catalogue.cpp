@@ -1,11 +1,10 @@
-#include "console/Catalogue.h"
+#include "surveycore/Catalogue.h"
 
 #include <new>
 #include <string>
 #include <string_view>
 
 #include "gamefiles/DiskFiles.h"
-#include "console/ConsoleOutput.h"
 #include "base/xGeneral.h"
 #include "tdf/TDFParser.h"
 
@@ -30,12 +29,12 @@ private:
     Release m_release;
 };
 
-// Reads the files one after the other in the order of the walk, so that the database, the count, the
+// Reads the files one after the other in the order of the walk, so that the databases, the counts, the
 // debug lines and the first error are those of that order.
 class CatalogueLoader {
 public:
-    CatalogueLoader(HPI &hpi, bool debug, FeatureFilter &filter, FeatureDatabase &database)
-        : m_hpi(hpi), m_debug(debug), m_filter(filter), m_database(database) {}
+    CatalogueLoader(HPI &hpi, std::ostream *debugLines, std::span<const CatalogueSelection> selections)
+        : m_hpi(hpi), m_debugLines(debugLines), m_selections(selections) {}
 
     void loadArchive(const std::string &nativePath, const std::string &shownPath);
 
@@ -43,15 +42,20 @@ private:
     void loadDirectory(uint32_t archive, const std::string &dir, int depth);
     void loadFile(uint32_t archive, const std::string &path);
 
+    // Each line written and flushed at once, so that it keeps its place among the parser's own lines.
+    void debugLine(const std::string &text) {
+        *m_debugLines << text << '\n';
+        m_debugLines->flush();
+    }
+
     HPI &m_hpi;
-    bool m_debug;
-    FeatureFilter &m_filter;
-    FeatureDatabase &m_database;
+    std::ostream *m_debugLines;
+    std::span<const CatalogueSelection> m_selections;
 };
 
 void CatalogueLoader::loadArchive(const std::string &nativePath, const std::string &shownPath) {
-    if (m_debug)
-        outLine("Examining archive " + shownPath);
+    if (m_debugLines)
+        debugLine("Examining archive " + shownPath);
     const uint32_t archive = m_hpi.HPIOpen(nativePath.c_str());
     if (archive == 0)
         throw xGeneral(shownPath, "Unable to open HPI Archive");
@@ -72,8 +76,8 @@ void CatalogueLoader::loadDirectory(uint32_t archive, const std::string &dir, in
         if (type != 0) {
             loadDirectory(archive, child, depth + 1);
         } else {
-            if (m_debug)
-                outLine("Loading Features from " + child);
+            if (m_debugLines)
+                debugLine("Loading Features from " + child);
             loadFile(archive, child);
         }
         next = m_hpi.HPIDir(archive, next, dir.c_str(), name, &type, &size);
@@ -87,7 +91,8 @@ void CatalogueLoader::loadFile(uint32_t archive, const std::string &path) {
     Guard closeFile([&] { m_hpi.HPICloseFile(bytes); });
     try {
         // The library ends the block with a zero byte; the text ends at the first one.
-        parseFeatureFile(std::string_view(bytes), m_database, m_filter, m_debug);
+        for (const CatalogueSelection &selection : m_selections)
+            parseFeatureFile(std::string_view(bytes), selection.database, selection.filter, m_debugLines != nullptr);
     } catch (const xGeneral &) {
         throw xGeneral(path, "Parse failure");
     }
@@ -95,16 +100,20 @@ void CatalogueLoader::loadFile(uint32_t archive, const std::string &path) {
 
 } // namespace
 
-void loadFeatureCatalogue(HPI &hpi, const RunSettings &settings, FeatureFilter &filter,
-                          FeatureDatabase &database) {
+void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, std::ostream *debugLines) {
     try {
         // Always appended, even after a trailing separator, as the messages show it.
         const std::string gameDir = hpi.gameDirectory() + "\\";
-        CatalogueLoader loader(hpi, settings.debug, filter, database);
+        CatalogueLoader loader(hpi, debugLines, selections);
         for (const char *pattern : kCataloguePatterns)
             for (const gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, pattern))
                 loader.loadArchive(archive.nativePath, gameDir + archive.name);
     } catch (const std::bad_alloc &) {
         throw xGeneral("Out of memory");
     }
+}
+
+void loadFeatureCatalogue(HPI &hpi, FeatureFilter &filter, FeatureDatabase &database, std::ostream *debugLines) {
+    const CatalogueSelection selection{filter, database};
+    loadFeatureCatalogue(hpi, std::span(&selection, 1), debugLines);
 }

@@ -1,4 +1,4 @@
-#include "console/Totals.h"
+#include "surveycore/Totals.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "base/xGeneral.h"
-#include "console/FeatureWeights.h"
+#include "surveycore/FeatureWeights.h"
 
 namespace {
 
@@ -145,12 +145,12 @@ std::string jsonString(std::string_view bytes) {
     return out + "\"";
 }
 
-std::string totalsLine(const RunSettings &settings, const FeatureFilter &filter, size_t definitions,
+std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, size_t definitions,
                        const CellTotals &totals) {
     std::string starts;
     for (const StartShare &share : totals.shares)
         starts += (starts.empty() ? "" : ",") + shareJson(share);
-    return "{\"map\":" + jsonString(settings.mapName) + ",\"key\":" + jsonString(filter.key) +
+    return "{\"map\":" + jsonString(mapName) + ",\"key\":" + jsonString(filter.key) +
            ",\"value\":" + jsonString(filter.value) + ",\"report\":" + jsonString(filter.report) +
            ",\"definitions\":" + std::to_string(definitions) + ",\"cells\":" + std::to_string(totals.cells) +
            ",\"total\":" + std::to_string(totals.total) + ",\"starts\":[" + starts + "],\"fairness\":" +

@@ -1,0 +1,71 @@
+#include "batch/BatchOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kUsage = "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] OUT-FOLDER";
+
+// More threads than this only wait on each other and the disk.
+constexpr long kMostJobs = 256;
+
+BatchParse usageError(std::ostream &err, const std::string &message) {
+    err << "prospectra-batch: " << message << '\n' << kUsage << '\n' << std::flush;
+    return BatchParse::UsageError;
+}
+
+} // namespace
+
+BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std::ostream &out, std::ostream &err) {
+    bool folderGiven = false;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+            out << kUsage << "\n\n"
+                << "Surveys every map of the game directory the four ways of Visual Prospectra's all-maps survey\n"
+                   "and writes each map's picture into OUT-FOLDER.\n\n"
+                   "  --game DIR   the game directory (default: the one recorded or found)\n"
+                   "  --jobs N     maps surveyed at once, 1 to 256 (default: one per processor core)\n"
+                   "  --force      survey every map again\n"
+                   "  --quiet      print only failures and the summary\n"
+                << std::flush;
+            return BatchParse::HelpShown;
+        }
+        if (!optionsEnded && (argument == "--game" || argument == "--jobs")) {
+            if (i + 1 >= argc)
+                return usageError(err, "missing argument: " + std::string(argument));
+            const char *value = argv[++i];
+            if (argument == "--game") {
+                options.gameDirectory = value;
+                continue;
+            }
+            char *end = nullptr;
+            errno = 0;
+            const long jobs = std::strtol(value, &end, 10);
+            if (*value == '\0' || *end != '\0' || errno != 0 || jobs < 1 || jobs > kMostJobs)
+                return usageError(err, "bad number of jobs: " + std::string(value) + " (1 to 256)");
+            options.jobs = int(jobs);
+        } else if (!optionsEnded && argument == "--force") {
+            options.force = true;
+        } else if (!optionsEnded && argument == "--quiet") {
+            options.quiet = true;
+        } else if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            return usageError(err, "unknown option: " + std::string(argument));
+        } else if (folderGiven) {
+            return usageError(err, "more than one output folder: " + std::string(argument));
+        } else if (argument.empty()) {
+            return usageError(err, "empty output folder name");
+        } else {
+            options.outFolder = argument;
+            folderGiven = true;
+        }
+    }
+    if (!folderGiven)
+        return usageError(err, "no output folder given");
+    return BatchParse::Run;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The batch's command line: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] OUT-FOLDER
+#include <optional>
+#include <ostream>
+#include <string>
+
+struct BatchOptions {
+    std::optional<std::string> gameDirectory; // --game: instead of the one the archive library finds
+    int jobs = 0;                             // --jobs: maps surveyed at once; 0 for one per core
+    bool force = false;                       // --force: every map again
+    bool quiet = false;                       // --quiet: only failures and the summary
+    std::string outFolder;
+};
+
+enum class BatchParse { Run, HelpShown, UsageError };
+
+// Fills options; prints the help on out, or a usage error on err.
+BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std::ostream &out, std::ostream &err);

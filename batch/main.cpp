@@ -1,0 +1,20 @@
+#include <exception>
+#include <iostream>
+
+#include "batch/BatchOptions.h"
+#include "batch/BatchRun.h"
+
+int main(int argc, char **argv) {
+    BatchOptions options;
+    switch (parseBatchArguments(argc, argv, options, std::cout, std::cerr)) {
+    case BatchParse::HelpShown: return kBatchDone;
+    case BatchParse::UsageError: return kBatchUsage;
+    case BatchParse::Run: break;
+    }
+    try {
+        return runBatch(options, std::cout, std::cerr);
+    } catch (const std::exception &error) {
+        std::cerr << "prospectra-batch: " << error.what() << '\n';
+        return kBatchSomeFailed;
+    }
+}

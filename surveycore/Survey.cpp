@@ -1,0 +1,140 @@
+#include "surveycore/Survey.h"
+
+#include <vector>
+
+#include "surveycore/FeatureWeights.h"
+#include "base/xGeneral.h"
+
+namespace {
+
+constexpr Colour kWhite = rgb(255, 255, 255);
+// Width and height are 16-bit fields of the picture file's header.
+constexpr int32_t kLargestPictureSide = 65535;
+
+void drawLabel(Image &picture, ProfileId &id, const std::string &text, const Colour &colour) {
+    picture.drawText(text.c_str(), 0, id.labelY(), colour);
+    id.nextLine();
+}
+
+} // namespace
+
+std::unique_ptr<OpenedMap> OpenedMap::open(HPI &hpi, const std::string &name) {
+    // Read from memory: a map is read whole, so a copy on disk would only be written and read back.
+    std::istream *stream = hpi.open("maps", name, HPI::Extraction::toMemory);
+    if (!stream)
+        return nullptr;
+    std::unique_ptr<OpenedMap> opened(new OpenedMap(hpi, stream));
+    if (stream->bad())
+        return nullptr;
+    TNTFile &map = opened->m_map;
+    map.setStream(*stream);
+    if (map.width() > kLargestPictureSide || map.height() > kLargestPictureSide)
+        throw xGeneral(name, "Map of " + std::to_string(map.width()) + " x " + std::to_string(map.height()) +
+                                 " cells is too large for a picture (at most 65535 x 65535)");
+    return opened;
+}
+
+PictureStart readPicture(TGAFile &picture, ProfileId &id, const std::string &fileName, const std::string &mapName) {
+    if (!picture.read(fileName))
+        return PictureStart::Fresh;
+    picture.extractData(id.data(), ProfileId::kSize);
+    if (id.isProfileOf(mapName)) {
+        picture.allowOverwrite(fileName);
+        return PictureStart::Continued;
+    }
+    id.reset();
+    return PictureStart::OtherPicture;
+}
+
+void preparePicture(TNTFile &map, const std::string &mapName, bool fresh, Image &picture, Image &markers,
+                    ProfileId &id) {
+    if (fresh) {
+        map.readTileAverages();
+        picture.resize(map.width(), map.height());
+    }
+    id.setMapName(mapName);
+    markers.resize(map.width(), map.height());
+}
+
+// One pass over the cells, row by row. A row the map serves from memory goes in one call per row; any other
+// row goes cell by cell, terrain before feature, so that errors come as the map reports them.
+void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, Image &markers, bool fresh,
+                 float alpha) {
+    const int32_t width = map.width();
+    const int32_t height = map.height();
+    std::vector<uint8_t> terrain(fresh ? size_t(int64_t(width) * height) : 0);
+    FeatureWeights weights(map.featureNames(), database);
+    for (int32_t y = 0; y < height; ++y) {
+        const int64_t first = int64_t(y) * width;
+        uint8_t *terrainRow = fresh ? terrain.data() + first : nullptr;
+        const uint16_t *features = nullptr;
+        if ((!fresh || map.terrainRow(y, terrainRow)) && (features = map.featureRow(y))) {
+            for (int32_t x = 0; x < width; ++x)
+                if (const float *weight = weights.of(features[x]))
+                    markers.setValue(int32_t(first + x), 0, *weight);
+            continue;
+        }
+        for (int32_t x = 0; x < width; ++x) {
+            if (fresh)
+                terrainRow[x] = map.getTerrainAt(x, y);
+            const std::string *name = map.getAnimationNameAt(first + x);
+            if (name && !name->empty()) {
+                if (const FeatureRecord *record = database.find(*name))
+                    markers.setValue(int32_t(first + x), 0, float(record->weight));
+            }
+        }
+    }
+    if (fresh)
+        picture.setScaledGreyLevels(terrain.data(), alpha);
+}
+
+void addMarkers(Image &picture, const Image &markers, const Image &kernel, float beta) {
+    picture.blendStampedValues(markers, kernel, 255, kWhite, Colour{beta, beta, beta});
+}
+
+void finishPicture(Image &picture, const Image &markers, const Image &kernel, const PictureLabels &labels,
+                   float beta, bool fresh, ProfileId &id) {
+    if (fresh && labels.show)
+        drawLabel(picture, id, labels.mapName, kWhite);
+    addMarkers(picture, markers, kernel, beta);
+    if (labels.show)
+        drawLabel(picture, id, labels.filter, labels.colour);
+    picture.embedData(id.data(), ProfileId::kSize);
+}
+
+std::string filterLabel(const FeatureFilter &filter) {
+    std::string label;
+    if (!filter.report.empty()) label = filter.report + ": ";
+    return label + filter.key + "=" + filter.value;
+}
+
+void finishSurvey(Image &picture, const Image &markers, KernelFactory &kernels, const std::string &mapName,
+                  const FeatureFilter &filter, const SurveyStyle &style, bool fresh, ProfileId &id) {
+    const PictureLabels labels{style.showText, mapName, filterLabel(filter), style.markerColour};
+    const Image *kernel = kernels.create(2, style.markerSize, style.markerColour, 0);
+    finishPicture(picture, markers, *kernel, labels, style.beta, fresh, id);
+    kernels.release(kernel);
+}
+
+void drawSurveys(TNTFile &map, const std::string &mapName, std::span<const SurveyRun> runs, TGAFile &picture,
+                 KernelFactory &kernels) {
+    ProfileId id;
+    bool first = true;
+    for (const SurveyRun &run : runs) {
+        const bool fresh = first;
+        if (!first) {
+            picture.settle();
+            id.reset();
+            picture.extractData(id.data(), ProfileId::kSize);
+            // A picture too small to hold its identifier is taken for another map's, and the next run's
+            // question whether to overwrite it goes unanswered: the picture stays as the last run left it.
+            if (!id.isProfileOf(mapName))
+                return;
+        }
+        first = false;
+        Image markers;
+        preparePicture(map, mapName, fresh, picture, markers, id);
+        surveyCells(map, run.database, picture, markers, fresh, run.style.alpha);
+        finishSurvey(picture, markers, kernels, mapName, run.filter, run.style, fresh, id);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Loading the feature catalogue: every definition file under "features" in every archive of the game
+// directory, parsed into the feature database under the filter. Archives are taken pattern by pattern
+// ("*.ufo", "*.hpi", "*.ccx", "*.gpf", then "rev31.gp3" alone), so definitions of later archives replace
+// earlier ones. Loose files play no part. Raises xGeneral when an archive cannot be opened, a file cannot be
+// read or a file fails to parse; the load ends there.
+#include <ostream>
+#include <span>
+
+#include "gamefiles/HPI.h"
+#include "tdf/FeatureDatabase.h"
+#include "tdf/FeatureFilter.h"
+
+// One filter and the database that receives what it keeps.
+struct CatalogueSelection {
+    FeatureFilter &filter;
+    FeatureDatabase &database;
+};
+
+// One walk of the archives for all selections: each file is read once and parsed once per selection, in
+// the order given, so every selection ends as a load of its own would leave it. With `debugLines`, every
+// archive and file read is listed there (and the parser reports supplied semicolons).
+void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections,
+                          std::ostream *debugLines = nullptr);
+
+void loadFeatureCatalogue(HPI &hpi, FeatureFilter &filter, FeatureDatabase &database,
+                          std::ostream *debugLines = nullptr);

@@ -1,0 +1,210 @@
+// prospectra-batch on a generated installation: every picture byte for byte what the front-end's four
+// console runs make of the map in an empty folder, whatever the number of jobs; and its usage errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tagen/Installation.h"
+#include "tests/gamefiles/Installation.h"
+#include "tests/common/MapBuilder.h"
+#include "batch/BatchOptions.h"
+#include "batch/MapCollection.h"
+#include "tests/common/ChildProcess.h"
+#include "tests/common/TempDir.h"
+
+namespace fs = std::filesystem;
+using testing_support::ChildResult;
+using testing_support::runChild;
+
+namespace {
+
+const std::string kBin = PROSPECTRA_BIN_DIR;
+
+std::string readFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs in an empty folder of its own, so that nothing of the test's working directory takes part, and
+// without any recorded game directory.
+ChildResult run(const std::string &program, const std::vector<std::string> &args, const fs::path &folder) {
+    fs::create_directories(folder);
+    std::vector<std::string> argv{kBin + "/" + program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    testing_support::ChildOptions options;
+    options.workingDirectory = folder.string();
+    options.environment = {"XDG_CONFIG_HOME=" + (folder / "no-config").string(), "HOME=" + folder.string()};
+    return runChild(argv, options);
+}
+
+// The batch's "NAME -> FILE" lines.
+std::map<std::string, std::string> picturesOf(const std::string &out) {
+    std::map<std::string, std::string> pictures;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t arrow = line.find(" -> "), open = line.find("] ");
+        if (arrow != std::string::npos && open != std::string::npos)
+            pictures[line.substr(open + 2, arrow - open - 2)] = line.substr(arrow + 4);
+    }
+    return pictures;
+}
+
+// The lines of the front-end's batch file for map NAME, run one after another in an empty folder.
+std::string fourRunPicture(const fs::path &game, const std::string &mapName, const fs::path &folder) {
+    const std::vector<std::vector<std::string>> surveys = {
+        {"-k", "reclaimable", "-v", "1", "-r", "metal", "-c", "red", "-n"},
+        {"-k", "indestructible", "-v", "1", "-r", "metal", "-c", "yellow", "-n"},
+        {"-k", "category", "-v", "steamvents", "-c", "blue", "-n"},
+        {"-k", "reclaimable", "-v", "1", "-r", "energy", "-c", "green", "-n"},
+    };
+    for (const std::vector<std::string> &survey : surveys) {
+        std::vector<std::string> args = {"-m", mapName, "-o", "picture.tga", "--game", game.string()};
+        args.insert(args.end(), survey.begin(), survey.end());
+        const ChildResult result = run("prospectra", args, folder);
+        // 3: a picture too small for its hidden identifier is taken for another map's, and the question
+        // whether to overwrite it goes unanswered.
+        EXPECT_TRUE(result.status == 0 || result.status == 3) << mapName << "\n" << result.out << result.err;
+    }
+    return readFile(folder / "picture.tga");
+}
+
+TEST(Batch, PicturesEqualTheFourConsoleRunsWhateverTheJobs) {
+    TempDir top;
+    const fs::path game = top.path() / "game";
+    tagen::InstallOptions install;
+    install.folder = game;
+    install.small = true;
+    const tagen::Installation installation = tagen::generateInstallation(install);
+
+    const ChildResult one = run("prospectra-batch", {"--game", game.string(), "--jobs", "1", "out1"}, top.path() / "a");
+    const ChildResult two = run("prospectra-batch", {"--game", game.string(), "--jobs", "3", "out3"}, top.path() / "b");
+    ASSERT_EQ(one.status, 0) << one.out << one.err;
+    ASSERT_EQ(two.status, 0) << two.out << two.err;
+    const std::map<std::string, std::string> pictures = picturesOf(one.out);
+    EXPECT_EQ(picturesOf(two.out), pictures);
+    // A loose map and an archived one of the same name are one map.
+    std::set<std::string> names;
+    for (const tagen::InstalledMap &map : installation.maps)
+        names.insert(map.plan.name + ".tnt");
+    EXPECT_EQ(pictures.size(), names.size());
+    for (const std::string &name : names)
+        EXPECT_EQ(pictures.count(name), 1u) << name;
+
+    int checked = 0;
+    for (const auto &[name, file] : pictures) {
+        SCOPED_TRACE(name);
+        const std::string batch = readFile(top.path() / "a" / "out1" / file);
+        EXPECT_EQ(readFile(top.path() / "b" / "out3" / file), batch);
+        EXPECT_EQ(fourRunPicture(game, name, top.path() / ("runs" + std::to_string(checked++))), batch);
+    }
+}
+
+// Hand-made maps at the edges: names no path or file name may take as they stand, a map smaller than its
+// picture's hidden identifier, and a damaged map, which fails alone.
+TEST(Batch, HostileNamesTinyAndDamagedMaps) {
+    TempDir top;
+    const fs::path game = top.path() / "game";
+    fs::create_directories(game);
+    testing_support::MapPlan plan;
+    plan.width = 32;
+    plan.height = 32;
+    plan.featureNames = {"Rock", "Vent"};
+    plan.features = {{3, 4, 0}, {20, 9, 1}};
+    plan.tileGraphics = {std::string(1024, char(90))};
+    testing_support::MapPlan tiny = plan;
+    tiny.width = tiny.height = 2;
+    tiny.features = {{1, 1, 0}};
+    const std::vector<std::string> hostile = {"Quote's \"<script>alert(1)\"", "two  spaces", "Caf\xc3\xa9 & Bar",
+                                              "-n", "$(touch pwned)"};
+    // Left out of the collection: a name that could lead a path out of its folder (the archive writer
+    // refuses "..", which the table of entry names below holds).
+    const std::vector<std::string> refused = {"x</script>"};
+    std::vector<ArchiveFile> files = {{"features\\all.tdf", "[Rock]\r\n{\r\n\treclaimable=1;\r\n\tmetal=5;\r\n}\r\n"
+                                                               "[Vent]\r\n{\r\n\tcategory=steamvents;\r\n}\r\n"},
+                                      {"maps\\Tiny.tnt", testing_support::buildMap(tiny)},
+                                      {"maps\\Damaged.tnt", "not a map at all"}};
+    for (const std::string &name : hostile)
+        files.push_back({"maps\\" + name + ".tnt", testing_support::buildMap(plan)});
+    for (const std::string &name : refused)
+        files.push_back({"maps\\" + name + ".tnt", testing_support::buildMap(plan)});
+    Installation::writeArchive((game / "totala1.hpi").string(), files);
+
+    const ChildResult batch = run("prospectra-batch", {"--game", game.string(), "--jobs", "2", "out"}, top.path() / "a");
+    EXPECT_EQ(batch.status, 1) << batch.out << batch.err;
+    EXPECT_NE(batch.err.find("Failed: Damaged.tnt: "), std::string::npos) << batch.err;
+    EXPECT_NE(batch.out.find("6 of 7 maps surveyed, 1 failed\n"), std::string::npos) << batch.out;
+    const std::map<std::string, std::string> pictures = picturesOf(batch.out);
+    EXPECT_EQ(pictures.size(), 6u);
+    int checked = 0;
+    for (const auto &[name, file] : pictures) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(file.find_first_not_of("0123456789-_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ."), std::string::npos);
+        EXPECT_EQ(fourRunPicture(game, name, top.path() / ("runs" + std::to_string(checked++))),
+                  readFile(top.path() / "a" / "out" / file));
+    }
+    // Only the pictures were written, and only into the output folder.
+    size_t written = 0;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(top.path())) {
+        if (entry.is_regular_file() && entry.path().parent_path() != game && entry.path().extension() == ".tga" &&
+            entry.path().filename() != "picture.tga") {
+            EXPECT_EQ(entry.path().parent_path(), top.path() / "a" / "out") << entry.path();
+            ++written;
+        }
+    }
+    EXPECT_EQ(written, 6u);
+    EXPECT_FALSE(fs::exists(top.path() / "a" / "pwned"));
+}
+
+TEST(Batch, UsageErrorsEndWithStatusTwo) {
+    TempDir top;
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::string usage = "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] OUT-FOLDER\n";
+    const std::vector<Case> cases = {
+        {{}, "prospectra-batch: no output folder given\n" + usage},
+        {{"out", "more"}, "prospectra-batch: more than one output folder: more\n" + usage},
+        {{"--jobs", "0", "out"}, "prospectra-batch: bad number of jobs: 0 (1 to 256)\n" + usage},
+        {{"--jobs", "2x", "out"}, "prospectra-batch: bad number of jobs: 2x (1 to 256)\n" + usage},
+        {{"--jobs", "257", "out"}, "prospectra-batch: bad number of jobs: 257 (1 to 256)\n" + usage},
+        {{"out", "--game"}, "prospectra-batch: missing argument: --game\n" + usage},
+        {{"-j", "2", "out"}, "prospectra-batch: unknown option: -j\n" + usage},
+        {{"out"}, "prospectra-batch: no game directory found; give one with --game DIR\n"},
+        {{"--game", (top.path() / "none").string(), "out"},
+         "prospectra-batch: no game directory " + (top.path() / "none").string() + "\n"},
+    };
+    for (const Case &c : cases) {
+        const ChildResult result = run("prospectra-batch", c.args, top.path() / "work");
+        EXPECT_EQ(result.status, 2) << c.err;
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_FALSE(fs::exists(top.path() / "work" / "out")) << c.err;
+    }
+}
+
+// Names of a map folder entry: what may become a map of the collection, and what could lead out of a folder.
+TEST(Batch, MapNamesOfEntries) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Lava Run.tnt", "Lava Run"},
+        {"SHORE.TNT", "SHORE"},
+        {"Quote's \"<script>\".tnt", "Quote's \"<script>\""},
+        {"Caf\xc3\xa9.tnt", "Caf\xc3\xa9"},
+        {".tnt", ""},
+        {"notes.txt", ""},
+        {"..\\up.tnt", ""},
+        {"a/b.tnt", ""},
+        {"tab\there.tnt", ""},
+        {"two..dots.tnt", ""},
+    };
+    for (const auto &[entry, stem] : cases)
+        EXPECT_EQ(mapStemOfEntry(entry), stem) << entry;
+}
+
+} // namespace
