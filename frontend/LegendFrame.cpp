@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -74,12 +75,17 @@ LegendFrame::LegendFrame(QWidget *parent) : QFrame(parent)
         text->setObjectName(text->text());
         text->setMinimumWidth(entry.textWidth);
         m_texts[i] = text;
+        m_squares[i] = square;
+        // A click on the entry is the legend's.
+        square->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *pair = new QHBoxLayout;
         pair->setSpacing(kSquareToText);
         pair->addWidget(square);
         pair->addWidget(text);
         m_entries->addItem(pair);
     }
+    setToolTip(QStringLiteral("Click a kind to show each start's share of its survey on the rings"));
     resize(kFirstSize);
     setMinimumHeight(kFirstSize.height());
     entriesChanged();
@@ -93,7 +99,7 @@ QRect LegendFrame::outline() const
 void LegendFrame::showTotals(const SurveyTotals &totals)
 {
     for (size_t i = 0; i < std::size(legendEntries); ++i)
-        m_texts[i]->setText(LegendText(legendEntries[i].kind, totals.Of(legendEntries[i].kind)));
+        m_texts[i]->setText(LegendTextWithFairness(legendEntries[i].kind, totals.Of(legendEntries[i].kind)));
     entriesChanged();
     update();
 }
@@ -106,6 +112,31 @@ void LegendFrame::entriesChanged()
     setMaximumWidth(sizeHint().width());
     updateGeometry();
     fitHeight();
+}
+
+void LegendFrame::chooseKind(std::optional<SurveyKind> kind)
+{
+    m_chosen = kind;
+    // Underlined, which takes no room that the entries' wrapping would have to give.
+    for (size_t i = 0; i < std::size(legendEntries); ++i) {
+        QFont font = m_texts[i]->font();
+        font.setUnderline(kind == legendEntries[i].kind);
+        m_texts[i]->setFont(font);
+    }
+    emit kindChosen(kind);
+}
+
+void LegendFrame::mousePressEvent(QMouseEvent *event)
+{
+    QFrame::mousePressEvent(event);
+    for (size_t i = 0; i < std::size(legendEntries); ++i) {
+        const QRect entry = m_squares[i]->geometry().united(m_texts[i]->geometry());
+        if (entry.contains(event->position().toPoint())) {
+            const SurveyKind kind = legendEntries[i].kind;
+            chooseKind(m_chosen == kind ? std::nullopt : std::optional(kind));
+            return;
+        }
+    }
 }
 
 QSize LegendFrame::sizeHint() const

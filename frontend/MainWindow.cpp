@@ -2,6 +2,7 @@
 
 #include "frontend/AboutDialog.h"
 #include "frontend/ChangePathDialog.h"
+#include "frontend/FactsPane.h"
 #include "frontend/Dialogs.h"
 #include "frontend/FindFiles.h"
 #include "frontend/GameDirectory.h"
@@ -20,6 +21,7 @@
 #include "frontend/survey/SurveyTotals.h"
 #include "frontend/survey/AllMapsSurvey.h"
 #include "frontend/survey/MapSurvey.h"
+#include "frontend/startpositions/Territories.h"
 
 #include "frontend/pictures/DrawPicture.h"
 #include "frontend/pictures/LoadPictureFile.h"
@@ -47,6 +49,7 @@ constexpr int ListHeight = 574;
 constexpr int ViewportSide = 509;
 constexpr int LegendHeight = 41;
 constexpr int LabelHeight = 16;
+constexpr int FactsGap = 4;
 
 void showBatchStartFailure(QWidget *parent)
 {
@@ -89,8 +92,12 @@ void MainWindow::buildControls()
     m_mapList->setFixedWidth(ListWidth);
     m_mapList->setMinimumHeight(ListHeight);
     connect(m_mapList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+        if (row >= 0) {
+            readSelectedMap();
             showStoredSurvey();
+        } else {
+            m_facts->showFacts(std::nullopt, std::nullopt);
+        }
     });
     connect(m_mapList, &QListWidget::itemDoubleClicked, this, &MainWindow::surveySelectedMap);
 
@@ -135,11 +142,16 @@ void MainWindow::buildControls()
     // Rows the legend's entries need beyond its first two come out of the viewport, so that the window
     // keeps the size the user gave it and its smallest size stays what it always was.
     const int viewportHeight = m_scrollArea->minimumHeight();
-    const auto giveRoomToLegend = [this, viewportHeight](int height) {
-        m_scrollArea->setMinimumHeight(viewportHeight - (height - LegendHeight));
+    // The facts pane under the legend takes its room from the viewport too.
+    m_facts = new FactsPane(m_client);
+    const auto giveRoom = [this, viewportHeight] {
+        const int facts = m_facts->isHidden() ? 0 : m_facts->height() + FactsGap;
+        m_scrollArea->setMinimumHeight(viewportHeight - (m_legend->minimumHeight() - LegendHeight) - facts);
     };
-    connect(m_legend, &LegendFrame::neededHeightChanged, this, giveRoomToLegend);
-    giveRoomToLegend(m_legend->minimumHeight());
+    connect(m_legend, &LegendFrame::neededHeightChanged, this, giveRoom);
+    connect(m_facts, &FactsPane::neededHeightChanged, this, giveRoom);
+    giveRoom();
+    connect(m_legend, &LegendFrame::kindChosen, this, [this] { m_pictureView->update(); });
 
     // The map list with its label on the left; the title, the picture and the legend on the right.
     auto *left = new QVBoxLayout;
@@ -152,6 +164,8 @@ void MainWindow::buildControls()
     right->addWidget(m_scrollArea, 1);
     right->addSpacing(7);
     right->addWidget(m_legend, 0, Qt::AlignLeft);
+    right->addSpacing(FactsGap);
+    right->addWidget(m_facts);
     auto *columns = new QHBoxLayout(m_client);
     columns->setContentsMargins(8, 8, 5, 5);
     columns->setSpacing(7);
@@ -193,6 +207,12 @@ void MainWindow::buildMenus()
     m_urbanAction = addMenuAction(options, "mnuUrban", QStringLiteral("Urban Map Mode"));
     m_startPositionsAction = addMenuAction(options, "mnuStartPositions", QStringLiteral("Show start positions"), true);
     connect(m_startPositionsAction, &QAction::toggled, this, &MainWindow::refreshPicture);
+    m_territoriesAction = addMenuAction(options, "mnuTerritories", QStringLiteral("Show territories"));
+    m_territoriesAction->setCheckable(true);
+    connect(m_territoriesAction, &QAction::toggled, this, [this] {
+        updateTerritories();
+        m_pictureView->update();
+    });
     connect(addMenuAction(options, "mnuInstall", QStringLiteral("Change TA install Path")), &QAction::triggered,
             this, &MainWindow::changeGamePath);
 
@@ -288,20 +308,56 @@ void MainWindow::refreshPicture()
     const QSize size(std::max(m_picture.Width, 0), std::max(m_picture.Height, 0));
     m_pictureView->resize(border + size);
     QPainter painter(&m_pictureView->newSurface(size));
-    if (m_startPositionsAction->isChecked() && !m_startPositions.isEmpty())
-        painter.drawImage(0, 0, DrawStartRings(PictureImage(m_picture), m_startPositions));
-    else
-        DrawPicture(painter, m_picture);
+    DrawPicture(painter, m_picture);
     painter.end();
+    m_pictureView->setOverlay([this](QPainter &over) { paintOverlay(over); });
     m_pictureView->update();
+}
+
+void MainWindow::paintOverlay(QPainter &painter) const
+{
+    const PictureToScreen toScreen = [this](const QPointF &point) { return m_pictureView->toScreen(point); };
+    if (m_territoriesAction->isChecked())
+        PaintTerritoryBorders(painter, m_territories, toScreen);
+    if (!m_startPositionsAction->isChecked() || m_startPositions.isEmpty())
+        return;
+    QStringList labels;
+    if (const std::optional<SurveyKind> kind = m_legend->chosenKind())
+        if (const std::optional<KindTotals> &totals = m_totals.Of(*kind))
+            labels = ShareLabels(m_startPositions, totals->starts);
+    const QSize picture(std::max(m_picture.Width, 0), std::max(m_picture.Height, 0));
+    PaintStartRings(painter, m_startPositions, RingRadius(picture), toScreen, labels);
+}
+
+void MainWindow::updateTerritories()
+{
+    m_territories.clear();
+    if (m_territoriesAction->isChecked())
+        m_territories = TerritoryBorders(m_startPositions, QSize(m_picture.Width, m_picture.Height));
+}
+
+void MainWindow::readSelectedMap()
+{
+    m_readMap = selectedMapName();
+    m_mapFiles = ReadMapFiles(ArchiveScan::Collect(m_gameDirectory), m_readMap);
+    m_facts->showFacts(m_mapFiles.ota ? readMapFacts(std::string_view(m_mapFiles.ota->constData(),
+                                                                      size_t(m_mapFiles.ota->size())))
+                                      : MapFacts(),
+                       m_mapFiles.cells);
 }
 
 void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArray> &totals)
 {
-    m_legend->showTotals(totals ? SurveyTotals::FromLines(*totals) : SurveyTotals());
+    m_totals = totals ? SurveyTotals::FromLines(*totals) : SurveyTotals();
+    m_legend->showTotals(m_totals);
+    if (map != m_readMap) {
+        m_readMap = map;
+        m_mapFiles = ReadMapFiles(ArchiveScan::Collect(m_gameDirectory), map);
+    }
     m_startPositions.clear();
-    if (const std::optional<QByteArray> ota = ReadMapOta(ArchiveScan::Collect(m_gameDirectory), map))
-        m_startPositions = ParseStartPositions(*ota, QSize(m_picture.Width, m_picture.Height));
+    if (m_mapFiles.ota)
+        m_startPositions = ParseStartPositions(*m_mapFiles.ota, QSize(m_picture.Width, m_picture.Height));
+    updateTerritories();
     refreshPicture();
 }
 
@@ -310,6 +366,9 @@ void MainWindow::loadPicture(const QString &fileName)
     m_pictureView->hide();
     m_titleLabel->setText(selectedMapName() + QStringLiteral(" geological survey"));
     clearPicture();
+    // What was drawn over the last map's picture waits for this map's details.
+    m_startPositions.clear();
+    m_territories.clear();
     LoadPictureFile(fileName, m_picture,
                     {[this](QMessageBox::Icon icon, const QString &title, const QString &text) {
                          ShowMessage(m_pictureView, {title, text, icon});
@@ -417,7 +476,8 @@ void MainWindow::showStoredSurvey()
     switch (ExtractStoredPicture(map)) {
     case StoredPicture::None:
         m_pictureView->hide();
-        m_legend->showTotals(SurveyTotals());
+        m_totals = SurveyTotals();
+        m_legend->showTotals(m_totals);
         break;
     case StoredPicture::Failed:
         break;

@@ -21,10 +21,18 @@ QImage &PictureBox::newSurface(const QSize &size)
     return m_surface;
 }
 
+void PictureBox::setOverlay(Overlay overlay)
+{
+    m_overlay = std::move(overlay);
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
     if (m_surface.isNull())
         return;
     QPainter painter(this);
     painter.drawImage(0, 0, m_surface);
+    if (m_overlay)
+        m_overlay(painter);
 }

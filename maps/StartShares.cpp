@@ -10,21 +10,36 @@ std::vector<StartShare> emptyShares(const std::vector<MapStart> &starts) {
     return shares;
 }
 
-void addToShares(std::vector<StartShare> &shares, int32_t x, int32_t y, int64_t weight) {
-    if (weight <= 0 || shares.empty())
-        return;
-    // Squared distances in whole numbers: exact, so that ties are ties.
+namespace {
+
+// Squared distances in whole numbers: exact, so that ties are ties.
+template <class StartAt>
+size_t nearestOf(size_t count, int32_t x, int32_t y, StartAt startAt) {
     size_t nearest = 0;
     int64_t best = -1;
-    for (size_t i = 0; i < shares.size(); ++i) {
-        const int64_t dx = int64_t(shares[i].start.x) - x;
-        const int64_t dy = int64_t(shares[i].start.y) - y;
+    for (size_t i = 0; i < count; ++i) {
+        const MapStart &start = startAt(i);
+        const int64_t dx = int64_t(start.x) - x;
+        const int64_t dy = int64_t(start.y) - y;
         const int64_t d = dx * dx + dy * dy;
         if (best < 0 || d < best) {
             best = d;
             nearest = i;
         }
     }
+    return nearest;
+}
+
+} // namespace
+
+size_t nearestStart(const std::vector<MapStart> &starts, int32_t x, int32_t y) {
+    return nearestOf(starts.size(), x, y, [&](size_t i) -> const MapStart & { return starts[i]; });
+}
+
+void addToShares(std::vector<StartShare> &shares, int32_t x, int32_t y, int64_t weight) {
+    if (weight <= 0 || shares.empty())
+        return;
+    const size_t nearest = nearestOf(shares.size(), x, y, [&](size_t i) -> const MapStart & { return shares[i].start; });
     ++shares[nearest].cells;
     shares[nearest].total += weight;
 }

@@ -3,6 +3,7 @@
 #include "frontend/MapNames.h"
 #include "frontend/ArchivedFile.h"
 
+#include "base/ByteReader.h"
 #include "hpiutil/hpiutil.h"
 
 #include <QFile>
@@ -14,51 +15,101 @@ namespace {
 
 // A map's .ota is a few kilobytes; anything far larger is no .ota of a map.
 constexpr int32_t kMaxOtaSize = 1 << 20;
+// The .tnt header's width and height, after its first field.
+constexpr int32_t kTntSizeEnd = 12;
 
-}  // namespace
-
-std::optional<QByteArray> ReadMapOta(const QStringList &archives, const QString &mapName) {
+// Calls `read` with the first of the archives whose "Maps" directory lists the map; false when none does.
+template <class Read>
+bool readFromMapArchive(const QStringList &archives, const QString &mapName, Read read) {
     for (const QString &path : archives) {
         const uint32_t archive = HPIOpen(QFile::encodeName(path).constData());
         if (archive == 0)
             continue;
-        std::optional<QByteArray> ota;
         const bool holdsMap = ArchiveMapNames(archive).contains(mapName);
         if (holdsMap)
-            ota = ReadArchivedFile(archive, "Maps\\" + QFile::encodeName(mapName) + ".ota", kMaxOtaSize);
+            read(archive, "Maps\\" + QFile::encodeName(mapName));
         HPIClose(archive);
         if (holdsMap)
-            return ota;
+            return true;
     }
-    return std::nullopt;
+    return false;
 }
 
-QImage DrawStartRings(const QImage &picture, const QList<StartPosition> &positions) {
-    if (positions.isEmpty() || picture.isNull())
-        return picture;
-    QImage marked = picture.convertToFormat(QImage::Format_RGB32);
+std::optional<QSize> tntCells(const QByteArray &start) {
+    base::ByteReader in(std::span(reinterpret_cast<const uint8_t *>(start.constData()), size_t(start.size())));
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!(in.skip(4) && in.i32le(width) && in.i32le(height)) || width <= 0 || height <= 0)
+        return std::nullopt;
+    return QSize(width, height);
+}
+
+}  // namespace
+
+std::optional<QByteArray> ReadMapOta(const QStringList &archives, const QString &mapName) {
+    std::optional<QByteArray> ota;
+    readFromMapArchive(archives, mapName, [&](uint32_t archive, const QByteArray &stem) {
+        ota = ReadArchivedFile(archive, stem + ".ota", kMaxOtaSize);
+    });
+    return ota;
+}
+
+MapFiles ReadMapFiles(const QStringList &archives, const QString &mapName) {
+    MapFiles files;
+    readFromMapArchive(archives, mapName, [&](uint32_t archive, const QByteArray &stem) {
+        files.ota = ReadArchivedFile(archive, stem + ".ota", kMaxOtaSize);
+        if (const std::optional<QByteArray> start = ReadArchivedFileStart(archive, stem + ".tnt", kTntSizeEnd))
+            files.cells = tntCells(*start);
+    });
+    return files;
+}
+
+int RingRadius(const QSize &picture) {
     // Rings in proportion to the map, readable on the smallest and not swamping the largest.
-    const int radius = std::clamp(std::min(marked.width(), marked.height()) / 24, 5, 16);
-    QPainter painter(&marked);
+    return std::clamp(std::min(picture.width(), picture.height()) / 24, 5, 16);
+}
+
+void PaintStartRings(QPainter &painter, const QList<StartPosition> &positions, int radius,
+                     const PictureToScreen &toScreen, const QStringList &labels) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font = painter.font();
     font.setPixelSize(std::max(8, radius + radius / 2));
     font.setBold(true);
     painter.setFont(font);
-    for (const StartPosition &position : positions) {
-        const QPointF centre(position.cell.x() + 0.5, position.cell.y() + 0.5);
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        const StartPosition &position = positions[i];
+        const QPointF centre = toScreen(QPointF(position.cell.x() + 0.5, position.cell.y() + 0.5));
         // A dark edge under a white ring: visible on bright terrain and dark alike.
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::black, 4));
         painter.drawEllipse(centre, radius, radius);
         painter.setPen(QPen(Qt::white, 2));
         painter.drawEllipse(centre, radius, radius);
-        const QRectF box(centre.x() - 2 * radius, centre.y() - 2 * radius, 4 * radius, 4 * radius);
-        const QString number = QString::number(position.number);
+        const QString label = i < labels.size() ? labels[i] : QString::number(position.number);
+        QRectF box(centre.x() - 2 * radius, centre.y() - 2 * radius, 4 * radius, 4 * radius);
+        // A label longer than the ring sits on a dark plate, which the ring's number needs not.
+        if (painter.fontMetrics().horizontalAdvance(label) > 4 * radius) {
+            const QRectF text = painter.fontMetrics().boundingRect(label);
+            box = QRectF(0, 0, text.width() + radius, text.height()).translated(-1, -1);
+            box.moveCenter(centre);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 160));
+            painter.drawRoundedRect(box, 3, 3);
+        }
         painter.setPen(Qt::black);
-        painter.drawText(box.translated(1, 1), Qt::AlignCenter, number);
+        painter.drawText(box.translated(1, 1), Qt::AlignCenter, label);
         painter.setPen(Qt::white);
-        painter.drawText(box, Qt::AlignCenter, number);
+        painter.drawText(box, Qt::AlignCenter, label);
     }
+    painter.restore();
+}
+
+QImage DrawStartRings(const QImage &picture, const QList<StartPosition> &positions) {
+    if (positions.isEmpty() || picture.isNull())
+        return picture;
+    QImage marked = picture.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&marked);
+    PaintStartRings(painter, positions, RingRadius(marked.size()), [](const QPointF &point) { return point; });
     return marked;
 }

@@ -1,8 +1,11 @@
 #include "frontend/survey/SurveyTotals.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+
+#include <cmath>
 
 namespace {
 
@@ -42,6 +45,27 @@ std::optional<qint64> wholeNumber(const QJsonValue &value) {
     return qint64(number);
 }
 
+// The line's "starts": all of them, or none when any is not an object of a number and two whole counts.
+QList<StartTotal> startTotals(const QJsonValue &value) {
+    QList<StartTotal> starts;
+    for (const QJsonValue &item : value.toArray()) {
+        const QJsonObject start = item.toObject();
+        const std::optional<qint64> number = wholeNumber(start.value(QStringLiteral("number")));
+        const std::optional<qint64> cells = wholeNumber(start.value(QStringLiteral("cells")));
+        const std::optional<qint64> total = wholeNumber(start.value(QStringLiteral("total")));
+        if (!number || *number < 1 || *number > 10 || !cells || !total)
+            return {};
+        starts.append({int(*number), *cells, *total});
+    }
+    return starts;
+}
+
+std::optional<double> fairnessOf(const QJsonValue &value) {
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+        return std::nullopt;
+    return value.toDouble();
+}
+
 }  // namespace
 
 SurveyTotals SurveyTotals::FromLines(const QByteArray &lines) {
@@ -59,7 +83,9 @@ SurveyTotals SurveyTotals::FromLines(const QByteArray &lines) {
             if (holdsText(object, QStringLiteral("key"), filter.key) &&
                 holdsText(object, QStringLiteral("value"), filter.value) &&
                 holdsText(object, QStringLiteral("report"), filter.report))
-                totals.m_kinds[size_t(filter.kind)] = KindTotals{*cells, *total};
+                totals.m_kinds[size_t(filter.kind)] =
+                    KindTotals{*cells, *total, startTotals(object.value(QStringLiteral("starts"))),
+                               fairnessOf(object.value(QStringLiteral("fairness")))};
         }
     }
     return totals;
@@ -86,5 +112,12 @@ QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals) {
     if (*filter.report)
         text += QStringLiteral(", ") + QString::number(totals->total) + QLatin1Char(' ') +
                 QLatin1String(filter.report);
+    return text;
+}
+
+QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals) {
+    QString text = LegendText(kind, totals);
+    if (totals && totals->fairness)
+        text += QStringLiteral(", fairness ") + QString::number(*totals->fairness, 'f', 2);
     return text;
 }

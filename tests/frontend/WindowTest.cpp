@@ -327,7 +327,8 @@ void WindowTest::windowAndLayout()
                         "mnuGallery=Export gallery…",
                         "mnuOptions=Options: mnuMetal=Metal Patches, mnuGeos=Geo Vents, mnuReclaimM=Reclaimable Metal, "
                         "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, "
-                        "mnuStartPositions=Show start positions, mnuInstall=Change TA install Path",
+                        "mnuStartPositions=Show start positions, mnuTerritories=Show territories, "
+                        "mnuInstall=Change TA install Path",
                         "mnuHelp=Help: mnuGuide=User Guide, mnuAbout=About"}));
     QCOMPARE(action(main, "mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
     const char *checked[] = {"mnuMetal", "mnuGeos", "mnuReclaimM", "mnuReclaimE"};

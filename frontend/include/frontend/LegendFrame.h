@@ -5,6 +5,7 @@
 #include <QFrame>
 
 #include <array>
+#include <optional>
 
 class FlowLayout;
 class QLabel;
@@ -20,7 +21,13 @@ public:
     // Beside each kind its cells and total for the shown map ("Metal Patches: 24 spots, 7200 metal"), or
     // its name alone when the survey left no totals for it. The entries wrap into as many rows as the
     // legend's width needs.
+    // Each kind's fairness follows its totals when the survey counted one.
     void showTotals(const SurveyTotals &totals);
+
+    // The kind whose entry was clicked last, none when no entry is chosen or the chosen one was clicked
+    // again: the rings show each start's share of that survey.
+    std::optional<SurveyKind> chosenKind() const { return m_chosen; }
+    void chooseKind(std::optional<SurveyKind> kind);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -31,10 +38,12 @@ public:
 signals:
     // The height the entries need at the legend's present width, whenever it changes.
     void neededHeightChanged(int height);
+    void kindChosen(std::optional<SurveyKind> kind);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void entriesChanged();
@@ -42,4 +51,6 @@ private:
 
     FlowLayout *m_entries = nullptr;
     std::array<QLabel *, 4> m_texts{};
+    std::array<QWidget *, 4> m_squares{};
+    std::optional<SurveyKind> m_chosen;
 };

@@ -7,6 +7,7 @@
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/pictures/PictureRecord.h"
 #include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyTotals.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -18,6 +19,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QScrollArea;
+class FactsPane;
 class LegendFrame;
 class PictureBox;
 
@@ -42,6 +44,7 @@ public:
     const PictureRecord &picture() const { return m_picture; }
     PictureBox *pictureView() const { return m_pictureView; }
     QLabel *titleLabel() const { return m_titleLabel; }
+    FactsPane *factsPane() const { return m_facts; }
     NotFoundDialog *notFoundDialog() const { return m_notFoundDialog; }
 
 public slots:
@@ -67,7 +70,12 @@ private:
     void clearPicture();
     // The start positions and the legend's totals of the map whose picture was just loaded.
     void showMapDetails(const QString &map, const std::optional<QByteArray> &totals);
+    // Reads the selected map's .ota and size once, for its facts and its start positions.
+    void readSelectedMap();
     void refreshPicture();
+    // The rings, their labels and the territories over the shown picture, as the options ask.
+    void paintOverlay(QPainter &painter) const;
+    void updateTerritories();
     void scrollToCorner();
 
     QString m_gameDirectory;
@@ -87,6 +95,12 @@ private:
     QAction *m_reclaimEnergyAction = nullptr;
     QAction *m_urbanAction = nullptr;
     QAction *m_startPositionsAction = nullptr;
+    QAction *m_territoriesAction = nullptr;
+    FactsPane *m_facts = nullptr;
+    QString m_readMap;  // the map whose files m_mapFiles holds
+    MapFiles m_mapFiles;
     QList<StartPosition> m_startPositions; // of the shown picture's map
+    QList<QLine> m_territories;            // their borders, while shown
+    SurveyTotals m_totals;                 // of the shown picture
     QPointer<NotFoundDialog> m_notFoundDialog;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Each start position's share of a survey, and how evenly the survey is shared out between the starts.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,12 +15,16 @@ struct StartShare {
     bool operator==(const StartShare &) const = default;
 };
 
+// The index, in `starts`, of the start nearest to the cell by straight-line distance between cell
+// coordinates; of equally near starts the first, which is the lower number for starts in number order.
+// `starts` must not be empty. Shares and the territories drawn on a map both ask this one question.
+size_t nearestStart(const std::vector<MapStart> &starts, int32_t x, int32_t y);
+
 // One share per start, in the starts' order, all empty.
 std::vector<StartShare> emptyShares(const std::vector<MapStart> &starts);
 
-// Counts the cell into the share of the start nearest to it by straight-line distance between cell
-// coordinates when its weight is above 0; of equally near starts the first, which is the lower number for
-// starts in number order. Cells of weight 0 or less belong to nobody; without starts nothing happens.
+// Counts the cell into the share of the start nearest to it (see nearestStart) when its weight is above
+// 0. Cells of weight 0 or less belong to nobody; without starts nothing happens.
 void addToShares(std::vector<StartShare> &shares, int32_t x, int32_t y, int64_t weight);
 
 // The smallest start total divided by the largest: 1 when every start holds the same. None with fewer

@@ -35,6 +35,11 @@ QString legendText(QWidget *main, const char *kind) {
     return main->findChild<LegendFrame *>()->findChild<QLabel *>(QLatin1String(kind))->text();
 }
 
+// The picture box as the screen shows it, with what is drawn over the picture.
+QImage shownPicture(MainWindow *main) {
+    return main->pictureView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // The first two start positions of the crafted .ota, in cells: rings at (10, 20) and (50, 40).
 const QByteArray kOta = "[GlobalHeader]\r\n{\r\n\t[Schema 0]\r\n\t{\r\n\t\t[specials]\r\n\t\t{\r\n"
                         "\t\t\t[special0]\r\n\t\t\t{\r\n\t\t\t\tspecialwhat=StartPos1;\r\n\t\t\t\tXPos=160;\r\n"
@@ -111,8 +116,8 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     const QList<QListWidgetItem *> crated = main->mapList()->findItems("Crater", Qt::MatchExactly);
     QVERIFY(!crated.isEmpty());
     main->mapList()->setCurrentItem(crated.first());
-    QVERIFY(legendText(main, "Metal Patches").contains(QRegularExpression("^Metal Patches: [0-9]+ spots?, -?[0-9]+ metal$")));
-    QVERIFY(legendText(main, "Geo Vents").contains(QRegularExpression("^Geo Vents: [0-9]+ vents?$")));
+    QVERIFY(legendText(main, "Metal Patches").contains(QRegularExpression("^Metal Patches: [0-9]+ spots?, -?[0-9]+ metal(, fairness [01]\\.[0-9][0-9])?$")));
+    QVERIFY(legendText(main, "Geo Vents").contains(QRegularExpression("^Geo Vents: [0-9]+ vents?(, fairness [01]\\.[0-9][0-9])?$")));
     QVERIFY(legendText(main, "Reclaimable Energy").startsWith("Reclaimable Energy: "));
     QVERIFY(legendText(main, "Reclaimable Metal").startsWith("Reclaimable Metal: "));
     // The longer texts fit the legend, which wraps them into more rows; the window keeps its size.
@@ -125,22 +130,23 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     QCOMPARE(main->size(), size);
 
     // The rings are drawn on the shown picture, never on the picture itself; the option takes them off.
+    // They are the rings a copy of the picture gets, to the byte.
     const QImage stored = PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32);
-    const QImage shown = main->pictureView()->surface().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = shownPicture(main);
+    QCOMPARE(shown, DrawStartRings(stored, {{1, QPoint(10, 20)}, {2, QPoint(50, 40)}}));
     QCOMPARE(shown.size(), stored.size());
     QVERIFY(shown.pixel(10 + 5, 20) != stored.pixel(10 + 5, 20));
     QVERIFY(shown.pixel(50, 40 - 5) != stored.pixel(50, 40 - 5));
     QCOMPARE(shown.pixel(63, 63), stored.pixel(63, 63));
     action(main, "mnuStartPositions")->trigger();
-    QCOMPARE(main->pictureView()->surface().convertToFormat(QImage::Format_RGB32), stored);
+    QCOMPARE(shownPicture(main), stored);
     action(main, "mnuStartPositions")->trigger();
 
     // A single survey shows its totals at once; a map without a .ota gets no rings.
     main->mapList()->setCurrentItem(main->mapList()->findItems("Bay", Qt::MatchExactly).first());
     action(main, "mnuStart")->trigger();
     QVERIFY(legendText(main, "Geo Vents").startsWith("Geo Vents: "));
-    QCOMPARE(main->pictureView()->surface().convertToFormat(QImage::Format_RGB32),
-             PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(shownPicture(main), PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32));
 
     // The gallery: refused for a folder in use, written into a new one.
     QVERIFY(root.mkpath("used"));

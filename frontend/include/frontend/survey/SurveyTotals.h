@@ -3,6 +3,7 @@
 // feature of a weight above 0 and the sum of the weights, read from the lines the runs appended to the
 // map's totals file.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -13,9 +14,22 @@ enum class SurveyKind { ReclaimM, Metal, Geos, ReclaimE };
 constexpr std::array<SurveyKind, 4> kSurveyKinds{SurveyKind::ReclaimM, SurveyKind::Metal, SurveyKind::Geos,
                                                  SurveyKind::ReclaimE};
 
+// One start position's share of a survey: the counted cells nearest to it and their weights.
+struct StartTotal {
+    int number = 0;
+    qint64 cells = 0;
+    qint64 total = 0;
+
+    bool operator==(const StartTotal &) const = default;
+};
+
 struct KindTotals {
     qint64 cells = 0;
     qint64 total = 0;
+    // In start order; empty for a map without start positions, or a line written before shares were.
+    QList<StartTotal> starts;
+    // The smallest start total over the largest; none where the line says null or says nothing.
+    std::optional<double> fairness;
 };
 
 class SurveyTotals {
@@ -37,3 +51,6 @@ QString KindLabel(SurveyKind kind);
 // The legend text of a kind: its label, and with totals what they count, e.g.
 // "Metal Patches: 24 spots, 7200 metal" or "Geo Vents: 3 vents".
 QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals);
+// The legend's text with the survey's fairness after its totals when it has one, e.g.
+// "Metal Patches: 24 spots, 7200 metal, fairness 0.75".
+QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals);

@@ -1,0 +1,46 @@
+#pragma once
+// The facts of the selected map under the legend: what its ".ota" tells a player and its size in cells.
+#include "maps/OtaFile.h"
+
+#include <QFrame>
+#include <QSize>
+#include <QStringList>
+
+#include <optional>
+
+class QLabel;
+
+// The facts as the pane shows them, each "name: value" in the file's own words, "—" for what the file
+// does not say: description, planet, players, size (with the cells when known), wind, tidal, solar,
+// gravity, lava, water damage, max units.
+QStringList FactEntries(const MapFacts &facts, const std::optional<QSize> &cells);
+
+class FactsPane : public QFrame {
+    Q_OBJECT
+public:
+    explicit FactsPane(QWidget *parent = nullptr);
+
+    // Shows the facts, or hides the pane when there are none to show (no map selected).
+    void showFacts(const std::optional<MapFacts> &facts, const std::optional<QSize> &cells);
+    QString text() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // Like the legend, the pane sets its own height from its width (see neededHeightChanged), so that a
+    // window is never sized by it.
+    bool hasHeightForWidth() const override { return false; }
+
+signals:
+    // The height the pane needs at its present width, 0 while hidden, whenever it changes.
+    void neededHeightChanged(int height);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int neededHeight() const;
+    void fitHeight();
+
+    QLabel *m_text = nullptr;
+    int m_needed = 0;
+};
