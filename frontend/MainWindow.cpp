@@ -284,16 +284,20 @@ void MainWindow::clearPicture()
 
 void MainWindow::refreshPicture()
 {
-    const QSize border = m_pictureView->size() - m_pictureView->contentsRect().size();
     const QSize size(std::max(m_picture.Width, 0), std::max(m_picture.Height, 0));
-    m_pictureView->resize(border + size);
-    QPainter painter(&m_pictureView->newSurface(size));
+    DrawPicture(m_pictureView->newSurface(size), m_picture);
+    m_pictureView->setOverlays(shownOverlays());
+}
+
+QList<PictureOverlay> MainWindow::shownOverlays() const
+{
+    QList<PictureOverlay> overlays;
     if (m_startPositionsAction->isChecked() && !m_startPositions.isEmpty())
-        painter.drawImage(0, 0, DrawStartRings(PictureImage(m_picture), m_startPositions));
-    else
-        DrawPicture(painter, m_picture);
-    painter.end();
-    m_pictureView->update();
+        overlays.append([starts = m_startPositions, map = QSize(m_picture.Width, m_picture.Height)](
+                            QPainter &painter, const CellMapping &cells) {
+            PaintStartRings(painter, cells, starts, map);
+        });
+    return overlays;
 }
 
 void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArray> &totals)

@@ -3,6 +3,7 @@
 // on the right, and the menus. Loading it runs the start-up; closing it ends the program. The surveys
 // themselves are MapSurvey and AllMapsSurvey; the window only connects them to a progress dialog.
 #include "frontend/NotFoundDialog.h"
+#include "frontend/PictureOverlay.h"
 #include "frontend/scan/ArchiveScan.h"
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/pictures/PictureRecord.h"
@@ -68,6 +69,8 @@ private:
     // The start positions and the legend's totals of the map whose picture was just loaded.
     void showMapDetails(const QString &map, const std::optional<QByteArray> &totals);
     void refreshPicture();
+    // What is painted over the shown picture, in the order painted, as its options ask.
+    QList<PictureOverlay> shownOverlays() const;
     void scrollToCorner();
 
     QString m_gameDirectory;
