@@ -151,7 +151,7 @@ void MainWindow::buildControls()
     connect(m_legend, &LegendFrame::neededHeightChanged, this, giveRoom);
     connect(m_facts, &FactsPane::neededHeightChanged, this, giveRoom);
     giveRoom();
-    connect(m_legend, &LegendFrame::kindChosen, this, [this] { m_pictureView->update(); });
+    connect(m_legend, &LegendFrame::kindChosen, this, [this] { m_pictureView->setOverlays(shownOverlays()); });
 
     // The map list with its label on the left; the title, the picture and the legend on the right.
     auto *left = new QVBoxLayout;
@@ -211,7 +211,7 @@ void MainWindow::buildMenus()
     m_territoriesAction->setCheckable(true);
     connect(m_territoriesAction, &QAction::toggled, this, [this] {
         updateTerritories();
-        m_pictureView->update();
+        m_pictureView->setOverlays(shownOverlays());
     });
     connect(addMenuAction(options, "mnuInstall", QStringLiteral("Change TA install Path")), &QAction::triggered,
             this, &MainWindow::changeGamePath);
@@ -304,29 +304,29 @@ void MainWindow::clearPicture()
 
 void MainWindow::refreshPicture()
 {
-    const QSize border = m_pictureView->size() - m_pictureView->contentsRect().size();
     const QSize size(std::max(m_picture.Width, 0), std::max(m_picture.Height, 0));
-    m_pictureView->resize(border + size);
-    QPainter painter(&m_pictureView->newSurface(size));
-    DrawPicture(painter, m_picture);
-    painter.end();
-    m_pictureView->setOverlay([this](QPainter &over) { paintOverlay(over); });
-    m_pictureView->update();
+    DrawPicture(m_pictureView->newSurface(size), m_picture);
+    m_pictureView->setOverlays(shownOverlays());
 }
 
-void MainWindow::paintOverlay(QPainter &painter) const
+QList<PictureOverlay> MainWindow::shownOverlays() const
 {
-    const PictureToScreen toScreen = [this](const QPointF &point) { return m_pictureView->toScreen(point); };
-    if (m_territoriesAction->isChecked())
-        PaintTerritoryBorders(painter, m_territories, toScreen);
-    if (!m_startPositionsAction->isChecked() || m_startPositions.isEmpty())
-        return;
-    QStringList labels;
-    if (const std::optional<SurveyKind> kind = m_legend->chosenKind())
-        if (const std::optional<KindTotals> &totals = m_totals.Of(*kind))
-            labels = ShareLabels(m_startPositions, totals->starts);
-    const QSize picture(std::max(m_picture.Width, 0), std::max(m_picture.Height, 0));
-    PaintStartRings(painter, m_startPositions, RingRadius(picture), toScreen, labels);
+    QList<PictureOverlay> overlays;
+    if (m_territoriesAction->isChecked() && !m_territories.isEmpty())
+        overlays.append([borders = m_territories](QPainter &painter, const CellMapping &cells) {
+            PaintTerritoryBorders(painter, cells, borders);
+        });
+    if (m_startPositionsAction->isChecked() && !m_startPositions.isEmpty()) {
+        QStringList labels;
+        if (const std::optional<SurveyKind> kind = m_legend->chosenKind())
+            if (const std::optional<KindTotals> &totals = m_totals.Of(*kind))
+                labels = ShareLabels(m_startPositions, totals->starts);
+        overlays.append([starts = m_startPositions, map = QSize(m_picture.Width, m_picture.Height),
+                         labels](QPainter &painter, const CellMapping &cells) {
+            PaintStartRings(painter, cells, starts, map, labels);
+        });
+    }
+    return overlays;
 }
 
 void MainWindow::updateTerritories()

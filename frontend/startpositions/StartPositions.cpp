@@ -15,12 +15,18 @@ namespace {
 
 // A map's .ota is a few kilobytes; anything far larger is no .ota of a map.
 constexpr int32_t kMaxOtaSize = 1 << 20;
+
+}  // namespace
+
+namespace {
+
 // The .tnt header's width and height, after its first field.
 constexpr int32_t kTntSizeEnd = 12;
 
-// Calls `read` with the first of the archives whose "Maps" directory lists the map; false when none does.
+// Calls `read` with the first of the archives whose "Maps" directory lists the map, and the map's path
+// in it without extension.
 template <class Read>
-bool readFromMapArchive(const QStringList &archives, const QString &mapName, Read read) {
+void readFromMapArchive(const QStringList &archives, const QString &mapName, Read read) {
     for (const QString &path : archives) {
         const uint32_t archive = HPIOpen(QFile::encodeName(path).constData());
         if (archive == 0)
@@ -30,9 +36,8 @@ bool readFromMapArchive(const QStringList &archives, const QString &mapName, Rea
             read(archive, "Maps\\" + QFile::encodeName(mapName));
         HPIClose(archive);
         if (holdsMap)
-            return true;
+            return;
     }
-    return false;
 }
 
 std::optional<QSize> tntCells(const QByteArray &start) {
@@ -64,13 +69,11 @@ MapFiles ReadMapFiles(const QStringList &archives, const QString &mapName) {
     return files;
 }
 
-int RingRadius(const QSize &picture) {
-    // Rings in proportion to the map, readable on the smallest and not swamping the largest.
-    return std::clamp(std::min(picture.width(), picture.height()) / 24, 5, 16);
-}
-
-void PaintStartRings(QPainter &painter, const QList<StartPosition> &positions, int radius,
-                     const PictureToScreen &toScreen, const QStringList &labels) {
+void PaintStartRings(QPainter &painter, const CellMapping &cells, const QList<StartPosition> &positions,
+                     const QSize &mapCells, const QStringList &labels) {
+    // Rings in proportion to the map, readable on the smallest and not swamping the largest; the same
+    // size on the screen at every zoom.
+    const int radius = std::clamp(std::min(mapCells.width(), mapCells.height()) / 24, 5, 16);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font = painter.font();
@@ -79,22 +82,23 @@ void PaintStartRings(QPainter &painter, const QList<StartPosition> &positions, i
     painter.setFont(font);
     for (qsizetype i = 0; i < positions.size(); ++i) {
         const StartPosition &position = positions[i];
-        const QPointF centre = toScreen(QPointF(position.cell.x() + 0.5, position.cell.y() + 0.5));
+        const QPointF centre = cells.cellCentre(position.cell);
         // A dark edge under a white ring: visible on bright terrain and dark alike.
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::black, 4));
         painter.drawEllipse(centre, radius, radius);
         painter.setPen(QPen(Qt::white, 2));
         painter.drawEllipse(centre, radius, radius);
-        const QString label = i < labels.size() ? labels[i] : QString::number(position.number);
         QRectF box(centre.x() - 2 * radius, centre.y() - 2 * radius, 4 * radius, 4 * radius);
-        // A label longer than the ring sits on a dark plate, which the ring's number needs not.
-        if (painter.fontMetrics().horizontalAdvance(label) > 4 * radius) {
-            const QRectF text = painter.fontMetrics().boundingRect(label);
-            box = QRectF(0, 0, text.width() + radius, text.height()).translated(-1, -1);
+        const QString label = i < labels.size() ? labels[i] : QString::number(position.number);
+        // A label wider than the ring's room sits on a dark plate, where the ring's edge would cross it.
+        const int labelWidth = painter.fontMetrics().horizontalAdvance(label);
+        if (labelWidth > 4 * radius) {
+            const QRectF plate(0, 0, labelWidth + radius, painter.fontMetrics().height());
+            box = plate;
             box.moveCenter(centre);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, 160));
+            painter.setBrush(QColor(0, 0, 0, 170));
             painter.drawRoundedRect(box, 3, 3);
         }
         painter.setPen(Qt::black);
@@ -110,6 +114,6 @@ QImage DrawStartRings(const QImage &picture, const QList<StartPosition> &positio
         return picture;
     QImage marked = picture.convertToFormat(QImage::Format_RGB32);
     QPainter painter(&marked);
-    PaintStartRings(painter, positions, RingRadius(marked.size()), [](const QPointF &point) { return point; });
+    PaintStartRings(painter, CellMapping{}, positions, marked.size());
     return marked;
 }

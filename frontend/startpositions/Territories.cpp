@@ -2,6 +2,8 @@
 
 #include "maps/StartShares.h"
 
+#include <QPainter>
+
 #include <vector>
 
 namespace {
@@ -53,14 +55,14 @@ QList<QLine> TerritoryBorders(const QList<StartPosition> &positions, const QSize
     return lines;
 }
 
-void PaintTerritoryBorders(QPainter &painter, const QList<QLine> &borders, const PictureToScreen &toScreen) {
+void PaintTerritoryBorders(QPainter &painter, const CellMapping &cells, const QList<QLine> &borders) {
     if (borders.isEmpty())
         return;
     painter.save();
     QList<QLineF> shown;
     shown.reserve(borders.size());
     for (const QLine &border : borders)
-        shown.append(QLineF(toScreen(border.p1()), toScreen(border.p2())));
+        shown.append(QLineF(cells.toScreen(border.p1()), cells.toScreen(border.p2())));
     painter.setPen(QPen(QColor(0, 0, 0, 160), 3, Qt::SolidLine, Qt::SquareCap));
     painter.drawLines(shown);
     painter.setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::SquareCap));

@@ -3,6 +3,7 @@
 // on the right, and the menus. Loading it runs the start-up; closing it ends the program. The surveys
 // themselves are MapSurvey and AllMapsSurvey; the window only connects them to a progress dialog.
 #include "frontend/NotFoundDialog.h"
+#include "frontend/PictureOverlay.h"
 #include "frontend/scan/ArchiveScan.h"
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/pictures/PictureRecord.h"
@@ -73,8 +74,8 @@ private:
     // Reads the selected map's .ota and size once, for its facts and its start positions.
     void readSelectedMap();
     void refreshPicture();
-    // The rings, their labels and the territories over the shown picture, as the options ask.
-    void paintOverlay(QPainter &painter) const;
+    // What is painted over the shown picture, in the order painted, as its options ask.
+    QList<PictureOverlay> shownOverlays() const;
     void updateTerritories();
     void scrollToCorner();
 

@@ -1,35 +1,42 @@
 #pragma once
-// A picture box: keeps what is drawn into it as its persistent image and shows it 1:1.
+// A picture box: keeps the survey picture, one pixel per map cell, and shows it at its zoom with the
+// overlays painted over it in the box's own pixels (see PictureOverlay.h). The box takes the size of the
+// zoomed picture; the scroll area around it does the scrolling.
+#include "frontend/PictureOverlay.h"
+
 #include <QImage>
-#include <QPointF>
+#include <QList>
 #include <QWidget>
-
-#include <functional>
-
-class QPainter;
 
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    // Removes the picture and gives the box the size.
+    // Removes the picture and its overlays and gives the box the size.
     void Clear(const QSize &size);
-    // A drawing surface of the size, cleared to the box's background; shown from the next repaint.
+    // A drawing surface of the size, cleared to the box's background; the box takes its zoomed size and
+    // shows it from the next repaint.
     QImage &newSurface(const QSize &size);
     const QImage &surface() const { return m_surface; }
 
-    // Where a point of the surface shows in the box.
-    QPointF toScreen(const QPointF &surfacePoint) const { return surfacePoint; }
-    // Painted over the surface at every repaint, in the box's own pixels; it places what it draws with
-    // toScreen, so that its marks keep their size on the screen however the surface is shown.
-    using Overlay = std::function<void(QPainter &)>;
-    void setOverlay(Overlay overlay);
+    void setOverlays(const QList<PictureOverlay> &overlays);
+
+    double zoom() const { return m_zoom; }
+    // Box pixels per map cell; the box takes the zoomed picture's size.
+    void setZoom(double zoom);
+    // The size the box takes for a picture of the cells at the zoom.
+    static QSize zoomedSize(const QSize &cells, double zoom);
+    CellMapping cellMapping() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void fitToZoom();
+
     QImage m_surface;
-    Overlay m_overlay;
+    QSize m_cells; // of the picture; invalid while the box is cleared
+    QList<PictureOverlay> m_overlays;
+    double m_zoom = 1;
 };

@@ -129,7 +129,7 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     QTest::qWait(50);
     QCOMPARE(main->size(), size);
 
-    // The rings are drawn on the shown picture, never on the picture itself; the option takes them off.
+    // The rings are drawn over the shown picture, never on the picture itself; the option takes them off.
     // They are the rings a copy of the picture gets, to the byte.
     const QImage stored = PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32);
     const QImage shown = shownPicture(main);
@@ -138,6 +138,7 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     QVERIFY(shown.pixel(10 + 5, 20) != stored.pixel(10 + 5, 20));
     QVERIFY(shown.pixel(50, 40 - 5) != stored.pixel(50, 40 - 5));
     QCOMPARE(shown.pixel(63, 63), stored.pixel(63, 63));
+    QCOMPARE(main->pictureView()->surface().convertToFormat(QImage::Format_RGB32), stored);
     action(main, "mnuStartPositions")->trigger();
     QCOMPARE(shownPicture(main), stored);
     action(main, "mnuStartPositions")->trigger();

@@ -14,7 +14,7 @@
 QList<QLine> TerritoryBorders(const QList<StartPosition> &positions, const QSize &cells);
 
 // The borders as lines of a fixed width on the screen, light over dark as the rings are.
-void PaintTerritoryBorders(QPainter &painter, const QList<QLine> &borders, const PictureToScreen &toScreen);
+void PaintTerritoryBorders(QPainter &painter, const CellMapping &cells, const QList<QLine> &borders);
 
 // The rings' labels with each start's share of a survey, e.g. "3 · 18 %": the start's total out of the
 // sum of every start's total, in whole per cent rounded to the nearest (a half up), so that the labels
