@@ -1,6 +1,7 @@
 // Start positions: the map's .ota read beside its .tnt from the game's archives, its [Schema 0] specials
 // scanned with the project's own definition-file scanner, and the rings drawn on a copy of a picture.
 #include "frontend/startpositions/StartPositions.h"
+#include "frontend/startpositions/Territories.h"
 
 #include "hpiutil/hpiutil.h"
 
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -42,7 +46,58 @@ bool writeArchive(const QString &path, const QList<QPair<QByteArray, QByteArray>
     return HPIPackArchive(pack, HPI_METHOD_ZLIB) != 0;
 }
 
+// One cell edge: vertical ones at x between rows y and y + 1, horizontal ones at y between columns x and
+// x + 1.
+using Edge = std::tuple<bool, int, int>;
+
+// The borders the test counts on its own: every cell given to its nearest start in number order, the
+// first of equally near ones, and every edge between cells of different owners.
+std::set<Edge> plainBorders(const QList<StartPosition> &starts, const QSize &cells) {
+    std::set<Edge> edges;
+    if (starts.isEmpty())
+        return edges;
+    QList<int> owner;
+    for (int y = 0; y < cells.height(); ++y)
+        for (int x = 0; x < cells.width(); ++x) {
+            int best = 0;
+            for (int i = 1; i < starts.size(); ++i) {
+                const QPoint a = starts[i].cell - QPoint(x, y), b = starts[best].cell - QPoint(x, y);
+                if (a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y())
+                    best = i;
+            }
+            owner.append(best);
+        }
+    const auto at = [&](int x, int y) { return owner[y * cells.width() + x]; };
+    for (int y = 0; y < cells.height(); ++y)
+        for (int x = 0; x < cells.width(); ++x) {
+            if (x > 0 && at(x - 1, y) != at(x, y))
+                edges.insert({true, x, y});
+            if (y > 0 && at(x, y - 1) != at(x, y))
+                edges.insert({false, x, y});
+        }
+    return edges;
+}
+
+// The unit edges the lines run along; a line that is no run of cell edges gives an impossible edge.
+std::set<Edge> edgesOf(const QList<QLine> &lines) {
+    std::set<Edge> edges;
+    for (const QLine &line : lines) {
+        if (line.x1() == line.x2() && line.y1() < line.y2())
+            for (int y = line.y1(); y < line.y2(); ++y)
+                edges.insert({true, line.x1(), y});
+        else if (line.y1() == line.y2() && line.x1() < line.x2())
+            for (int x = line.x1(); x < line.x2(); ++x)
+                edges.insert({false, x, line.y1()});
+        else
+            edges.insert({false, -1, -1});
+    }
+    return edges;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(QList<StartPosition>)
+Q_DECLARE_METATYPE(QList<StartTotal>)
 
 class StartPositionsTest : public QObject {
     Q_OBJECT
@@ -51,6 +106,10 @@ private slots:
     void parse();
     void otaBesideTheMapInTheFirstArchiveListingIt();
     void ringsOnACopyAtTheCells();
+    void territoryBorders_data();
+    void territoryBorders();
+    void shareLabels_data();
+    void shareLabels();
 };
 
 void StartPositionsTest::parse_data() {
@@ -141,6 +200,65 @@ void StartPositionsTest::ringsOnACopyAtTheCells() {
     for (const QPoint &away : {QPoint(0, 0), QPoint(95, 0), QPoint(0, 63), QPoint(45, 30), QPoint(95, 63)})
         QCOMPARE(marked.pixel(away), before.pixel(away));
     QCOMPARE(DrawStartRings(picture, {}), before);
+}
+
+void StartPositionsTest::territoryBorders_data() {
+    QTest::addColumn<QList<StartPosition>>("starts");
+    QTest::addColumn<QSize>("cells");
+    QTest::addColumn<int>("edges"); // how many the plain count finds, -1 for some: no case passes empty by mistake
+    // Starts 1 and 2 four columns apart: column 2 is as near to both and goes to 1.
+    QTest::newRow("tie to the lower number") << QList<StartPosition>{{1, {0, 2}}, {2, {4, 2}}} << QSize(7, 5) << 5;
+    QTest::newRow("diagonal") << QList<StartPosition>{{1, {0, 0}}, {2, {6, 4}}} << QSize(7, 5) << -1;
+    QTest::newRow("three, one inside")
+        << QList<StartPosition>{{1, {1, 1}}, {2, {5, 1}}, {3, {3, 4}}} << QSize(7, 6) << -1;
+    QTest::newRow("ten starts on a wide map")
+        << QList<StartPosition>{{1, {0, 0}},  {2, {9, 0}},  {3, {19, 0}}, {4, {0, 9}},  {5, {19, 9}},
+                                {6, {5, 5}},  {7, {14, 5}}, {8, {9, 9}},  {9, {2, 7}},  {10, {17, 2}}}
+        << QSize(20, 10) << -1;
+    QTest::newRow("one start: no lines") << QList<StartPosition>{{1, {3, 3}}} << QSize(7, 5) << 0;
+    QTest::newRow("no starts: no lines") << QList<StartPosition>{} << QSize(7, 5) << 0;
+    QTest::newRow("two starts on one cell") << QList<StartPosition>{{1, {3, 3}}, {2, {3, 3}}} << QSize(7, 5) << 0;
+}
+
+void StartPositionsTest::territoryBorders() {
+    QFETCH(QList<StartPosition>, starts);
+    QFETCH(QSize, cells);
+    QFETCH(int, edges);
+    const std::set<Edge> plain = plainBorders(starts, cells);
+    if (edges < 0)
+        QVERIFY(!plain.empty());
+    else
+        QCOMPARE(int(plain.size()), edges);
+    const QList<QLine> lines = TerritoryBorders(starts, cells);
+    QCOMPARE(edgesOf(lines), plain);
+    // Runs along one line come as one segment: no two lines of the same direction meet end to end.
+    for (const QLine &a : lines)
+        for (const QLine &b : lines)
+            QVERIFY(!(a.p2() == b.p1() && (a.x1() == a.x2()) == (b.x1() == b.x2()) &&
+                      (a.x1() == a.x2() ? a.x1() == b.x1() : a.y1() == b.y1())));
+}
+
+void StartPositionsTest::shareLabels_data() {
+    QTest::addColumn<QList<StartTotal>>("shares");
+    QTest::addColumn<QStringList>("labels");
+    const QStringList numbers{"1", "2", "3"};
+    QTest::newRow("each start's part of the starts' sum")
+        << QList<StartTotal>{{1, 3, 30}, {2, 5, 50}, {3, 2, 20}} << QStringList{"1 · 30 %", "2 · 50 %", "3 · 20 %"};
+    QTest::newRow("a half rounds up, so the sum may pass 100")
+        << QList<StartTotal>{{1, 1, 1}, {2, 1, 1}, {3, 6, 6}} << QStringList{"1 · 13 %", "2 · 13 %", "3 · 75 %"};
+    QTest::newRow("a start with nothing") << QList<StartTotal>{{1, 0, 0}, {2, 4, 40}, {3, 0, 0}}
+                                          << QStringList{"1 · 0 %", "2 · 100 %", "3 · 0 %"};
+    QTest::newRow("nothing at all: the numbers") << QList<StartTotal>{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}} << numbers;
+    QTest::newRow("a line from before shares: the numbers") << QList<StartTotal>{} << numbers;
+    QTest::newRow("a start the line does not name")
+        << QList<StartTotal>{{1, 1, 10}, {3, 3, 30}} << QStringList{"1 · 25 %", "2", "3 · 75 %"};
+}
+
+void StartPositionsTest::shareLabels() {
+    QFETCH(QList<StartTotal>, shares);
+    QFETCH(QStringList, labels);
+    const QList<StartPosition> starts{{1, {0, 0}}, {2, {5, 5}}, {3, {9, 0}}};
+    QCOMPARE(ShareLabels(starts, shares), labels);
 }
 
 QTEST_MAIN(StartPositionsTest)

@@ -54,6 +54,8 @@ private slots:
     void everyBatchFilterHasItsKind();
     void legendText_data();
     void legendText();
+    void startsAndFairness_data();
+    void startsAndFairness();
     void resultArchiveKeepsTheTotalsBesideThePicture();
     void realSurveyBatchLeavesTotalsForEveryKind();
 };
@@ -137,6 +139,51 @@ void SurveyTotalsTest::legendText() {
     QFETCH(std::optional<KindTotals>, totals);
     QFETCH(QString, text);
     QCOMPARE(LegendText(kind, totals), text);
+    // Without a fairness the legend's text is the same.
+    QCOMPARE(LegendTextWithFairness(kind, totals), text);
+}
+
+// The metal patches' line with what follows its total: the starts' shares and the fairness, read back as
+// "number:cells/total" per start and the legend's text.
+void SurveyTotalsTest::startsAndFairness_data() {
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("starts");
+    QTest::addColumn<QString>("legend");
+    const QString plain = "Metal Patches: 4 spots, 100 metal";
+    QTest::newRow("two starts")
+        << QByteArray(R"("starts":[{"number":1,"x":3,"y":4,"cells":3,"total":75},)"
+                      R"({"number":2,"x":60,"y":4,"cells":1,"total":25}],"fairness":0.333)")
+        << "1:3/75 2:1/25" << plain + ", fairness 0.33";
+    QTest::newRow("even") << QByteArray(R"("starts":[{"number":1,"x":1,"y":1,"cells":2,"total":50},)"
+                                        R"({"number":3,"x":9,"y":9,"cells":2,"total":50}],"fairness":1)")
+                          << "1:2/50 3:2/50" << plain + ", fairness 1.00";
+    QTest::newRow("one start, no fairness")
+        << QByteArray(R"("starts":[{"number":1,"x":1,"y":1,"cells":4,"total":100}],"fairness":null)")
+        << "1:4/100" << plain;
+    QTest::newRow("no starts") << QByteArray(R"("starts":[],"fairness":null)") << "" << plain;
+    QTest::newRow("a line from before shares") << QByteArray(R"("definitions":2)") << "" << plain;
+    QTest::newRow("a start without its total: none of them")
+        << QByteArray(R"("starts":[{"number":1,"x":1,"y":1,"cells":4,"total":100},{"number":2,"cells":0}],"fairness":0)")
+        << "" << plain + ", fairness 0.00";
+    QTest::newRow("a start numbered out of range")
+        << QByteArray(R"("starts":[{"number":11,"x":1,"y":1,"cells":4,"total":100}],"fairness":null)") << "" << plain;
+    QTest::newRow("fairness as text") << QByteArray(R"("starts":[],"fairness":"0.5")") << "" << plain;
+}
+
+void SurveyTotalsTest::startsAndFairness() {
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, starts);
+    QFETCH(QString, legend);
+    const QByteArray json =
+        R"({"map":"M.tnt","key":"indestructible","value":"1","report":"metal","cells":4,"total":100,)" + tail + "}";
+    const SurveyTotals totals = SurveyTotals::FromLines(json);
+    const std::optional<KindTotals> &metal = totals.Of(SurveyKind::Metal);
+    QVERIFY(metal);
+    QStringList read;
+    for (const StartTotal &start : metal->starts)
+        read << QStringLiteral("%1:%2/%3").arg(start.number).arg(start.cells).arg(start.total);
+    QCOMPARE(read.join(' '), starts);
+    QCOMPARE(LegendTextWithFairness(SurveyKind::Metal, metal), legend);
 }
 
 void SurveyTotalsTest::resultArchiveKeepsTheTotalsBesideThePicture() {
