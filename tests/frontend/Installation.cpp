@@ -17,6 +17,26 @@ bool WriteArchive(const QString &path, const QStringList &innerFiles)
     return HPIPackArchive(pack, HPI_METHOD_ZLIB) != 0;
 }
 
+bool WriteArchiveFiles(const QString &path, const QList<QPair<QByteArray, QByteArray>> &files)
+{
+    const uint32_t pack = HPICreate(QFile::encodeName(path).constData(), nullptr);
+    if (pack == 0)
+        return false;
+    for (const auto &[inner, bytes] : files)
+        if (!HPIAddFileFromMemory(pack, inner.constData(), bytes.constData(), int32_t(bytes.size())))
+            return false;
+    return HPIPackArchive(pack, HPI_METHOD_ZLIB) != 0;
+}
+
+QByteArray TntHeaderStart(int width, int height)
+{
+    QByteArray bytes;
+    for (const int32_t field : {0x2000, width, height})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.append(char((field >> shift) & 0xFF));
+    return bytes;
+}
+
 bool WriteBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

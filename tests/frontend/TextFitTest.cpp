@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -175,6 +176,21 @@ void TextFitTest::everyWindowShowsItsTextsInFull_data()
             R"({"key":"indestructible","value":"1","report":"metal","cells":24000,"total":7200000})" "\n"
             R"({"key":"category","value":"steamvents","report":"","cells":15,"total":15})" "\n"
             R"({"key":"reclaimable","value":"1","report":"energy","cells":123456,"total":98765432})" "\n"));
+        return main;
+    });
+    // A map's facts with a long description, under the legend with long totals.
+    QTest::newRow("main window with a map's facts") << WindowMaker([](MainWindow *main) -> QWidget * {
+        const QByteArray ota = "[GlobalHeader]\n{\nmissiondescription=" + QByteArray("Islands in a wide lake. ").repeated(8) +
+                               ";\nplanet=Green Planet;\nnumplayers=2, 4, 6, 8, 10;\nsize=40 x 40;\n"
+                               "minwindspeed=1000;\nmaxwindspeed=3000;\ntidalstrength=30;\nsolarstrength=22;\n"
+                               "gravity=112;\nlavaworld=0;\nwaterdoesdamage=1;\nwaterdamage=30;\nmaxunits=1500;\n}\n";
+        WriteArchiveFiles(ProgramDirectory() + "/../game/B.hpi",
+                          {{"maps\\Wide Lake.tnt", TntHeaderStart(1280, 1280)}, {"maps\\Wide Lake.ota", ota}});
+        main->startUp();
+        main->mapList()->setCurrentItem(main->mapList()->findItems("Wide Lake", Qt::MatchExactly).first());
+        main->findChild<LegendFrame *>()->showTotals(SurveyTotals::FromLines(
+            R"({"key":"indestructible","value":"1","report":"metal","cells":24000,"total":7200000,"fairness":0.815})" "\n"
+            R"({"key":"category","value":"steamvents","report":"","cells":15,"total":15,"fairness":0.5})" "\n"));
         return main;
     });
     QTest::newRow("single-map progress") << WindowMaker([](MainWindow *main) -> QWidget * {

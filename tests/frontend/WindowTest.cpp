@@ -3,6 +3,7 @@
 #include "frontend/Dialogs.h"
 #include "frontend/GameDirectory.h"
 #include "Installation.h"
+#include "frontend/FactsPane.h"
 #include "frontend/LegendFrame.h"
 #include "frontend/PictureBox.h"
 #include "frontend/FileSystem.h"
@@ -70,7 +71,16 @@ QStringList legendFaults(const LegendFrame *legend)
     return faults;
 }
 
+// An .ota header with every fact a player looks for.
+const QByteArray kFullOta = "[GlobalHeader]\r\n{\r\n\tmissionname=Lake;\r\n"
+                            "\tmissiondescription=Two islands in a lake, metal on the shores.;\r\n"
+                            "\tplanet=Green Planet;\r\n\tnumplayers=2, 4;\r\n\tsize=8 x 4;\r\n\ttidalstrength=20;\r\n"
+                            "\tsolarstrength=15;\r\n\tminwindspeed=500;\r\n\tmaxwindspeed=3000;\r\n\tgravity=112;\r\n"
+                            "\tlavaworld=0;\r\n\twaterdoesdamage=1;\r\n\twaterdamage=30;\r\n\tmaxunits=500;\r\n}\r\n";
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::optional<QSize>)
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -78,6 +88,9 @@ private slots:
     void init();
     void cleanup();
     void startUpListsTheMapsOfEveryArchive();
+    void factEntries_data();
+    void factEntries();
+    void factsPaneShowsTheSelectedMap();
     void outsideArchivesHiddenWhileRunning_data();
     void outsideArchivesHiddenWhileRunning();
     void notFoundFlow();
@@ -516,6 +529,88 @@ void WindowTest::legendWrapsInsteadOfWidening()
             QVERIFY2(legend->height() > 41, width.name);
         QCOMPARE(main->centralWidget()->minimumSizeHint(), smallestClient);
     }
+}
+
+// The facts as written, "|" between entries, the pane's unbreakable spaces as plain ones.
+void WindowTest::factEntries_data()
+{
+    QTest::addColumn<QByteArray>("ota");
+    QTest::addColumn<std::optional<QSize>>("cells");
+    QTest::addColumn<QString>("entries");
+    QTest::newRow("every fact") << kFullOta << std::optional(QSize(256, 128))
+                                << "Description: Two islands in a lake, metal on the shores.|Planet: Green Planet|"
+                                   "Players: 2, 4|Size: 8 x 4 (256 × 128 cells)|Wind: 500–3000|Tidal: 20|Solar: 15|"
+                                   "Gravity: 112|Lava: no|Water damage: yes (30)|Max units: 500";
+    QTest::newRow("missing and empty facts are missing, never made up")
+        << QByteArray("[GlobalHeader]\n{\nplanet=Lava;\nmaxwindspeed=2500;\ngravity=;\nlavaworld=1;\n"
+                      "waterdoesdamage=0;\n}\n")
+        << std::optional<QSize>()
+        << "Description: —|Planet: Lava|Players: —|Size: —|Wind: —–2500|Tidal: —|Solar: —|Gravity: —|Lava: yes|"
+           "Water damage: no|Max units: —";
+    QTest::newRow("no .ota: only the cells") << QByteArray() << std::optional(QSize(64, 64))
+                                             << "Description: —|Planet: —|Players: —|Size: — (64 × 64 cells)|Wind: —|"
+                                                "Tidal: —|Solar: —|Gravity: —|Lava: —|Water damage: —|Max units: —";
+}
+
+void WindowTest::factEntries()
+{
+    QFETCH(QByteArray, ota);
+    QFETCH(std::optional<QSize>, cells);
+    QFETCH(QString, entries);
+    const QStringList made = FactEntries(readMapFacts(std::string_view(ota.constData(), size_t(ota.size()))), cells);
+    QCOMPARE(made.join('|').replace(QChar::Nbsp, QLatin1Char(' ')), entries);
+    // A fact never breaks across lines; the description may.
+    for (const QString &entry : made.mid(1))
+        QVERIFY2(!entry.contains(QLatin1Char(' ')), qPrintable(entry));
+}
+
+// Selecting a map shows its facts under the legend, read from the .ota and the .tnt beside it in the
+// archive; their rows come out of the viewport, and the window keeps its size and its smallest size.
+void WindowTest::factsPaneShowsTheSelectedMap()
+{
+    const QString game = makeGame(QStringLiteral("game"));
+    QVERIFY(WriteArchiveFiles(game + "/A.hpi", {{"maps\\Bare.tnt", TntHeaderStart(64, 32)},
+                                               {"maps\\Lake.tnt", TntHeaderStart(256, 128)},
+                                               {"maps\\Lake.ota", kFullOta},
+                                               {"maps\\Short.tnt", "map"}}));
+    SaveGameDirectory(game);
+    MainWindow *main = loadMain();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    FactsPane *facts = main->factsPane();
+    const QSize first = main->size();
+    const QSize smallest = main->minimumSizeHint();
+    const QSize smallestClient = main->centralWidget()->minimumSizeHint();
+    const auto select = [main](const char *map) {
+        main->mapList()->setCurrentItem(main->mapList()->findItems(map, Qt::MatchExactly).first());
+    };
+    const auto plain = [facts] { return facts->text().replace(QChar::Nbsp, QLatin1Char(' ')); };
+
+    QCOMPARE(main->selectedMapName(), QStringLiteral("Bare"));
+    QVERIFY(facts->isVisible());
+    QVERIFY2(plain().contains("Planet: —") && plain().contains("Size: — (64 × 32 cells)"), qPrintable(plain()));
+    select("Lake");
+    QVERIFY2(plain().startsWith("Description: Two islands in a lake, metal on the shores.\n"), qPrintable(plain()));
+    QVERIFY(plain().contains("Size: 8 x 4 (256 × 128 cells)  ·  Wind: 500–3000"));
+    select("Short");
+    QVERIFY2(plain().contains("Size: —  ·  Wind: —"), qPrintable(plain()));
+
+    QTest::qWait(50);
+    QCOMPARE(main->size(), first);
+    QCOMPARE(main->minimumSizeHint(), smallest);
+    const QRect pane = place(main, "Facts");
+    QVERIFY(pane.top() > place(main, "Legend").bottom());
+    QVERIFY(main->centralWidget()->rect().contains(pane));
+    QCOMPARE(pane.left(), place(main, "Picture2").left());
+    const QLabel *text = facts->findChild<QLabel *>("factsText");
+    QVERIFY(facts->rect().contains(text->geometry()));
+    QVERIFY(text->height() >= text->heightForWidth(text->width()));
+
+    // A window grown wider needs fewer rows for the facts; an empty game directory hides them.
+    main->resize(first.width() + 400, first.height());
+    QTRY_VERIFY(facts->height() <= pane.height());
+    QCOMPARE(main->centralWidget()->minimumSizeHint(), smallestClient);
+    main->mapList()->clear();
+    QVERIFY(!facts->isVisible());
 }
 
 QTEST_MAIN(WindowTest)
