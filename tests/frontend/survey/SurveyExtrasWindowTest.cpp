@@ -4,6 +4,7 @@
 #include "frontend/Dialogs.h"
 #include "frontend/GameDirectory.h"
 #include "frontend/LegendFrame.h"
+#include "frontend/startpositions/StartPositions.h"
 #include "frontend/MainWindow.h"
 #include "frontend/PictureBox.h"
 #include "frontend/FileSystem.h"
@@ -142,6 +143,36 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     action(main, "mnuStartPositions")->trigger();
     QCOMPARE(shownPicture(main), stored);
     action(main, "mnuStartPositions")->trigger();
+
+    // Territories: off at first; on, a line between the starts' territories and nothing elsewhere.
+    // Between the rings at (10, 20) and (50, 40) the border crosses the top row once, near x = 45.
+    QVERIFY(!action(main, "mnuTerritories")->isChecked());
+    action(main, "mnuTerritories")->trigger();
+    const QImage bordered = shownPicture(main);
+    QCOMPARE(bordered.size(), stored.size());
+    const QImage expected = DrawStartRings(stored, {{1, QPoint(10, 20)}, {2, QPoint(50, 40)}});
+    int changed = 0;
+    for (int x = 0; x < stored.width(); ++x)
+        changed += bordered.pixel(x, 0) != expected.pixel(x, 0) ? 1 : 0;
+    QVERIFY(changed > 0 && changed <= 4);
+    QCOMPARE(bordered.pixel(0, 63), expected.pixel(0, 63));
+    QCOMPARE(bordered.pixel(10 + 5, 20), expected.pixel(10 + 5, 20));
+
+    // A survey chosen in the legend puts each start's share in its ring's label, and takes it out again.
+    auto *legendFrame = main->findChild<LegendFrame *>();
+    legendFrame->chooseKind(SurveyKind::Metal);
+    const QImage shared = shownPicture(main);
+    QVERIFY(shared != bordered);
+    legendFrame->chooseKind(std::nullopt);
+    QCOMPARE(shownPicture(main), bordered);
+
+    // The option holds for every map shown until it is unchecked.
+    main->mapList()->setCurrentItem(main->mapList()->findItems("Bay", Qt::MatchExactly).first());
+    main->mapList()->setCurrentItem(crated.first());
+    QVERIFY(action(main, "mnuTerritories")->isChecked());
+    QCOMPARE(shownPicture(main), bordered);
+    action(main, "mnuTerritories")->trigger();
+    QCOMPARE(shownPicture(main), expected);
 
     // A single survey shows its totals at once; a map without a .ota gets no rings.
     main->mapList()->setCurrentItem(main->mapList()->findItems("Bay", Qt::MatchExactly).first());
