@@ -76,7 +76,7 @@ void PictureView::fitToWindow()
 
 void PictureView::fit()
 {
-    if (m_box->cells().isValid())
+    if (!m_box->cells().isEmpty())
         zoomAroundCentre(FitZoom(m_box->cells(), viewport()->size()));
 }
 

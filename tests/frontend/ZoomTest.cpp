@@ -235,6 +235,9 @@ void ZoomTest::ringsKeepTheirScreenSize()
         const QPointF centre = box.cellMapping().cellCentre(starts.first().cell);
         QCOMPARE(centre, QPointF(12.5, 20.5) * zoom);
         widths << markedWidth(shown, int(centre.y()), picture.pixel(0, 0));
+        // At actual size the view shows what the gallery draws into its pictures.
+        if (zoom == 1)
+            QCOMPARE(shown, DrawStartRings(picture, starts));
         // The ring is where the cell is: the pixel under the ring's right edge is marked.
         QVERIFY(shown.pixel(int(centre.x()) + 5, int(centre.y())) != picture.pixel(0, 0));
     }
