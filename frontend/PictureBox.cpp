@@ -1,18 +1,11 @@
 #include "frontend/PictureBox.h"
 
+#include "frontend/ZoomSteps.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
-
-namespace {
-
-bool isWholeZoom(double zoom)
-{
-    return zoom >= 1 && zoom == std::floor(zoom);
-}
-
-} // namespace
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
@@ -84,7 +77,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
     if (!source.isEmpty()) {
         // Whole-number zooms show each cell as a sharp square; any other zoom is smoothed, so that no cell
         // is dropped when shrinking and uneven squares do not show when enlarging by a fraction.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, !isWholeZoom(m_zoom));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !IsWholeZoom(m_zoom));
         const QRectF target(cells.toScreen(QPointF(source.topLeft())), QSizeF(source.size()) * m_zoom);
         painter.drawImage(target, m_surface, QRectF(source));
     }

@@ -13,16 +13,17 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <cstdint>
 
 class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QScrollArea;
 class FactsPane;
 class LegendFrame;
 class PictureBox;
+class PictureView;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -44,6 +45,7 @@ public:
     QMenu *surveyMenu() const { return m_surveyMenu; }
     const PictureRecord &picture() const { return m_picture; }
     PictureBox *pictureView() const { return m_pictureView; }
+    PictureView *pictureScroll() const { return m_scrollArea; }
     QLabel *titleLabel() const { return m_titleLabel; }
     FactsPane *factsPane() const { return m_facts; }
     NotFoundDialog *notFoundDialog() const { return m_notFoundDialog; }
@@ -64,6 +66,8 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void buildViewMenu();
+    void updateZoomActions();
     QAction *addMenuAction(QMenu *menu, const char *name, const QString &caption, bool checked = false);
     void removeLeftoverPictures();
     void showNotFound();
@@ -86,7 +90,7 @@ private:
     QWidget *m_client = nullptr;
     QListWidget *m_mapList = nullptr;
     QLabel *m_titleLabel = nullptr;
-    QScrollArea *m_scrollArea = nullptr;
+    PictureView *m_scrollArea = nullptr;
     PictureBox *m_pictureView = nullptr;
     LegendFrame *m_legend = nullptr;
     QMenu *m_surveyMenu = nullptr;
@@ -100,6 +104,7 @@ private:
     FactsPane *m_facts = nullptr;
     QString m_readMap;  // the map whose files m_mapFiles holds
     MapFiles m_mapFiles;
+    std::array<QAction *, 4> m_zoomActions{}; // in, out, actual size, fit to window
     QList<StartPosition> m_startPositions; // of the shown picture's map
     QList<QLine> m_territories;            // their borders, while shown
     SurveyTotals m_totals;                 // of the shown picture

@@ -19,6 +19,8 @@ public:
     // shows it from the next repaint.
     QImage &newSurface(const QSize &size);
     const QImage &surface() const { return m_surface; }
+    // The picture's size in map cells; invalid while the box is cleared.
+    QSize cells() const { return m_cells; }
 
     void setOverlays(const QList<PictureOverlay> &overlays);
 
