@@ -84,7 +84,7 @@ void FactsPane::showFacts(const std::optional<MapFacts> &facts, const std::optio
         hide();
     } else {
         const QStringList entries = FactEntries(*facts, cells);
-        m_text->setText(entries.first() + QLatin1Char('\n') + entries.mid(1).join(QStringLiteral("  ·  ")));
+        m_text->setText(entries.first() + QLatin1Char('\n') + entries.mid(1).join(QString(QChar::Nbsp) + QStringLiteral("·  ")));
         show();
     }
     updateGeometry();

@@ -91,14 +91,15 @@ void PaintStartRings(QPainter &painter, const CellMapping &cells, const QList<St
         painter.drawEllipse(centre, radius, radius);
         QRectF box(centre.x() - 2 * radius, centre.y() - 2 * radius, 4 * radius, 4 * radius);
         const QString label = i < labels.size() ? labels[i] : QString::number(position.number);
-        // A label wider than the ring's room sits on a dark plate, where the ring's edge would cross it.
+        // A label wider than the ring's room stands beside the ring on a dark plate, the ring left empty:
+        // over the ring its edge would cross the text.
         const int labelWidth = painter.fontMetrics().horizontalAdvance(label);
         if (labelWidth > 4 * radius) {
-            const QRectF plate(0, 0, labelWidth + radius, painter.fontMetrics().height());
-            box = plate;
-            box.moveCenter(centre);
+            const int pad = std::max(2, radius / 3);
+            box = QRectF(centre.x() + radius + 3, centre.y() - painter.fontMetrics().height() / 2.0,
+                         labelWidth + 2 * pad, painter.fontMetrics().height());
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, 170));
+            painter.setBrush(QColor(0, 0, 0, 190));
             painter.drawRoundedRect(box, 3, 3);
         }
         painter.setPen(Qt::black);

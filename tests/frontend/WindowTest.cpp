@@ -592,9 +592,9 @@ void WindowTest::factsPaneShowsTheSelectedMap()
     QVERIFY2(plain().contains("Planet: —") && plain().contains("Size: — (64 × 32 cells)"), qPrintable(plain()));
     select("Lake");
     QVERIFY2(plain().startsWith("Description: Two islands in a lake, metal on the shores.\n"), qPrintable(plain()));
-    QVERIFY(plain().contains("Size: 8 x 4 (256 × 128 cells)  ·  Wind: 500–3000"));
+    QVERIFY(plain().contains("Size: 8 x 4 (256 × 128 cells) ·  Wind: 500–3000"));
     select("Short");
-    QVERIFY2(plain().contains("Size: —  ·  Wind: —"), qPrintable(plain()));
+    QVERIFY2(plain().contains("Size: — ·  Wind: —"), qPrintable(plain()));
 
     QTest::qWait(50);
     QCOMPARE(main->size(), first);
