@@ -199,9 +199,9 @@ void MainWindow::buildMenus()
     connect(addMenuAction(m_surveyMenu, "mnuGallery", QStringLiteral("Export gallery…")), &QAction::triggered,
             this, &MainWindow::exportGallery);
 
-    // The four kinds and the urban mode are checkable items: a click turns their check mark over.
     buildViewMenu();
 
+    // The four kinds and the urban mode are checkable items: a click turns their check mark over.
     QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
     m_metalAction = addMenuAction(options, "mnuMetal", QStringLiteral("Metal Patches"), true);
