@@ -112,15 +112,17 @@ TEST(Batch, HostileNamesTinyAndDamagedMaps) {
     TempDir top;
     const fs::path game = top.path() / "game";
     fs::create_directories(game);
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = 32;
     plan.height = 32;
     plan.featureNames = {"Rock", "Vent"};
-    plan.features = {{3, 4, 0}, {20, 9, 1}};
-    plan.tileGraphics = {std::string(1024, char(90))};
-    testing_support::MapPlan tiny = plan;
+    plan.place(3, 4, 0);
+    plan.place(20, 9, 1);
+    plan.tileGraphics = {uniformTile(90)};
+    TNTContents tiny = plan;
     tiny.width = tiny.height = 2;
-    tiny.features = {{1, 1, 0}};
+    tiny.cellFeatures.clear();
+    tiny.place(1, 1, 0);
     const std::vector<std::string> hostile = {"Quote's \"<script>alert(1)\"", "two  spaces", "Caf\xc3\xa9 & Bar",
                                               "-n", "$(touch pwned)"};
     // Left out of the collection: a name that could lead a path out of its folder (the archive writer

@@ -21,16 +21,14 @@ namespace {
 constexpr int32_t kSide = 1024;
 
 std::string buildMap() {
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = kSide;
     plan.height = kSide;
     plan.featureNames = {"Rock1"};
     for (int32_t k = 0; k < 64; ++k)
-        plan.features.push_back({(k * 97) % kSide, (k * 41) % kSide, 0});
-    plan.tileGraphics = {std::string(1024, char(40)), std::string(1024, char(200))};
-    plan.tileAt = [](int32_t tx, int32_t ty, const testing_support::MapPlan &) -> uint16_t {
-        return uint16_t((tx / 8 + ty / 8) % 2);
-    };
+        plan.place((k * 97) % kSide, (k * 41) % kSide, 0);
+    plan.tileGraphics = {uniformTile(40), uniformTile(200)};
+    testing_support::fillTiles(plan, [](int32_t tx, int32_t ty) { return (tx / 8 + ty / 8) % 2; });
     return testing_support::buildMap(plan);
 }
 
