@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -58,28 +57,9 @@ const std::vector<std::string> kSecond = {"-m", "Big.tnt", "-o", "out.tga", "-k"
 TEST_F(InterruptedRun, LeavesTheOldPictureOrTheNewOneAndNothingElse) {
     ASSERT_EQ(runProspectra(m_install, kFirst).status, 0);
     const std::string before = Installation::readFile(picture());
-    ASSERT_EQ(runProspectra(m_install, kSecond).status, 0);
-    const std::string after = Installation::readFile(picture());
-    ASSERT_NE(before, after);
-
     std::vector<std::string> argv = kSecond;
     argv.insert(argv.begin(), std::string(PROSPECTRA_BIN_DIR) + "/prospectra");
-    Installation::writeFile(picture(), before);
-    const auto wholeRun = testing_support::wholeRunTime(argv, m_install.workDir());
-
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    for (int run = 0; run < 50; ++run) {
-        const auto interrupt = testing_support::randomInterrupt(random, wholeRun);
-        SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(interrupt.signal) + " after " +
-                     std::to_string(interrupt.after.count()) + " us");
-        Installation::writeFile(picture(), before);
-        testing_support::runInterrupted(argv, m_install.workDir(), interrupt);
-        ASSERT_EQ(namesIn(m_install.workDir()), std::vector<std::string>{"out.tga"});
-        const std::string now = Installation::readFile(picture());
-        ASSERT_TRUE(now == before || now == after) << "a picture of " << now.size() << " bytes";
-    }
+    testing_support::checkInterruptedRuns(argv, m_install.workDir(), picture(), before);
 }
 
 TEST_F(InterruptedRun, LeftoversOfEarlierRunsNeverStopALaterOne) {
