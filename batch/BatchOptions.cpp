@@ -26,11 +26,14 @@ BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std
         if (!optionsEnded && (argument == "--help" || argument == "-h")) {
             out << kUsage << "\n\n"
                 << "Surveys every map of the game directory the four ways of Visual Prospectra's all-maps survey\n"
-                   "and writes each map's picture into OUT-FOLDER.\n\n"
+                   "and writes into OUT-FOLDER each map's TGA picture, a PNG of it and a thumbnail, maps.json\n"
+                   "and the gallery page index.html. A second run surveys only the maps that changed.\n\n"
                    "  --game DIR   the game directory (default: the one recorded or found)\n"
                    "  --jobs N     maps surveyed at once, 1 to 256 (default: one per processor core)\n"
                    "  --force      survey every map again\n"
-                   "  --quiet      print only failures and the summary\n"
+                   "  --quiet      print only failures and the summary\n\n"
+                   "Exit status: 0 when every map was surveyed, 1 when some failed, 2 for a usage error or\n"
+                   "no game directory. See prospectra-batch(1).\n"
                 << std::flush;
             return BatchParse::HelpShown;
         }
