@@ -88,3 +88,22 @@ QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals) {
                 QLatin1String(filter.report);
     return text;
 }
+
+KindWords WordsOf(SurveyKind kind) {
+    const KindFilter &filter = filterOf(kind);
+    return {filter.cell, filter.cells, filter.report};
+}
+
+QColor KindColour(SurveyKind kind) {
+    switch (kind) {
+    case SurveyKind::ReclaimM:
+        return QColor(255, 0, 0);
+    case SurveyKind::Metal:
+        return QColor(255, 255, 0);
+    case SurveyKind::Geos:
+        return QColor(0, 0, 255);
+    case SurveyKind::ReclaimE:
+        break;
+    }
+    return QColor(0, 192, 0);
+}
