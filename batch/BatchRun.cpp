@@ -31,8 +31,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-BatchSurvey survey(const char *key, const char *value, const char *report, Colour colour) {
+BatchSurvey survey(const char *key, const char *value, const char *report, Colour colour, const char *label,
+                   const char *cellOne, const char *cellMany) {
     BatchSurvey s;
+    s.label = label;
+    s.cellOne = cellOne;
+    s.cellMany = cellMany;
     s.filter.key = key;
     s.filter.value = value;
     s.filter.report = report;
@@ -138,7 +142,7 @@ void countSurveys(HPI &hpi, TNTFile &map, const Catalogue &catalogue, MapRecord 
 
 // Surveys one map into its three files; a map that fails leaves none of them.
 void surveyMap(HPI &hpi, KernelFactory &kernels, const Catalogue &catalogue, const std::string &folder,
-               MapRecord &record) {
+               int highest, MapRecord &record) {
     try {
         const std::unique_ptr<OpenedMap> opened = OpenedMap::open(hpi, record.name);
         if (!opened)
@@ -153,7 +157,7 @@ void surveyMap(HPI &hpi, KernelFactory &kernels, const Catalogue &catalogue, con
         record.width = map.width();
         record.height = map.height();
         countSurveys(hpi, map, catalogue, record);
-        if (!writePictureFiles(picture, folder, record))
+        if (!writePictureFiles(picture, folder, record, highest))
             throw std::runtime_error("Unable to write " + record.png + " or " + record.thumbnail);
     } catch (const std::exception &error) {
         record.error = error.what();
@@ -183,6 +187,7 @@ struct Plan {
     std::vector<char> done;            // per map: surveyed (or failed) in this run
     std::vector<std::string> leftover; // files of maps no longer in the collection
     int nextNumber = 1;
+    int highest() const { return nextNumber - 1; }
 };
 
 Plan planRun(const MapCollection &collection, const std::optional<BatchState> &previous, bool everything,
@@ -194,31 +199,37 @@ Plan planRun(const MapCollection &collection, const std::optional<BatchState> &p
         for (const MapRecord &map : previous->maps)
             before.emplace(lowerCase(map.name), &map);
     }
+    // Numbers first: every file name depends on the highest in use.
+    std::vector<const MapRecord *> olds;
+    std::vector<int> numbers;
+    for (const CollectedMap &map : collection.maps) {
+        const auto found = before.find(lowerCase(map.name));
+        olds.push_back(found == before.end() ? nullptr : found->second);
+        numbers.push_back(olds.back() ? olds.back()->number : plan.nextNumber++);
+        if (found != before.end())
+            before.erase(found);
+    }
     for (size_t i = 0; i < collection.maps.size(); ++i) {
         const CollectedMap &map = collection.maps[i];
-        const auto found = before.find(lowerCase(map.name));
-        const MapRecord *old = found == before.end() ? nullptr : found->second;
+        const MapRecord *old = olds[i];
         MapRecord next;
-        next.number = old ? old->number : plan.nextNumber++;
+        next.number = numbers[i];
         next.name = map.name;
         next.source = map.source;
         next.sourcePath = map.sourcePath;
         next.stamp = map.stamp;
-        next.tga = pictureFileName(next.number, map.plainName);
-        next.png = pngFileName(next.number, map.plainName);
-        next.thumbnail = thumbnailFileName(next.number, map.plainName);
-        const bool unchanged = old && !everything && old->surveyed() && old->name == map.name &&
-                               old->sourcePath == map.sourcePath && old->stamp == map.stamp &&
-                               old->files() == next.files() && filesPresent(folder, *old);
+        setMapFileNames(next, plan.highest());
+        const bool whole = old && old->surveyed() && filesPresent(folder, *old);
+        // A map that failed fails again as long as its archive stays as it was.
+        const bool unchanged = old && !everything && old->name == map.name && old->sourcePath == map.sourcePath &&
+                               old->stamp == map.stamp && (!old->surveyed() || (whole && old->files() == next.files()));
         // Until its survey is done, a map keeps what an earlier run left of it, if that is whole.
-        plan.records.push_back(old && old->surveyed() && filesPresent(folder, *old) ? *old : MapRecord{});
-        plan.fresh.push_back(std::move(next));
+        plan.records.push_back(whole || unchanged ? *old : MapRecord{});
         plan.oldFiles.push_back(old ? old->files() : std::vector<std::string>{});
         plan.done.push_back(false);
+        plan.fresh.push_back(std::move(next));
         if (!unchanged)
             plan.work.push_back(i);
-        if (found != before.end())
-            before.erase(found);
     }
     for (const auto &[name, map] : before)
         for (const std::string &file : map->files())
@@ -228,10 +239,10 @@ Plan planRun(const MapCollection &collection, const std::optional<BatchState> &p
 
 bool writeOutputs(const std::string &folder, const std::vector<MapRecord> &listed,
                   const std::vector<std::pair<std::string, std::string>> &unreadable, const BatchState &state,
-                  std::ostream &err) {
+                  const std::vector<BatchSurvey> &surveys, std::ostream &err) {
     const std::pair<const char *, bool> written[] = {
         {"maps.json", replaceFile(inFolder(folder, "maps.json"), mapsJson(listed, unreadable))},
-        {"index.html", writeGalleryPage(folder, listed)},
+        {"index.html", writeGalleryPage(folder, listed, state.nextNumber - 1, surveys)},
         {kStateFileName, replaceFile(inFolder(folder, kStateFileName), stateText(state))},
     };
     bool all = true;
@@ -264,7 +275,7 @@ void runWorkers(const std::string &gameDirectory, const BatchOptions &options, c
         for (size_t k = next++; k < plan.work.size() && !stop.requested(); k = next++) {
             MapRecord &record = plan.fresh[plan.work[k]];
             if (catalogue.error.empty())
-                surveyMap(*archives, kernels, catalogue, options.outFolder, record);
+                surveyMap(*archives, kernels, catalogue, options.outFolder, plan.highest(), record);
             else
                 record.error = catalogue.error;
             progress.mapDone(record.name, record.surveyed() ? record.tga : std::string());
@@ -290,10 +301,10 @@ void runWorkers(const std::string &gameDirectory, const BatchOptions &options, c
 } // namespace
 
 std::vector<BatchSurvey> frontEndSurveys() {
-    return {survey("reclaimable", "1", "metal", rgb(255, 0, 0)),
-            survey("indestructible", "1", "metal", rgb(255, 255, 0)),
-            survey("category", "steamvents", "", rgb(0, 0, 255)),
-            survey("reclaimable", "1", "energy", rgb(0, 255, 0))};
+    return {survey("reclaimable", "1", "metal", rgb(255, 0, 0), "Reclaimable Metal", "feature", "features"),
+            survey("indestructible", "1", "metal", rgb(255, 255, 0), "Metal Patches", "spot", "spots"),
+            survey("category", "steamvents", "", rgb(0, 0, 255), "Geo Vents", "vent", "vents"),
+            survey("reclaimable", "1", "energy", rgb(0, 255, 0), "Reclaimable Energy", "feature", "features")};
 }
 
 std::string surveySettings(const std::vector<BatchSurvey> &surveys) {
@@ -371,7 +382,7 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     state.maps = listed;
     state.nextNumber = plan.nextNumber;
     const auto unreadable = unreadableArchives(collection, catalogue.report);
-    const bool written = writeOutputs(options.outFolder, listed, unreadable, state, err);
+    const bool written = writeOutputs(options.outFolder, listed, unreadable, state, catalogue.surveys, err);
 
     size_t failed = 0, surveyed = 0;
     for (const MapRecord &record : listed) {
@@ -389,12 +400,12 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     if (stop.requested())
         out << "Stopped: ";
     out << surveyed << " of " << total << " maps surveyed";
-    if (unchanged > 0)
-        out << ", " << unchanged << " unchanged";
     if (failed)
         out << ", " << failed << " failed";
     if (!unreadable.empty())
         out << ", " << unreadable.size() << (unreadable.size() == 1 ? " archive" : " archives") << " unreadable";
+    if (unchanged > 0)
+        out << "; " << unchanged << " unchanged since the last run";
     out << '\n' << std::flush;
     if (stop.requested()) {
         out << "The next run goes on from there.\n" << std::flush;

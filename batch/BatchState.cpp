@@ -108,8 +108,6 @@ std::string mapLine(const MapRecord &map) {
     add(map.tga);
     add(map.png);
     add(map.thumbnail);
-    addNumber(map.thumbnailWidth);
-    addNumber(map.thumbnailHeight);
     for (const FactField &field : kFactFields)
         add((map.facts.*field.member).value_or(""));
     addNumber(map.startCount);
@@ -133,7 +131,7 @@ std::optional<MapRecord> parseMapLine(std::string_view line) {
                 fields.text(map.name) && fields.text(map.source) && fields.text(map.sourcePath) &&
                 fields.number(map.stamp.size) && fields.number(map.stamp.modified) && fields.number(map.width) &&
                 fields.number(map.height) && fields.text(map.tga) && fields.text(map.png) &&
-                fields.text(map.thumbnail) && fields.number(map.thumbnailWidth) && fields.number(map.thumbnailHeight);
+                fields.text(map.thumbnail);
     for (const FactField &field : kFactFields)
         good = good && fields.fact(map.facts.*field.member);
     good = good && fields.number(map.startCount) && fields.number(surveys) && surveys <= kMostSurveys;

@@ -1,18 +1,38 @@
 #include "batch/GalleryFiles.h"
 
-// Until the gallery's own code can be linked without the front-end's widgets, the pictures and the page
-// are made here with QtGui alone, in the gallery's sizes and names.
 #include <QBuffer>
 #include <QImage>
-#include <QString>
+#include <QStringDecoder>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "batch/OutputFiles.h"
+#include "gallery/GalleryPage.h"
 
 namespace {
 
-constexpr int kThumbnailSide = 160;
+// Numbers of four digits keep every name as it is until the ten-thousandth map.
+constexpr int kNamesCount = 9999;
+
+int namesCount(int highest) { return std::max(kNamesCount, highest); }
+
+// The game's texts are 8-bit Windows text: well-formed UTF-8 is taken as such, anything else as Latin-1,
+// as maps.json takes it.
+QString textOf(const std::string &bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return utf8.hasError() ? QString::fromLatin1(bytes.data(), qsizetype(bytes.size())) : text;
+}
+
+// The map's name as the gallery shows it and makes file names of: without the ".tnt" every map name has.
+QString shownName(const std::string &mapName) {
+    const size_t dot = mapName.rfind('.');
+    return textOf(dot == std::string::npos ? mapName : mapName.substr(0, dot));
+}
+
+std::string bytesOf(const QString &text) { return text.toUtf8().toStdString(); }
 
 QImage qimageOf(const Image &picture) {
     QImage image(picture.width(), picture.height(), QImage::Format_RGB888);
@@ -28,20 +48,37 @@ QImage qimageOf(const Image &picture) {
     return image;
 }
 
-bool writePng(const QImage &image, const std::string &path) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") &&
-           replaceFile(path, std::string_view(bytes.constData(), size_t(bytes.size())));
+GallerySurvey gallerySurvey(const BatchSurvey &survey) {
+    const Colour &c = survey.style.markerColour;
+    return {QString::fromStdString(survey.label), QColor(int(c.red), int(c.green), int(c.blue)),
+            QString::fromStdString(survey.cellOne), QString::fromStdString(survey.cellMany),
+            QString::fromStdString(survey.filter.report)};
 }
 
-std::string path(const std::string &folder, const std::string &name) {
-    return (std::filesystem::path(folder) / name).string();
+GalleryEntry galleryEntry(const MapRecord &map) {
+    GalleryEntry entry;
+    entry.index = map.number - 1;
+    entry.name = shownName(map.name);
+    entry.pictureSize = QSize(map.width, map.height);
+    for (const SurveyFigures &survey : map.surveys) {
+        GalleryFigures figures{survey.cells, survey.total, std::nullopt};
+        if (!survey.fairness.empty())
+            figures.fairness = std::strtod(survey.fairness.c_str(), nullptr);
+        entry.figures.push_back(figures);
+    }
+    entry.facts = map.facts;
+    entry.startPositions = map.startCount;
+    return entry;
 }
-
-QString escaped(const std::string &text) { return QString::fromUtf8(text).toHtmlEscaped(); }
 
 } // namespace
+
+void setMapFileNames(MapRecord &map, int highest) {
+    const QString png = GalleryPictureName(map.number - 1, namesCount(highest), shownName(map.name));
+    map.png = bytesOf(png);
+    map.thumbnail = bytesOf(GalleryThumbnailName(map.number - 1, namesCount(highest), shownName(map.name)));
+    map.tga = bytesOf(png.chopped(4)) + ".tga";
+}
 
 void prepareGalleryFiles() {
     QByteArray bytes;
@@ -52,38 +89,21 @@ void prepareGalleryFiles() {
         dot.save(&buffer, "PNG");
 }
 
-bool writePictureFiles(const Image &picture, const std::string &folder, MapRecord &map) {
-    const QImage image = qimageOf(picture);
-    QSize small = image.size();
-    if (small.width() > kThumbnailSide || small.height() > kThumbnailSide)
-        small = small.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio);
-    const QImage thumbnail = image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!writePng(image, path(folder, map.png)) || !writePng(thumbnail, path(folder, map.thumbnail)))
-        return false;
-    map.thumbnailWidth = small.width();
-    map.thumbnailHeight = small.height();
-    return true;
+bool writePictureFiles(const Image &picture, const std::string &folder, const MapRecord &map, int highest) {
+    return WriteGalleryPictures(QString::fromStdString(folder), map.number - 1, namesCount(highest),
+                                shownName(map.name), qimageOf(picture));
 }
 
-bool writeGalleryPage(const std::string &folder, const std::vector<MapRecord> &maps) {
-    QString rows;
-    for (const MapRecord &map : maps) {
-        if (!map.surveyed())
-            continue;
-        rows += QStringLiteral("<tr><td><a href=\"%1\"><img src=\"%2\" alt=\"%3\" width=\"%4\" height=\"%5\"/></a></td>"
-                               "<td>%3</td>")
-                    .arg(escaped(map.png), escaped(map.thumbnail), escaped(map.name))
-                    .arg(map.thumbnailWidth)
-                    .arg(map.thumbnailHeight);
-        for (const SurveyFigures &survey : map.surveys)
-            rows += QStringLiteral("<td>%1</td><td>%2</td>").arg(survey.total).arg(escaped(survey.fairness));
-        rows += QStringLiteral("<td>%1</td></tr>\n").arg(map.startCount);
-    }
-    const QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-                                        "<title>Geological survey</title>\n</head>\n<body>\n"
-                                        "<h1>Geological survey</h1>\n<table id=\"maps\">\n<tbody>\n%1</tbody>\n"
-                                        "</table>\n</body>\n</html>\n")
-                             .arg(rows);
-    const QByteArray bytes = page.toUtf8();
-    return replaceFile(path(folder, "index.html"), std::string_view(bytes.constData(), size_t(bytes.size())));
+bool writeGalleryPage(const std::string &folder, const std::vector<MapRecord> &maps, int highest,
+                      const std::vector<BatchSurvey> &surveys) {
+    QList<GallerySurvey> columns;
+    for (const BatchSurvey &survey : surveys)
+        columns.push_back(gallerySurvey(survey));
+    QList<GalleryEntry> entries;
+    for (const MapRecord &map : maps)
+        if (map.surveyed())
+            entries.push_back(galleryEntry(map));
+    const QByteArray page = GalleryPage(namesCount(highest), columns, entries);
+    return replaceFile((std::filesystem::path(folder) / "index.html").string(),
+                       std::string_view(page.constData(), size_t(page.size())));
 }

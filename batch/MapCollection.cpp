@@ -23,18 +23,6 @@ bool endsWithMapExtension(const std::string &name) {
     return name.size() > 4 && lowerCase(name.substr(name.size() - 4)) == ".tnt";
 }
 
-// Long enough to tell maps apart at a glance; the number makes the name unique.
-constexpr size_t kLongestPlainName = 40;
-
-std::string plainCharacters(const std::string &name) {
-    std::string plain;
-    for (const char c : name.substr(0, kLongestPlainName)) {
-        const auto byte = static_cast<unsigned char>(c);
-        plain += byte < 128 && (std::isalnum(byte) || c == '-' || c == '_') ? c : '_';
-    }
-    return plain;
-}
-
 struct Entry {
     std::string name;
     const gamefiles::FoundFile *source;
@@ -104,7 +92,7 @@ MapCollection collectMaps(HPI &hpi) {
         const std::string stem = mapStemOfEntry(entry.name);
         if (stem.empty() || !seen.insert(lowerCase(stem)).second)
             continue;
-        CollectedMap map{stem + ".tnt", plainCharacters(stem), entry.shownSource, entry.source->nativePath, {}};
+        CollectedMap map{stem + ".tnt", entry.shownSource, entry.source->nativePath, {}};
         if (const auto top = topLevelByName.find(lowerCase(map.name)); top != topLevelByName.end())
             map.source = top->second->name, map.sourcePath = top->second->nativePath;
         map.stamp = stampOf(map.sourcePath);

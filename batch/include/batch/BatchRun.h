@@ -21,10 +21,14 @@ enum BatchStatus {
 };
 
 // The front-end's four surveys of a map, in its order, colours and options: reclaimable metal in red, metal
-// patches in yellow, geothermal vents in blue, reclaimable energy in green, all without labels.
+// patches in yellow, geothermal vents in blue, reclaimable energy in green, all without labels. Everything
+// that sets a survey apart lives here, and the settings text below is made of it.
 struct BatchSurvey {
     FeatureFilter filter;
     SurveyStyle style;
+    std::string label;    // the gallery's column heading, as the front-end's legend names the survey
+    std::string cellOne;  // what one counted cell is, e.g. "spot"
+    std::string cellMany; // and several
 };
 std::vector<BatchSurvey> frontEndSurveys();
 

@@ -20,7 +20,6 @@ FileStamp stampOf(const std::string &nativePath);
 
 struct CollectedMap {
     std::string name; // the map name as the console program is given it: the entry's name before ".tnt", then ".tnt"
-    std::string plainName;  // the name's letters, digits, '-' and '_' (others as '_'), for file names
     std::string source;     // the archive's (or the loose map's) path in the game directory, e.g. "ccmaps.ufo"
     std::string sourcePath; // the same as a path to open
     FileStamp stamp;        // of the source

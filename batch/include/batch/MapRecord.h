@@ -27,8 +27,6 @@ struct MapRecord {
     int32_t width = 0;      // in cells
     int32_t height = 0;
     std::string tga, png, thumbnail; // file names in the output folder; empty for a failed map
-    int32_t thumbnailWidth = 0;
-    int32_t thumbnailHeight = 0;
     MapFacts facts;
     int startCount = 0;
     std::vector<SurveyFigures> surveys; // in the batch's order of surveys
