@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,7 @@ struct Run {
     int status = -1;
     double seconds = 0;
     long peakKiB = 0; // the child's largest resident set
+    double cpu = 0;   // user and system seconds: on a machine others load, steadier than the wall clock
 };
 
 // Runs a program in folder, its output thrown away (its errors kept in errors, for a failure's account).
@@ -76,6 +78,8 @@ Run run(const std::vector<std::string> &argv, const fs::path &folder, const fs::
     if (child > 0 && wait4(child, &status, 0, &usage) == child) {
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         result.peakKiB = usage.ru_maxrss;
+        result.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return result;
@@ -221,7 +225,7 @@ Collection collection(const fs::path &folder, const fs::path &base, const std::v
 // The front-end's all-maps survey: four console runs per map in one work folder, one map after another.
 Run frontEndWay(const Collection &maps, const fs::path &work, const fs::path &errors) {
     fs::create_directories(work);
-    Run total{0, 0, 0};
+    Run total{0, 0, 0, 0};
     for (const std::string &map : maps.maps)
         for (const auto &survey : kSurveys) {
             std::vector<std::string> argv{kBin + "/prospectra", "--game", maps.game.string(), "-m", map + ".tnt",
@@ -230,6 +234,7 @@ Run frontEndWay(const Collection &maps, const fs::path &work, const fs::path &er
             argv.insert(argv.end(), {"--totals", map + ".json"});
             const Run one = run(argv, work, errors);
             total.seconds += one.seconds;
+            total.cpu += one.cpu;
             total.peakKiB = std::max(total.peakKiB, one.peakKiB);
             if (one.status != 0)
                 total.status = one.status;
@@ -249,6 +254,15 @@ std::size_t picturesIn(const fs::path &folder) {
         for (const auto &entry : fs::directory_iterator(folder))
             count += entry.path().extension() == ".tga";
     return count;
+}
+
+long residentKiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 std::string load() {
@@ -292,25 +306,33 @@ int main(int argc, char **argv) {
         std::cerr << "bench_batch: tagen failed, see " << base.string() << ".log\n";
         return 1;
     }
-    std::vector<std::vector<MapFiles>> extraSeeds;
     const std::size_t baseMaps = mapsOf(base).size();
-    std::size_t planned = baseMaps;
-    for (int seed = 2; planned < mapCount; ++seed) {
-        const fs::path folder = top / "generated" / ("seed" + std::to_string(seed));
-        if (!generate(folder, seed, seed > fullSeeds)) {
-            std::cerr << "bench_batch: tagen failed, see " << folder.string() << ".log\n";
-            return 1;
+    Collection whole, few;
+    {
+        std::vector<std::vector<MapFiles>> extraSeeds;
+        std::size_t planned = baseMaps;
+        for (int seed = 2; planned < mapCount; ++seed) {
+            const fs::path folder = top / "generated" / ("seed" + std::to_string(seed));
+            if (!generate(folder, seed, seed > fullSeeds)) {
+                std::cerr << "bench_batch: tagen failed, see " << folder.string() << ".log\n";
+                return 1;
+            }
+            extraSeeds.push_back(archivedMaps(folder));
+            planned += extraSeeds.back().size();
+            fs::remove_all(folder);
         }
-        extraSeeds.push_back(archivedMaps(folder));
-        planned += extraSeeds.back().size();
-        fs::remove_all(folder);
+        whole = collection(top / "game", base, extraSeeds, mapCount);
+        few = collection(top / "game30", base, extraSeeds, 30);
     }
-    const Collection whole = collection(top / "game", base, extraSeeds, mapCount);
-    const Collection few = collection(top / "game30", base, extraSeeds, 30);
     fs::remove_all(top / "generated");
+    // A child's peak memory counts the pages it shares with this process when it starts: this process
+    // gives back what the collection's making took, and says what remains.
+    malloc_trim(0);
+    const long ownKiB = residentKiB();
     std::printf("Collection: %zu maps in %d archives (%zu of the first seed's installation, of 64 to 1024 cells "
                 "square); a second one of %zu maps\n",
                 whole.maps.size(), whole.archives, baseMaps, few.maps.size());
+    std::printf("This program's own resident memory, which each child's peak includes: %ld MiB\n", ownKiB / 1024);
     std::printf("Load before: %s\n\n", load().c_str());
     std::fflush(stdout);
 
@@ -319,20 +341,24 @@ int main(int argc, char **argv) {
     const Run jobs1 = batch(whole, 1, top / "out-jobs1", errors);
     const Run small = batch(few, 2, top / "out-30", errors);
 
-    std::printf("%-58s %8.2f s  (%zu console runs, %.1f maps/s)\n", "front-end's way, four console runs per map",
-                frontEnd.seconds, whole.maps.size() * kSurveys.size(), double(whole.maps.size()) / frontEnd.seconds);
-    std::printf("%-58s %8.2f s  (%.1f maps/s, peak %ld MiB)\n", "prospectra-batch --jobs 2", jobs2.seconds,
-                double(whole.maps.size()) / jobs2.seconds, jobs2.peakKiB / 1024);
-    std::printf("%-58s %8.2f s  (%.1f maps/s, peak %ld MiB)\n", "prospectra-batch --jobs 1", jobs1.seconds,
-                double(whole.maps.size()) / jobs1.seconds, jobs1.peakKiB / 1024);
-    std::printf("%-58s %8.2f s  (peak %ld MiB)\n\n", "prospectra-batch --jobs 2, 30 maps", small.seconds,
-                small.peakKiB / 1024);
+    std::printf("%-44s %8.2f s wall %8.2f s cpu  (%zu console runs, %.1f maps/s)\n",
+                "front-end's way, four console runs per map", frontEnd.seconds, frontEnd.cpu,
+                whole.maps.size() * kSurveys.size(), double(whole.maps.size()) / frontEnd.seconds);
+    std::printf("%-44s %8.2f s wall %8.2f s cpu  (%.1f maps/s, peak %ld MiB)\n", "prospectra-batch --jobs 2",
+                jobs2.seconds, jobs2.cpu, double(whole.maps.size()) / jobs2.seconds, jobs2.peakKiB / 1024);
+    std::printf("%-44s %8.2f s wall %8.2f s cpu  (%.1f maps/s, peak %ld MiB)\n", "prospectra-batch --jobs 1",
+                jobs1.seconds, jobs1.cpu, double(whole.maps.size()) / jobs1.seconds, jobs1.peakKiB / 1024);
+    std::printf("%-44s %8.2f s wall %8.2f s cpu  (peak %ld MiB)\n\n", "prospectra-batch --jobs 2, 30 maps",
+                small.seconds, small.cpu, small.peakKiB / 1024);
     const double speedUp = frontEnd.seconds / jobs2.seconds;
     const double threads = jobs1.seconds / jobs2.seconds;
     const double memory = double(jobs2.peakKiB) / double(std::max(1L, small.peakKiB));
     verdict("(a) front-end's way / batch --jobs 2", speedUp, ">=", 8, speedUp >= 8);
     verdict("(b) batch --jobs 1 / --jobs 2", threads, ">=", 1.7, threads >= 1.7);
     verdict("(c) batch peak memory, whole collection / 30 maps", memory, "<=", 2, memory <= 2);
+    // With more runnable threads than cores, a second thread gains little wall time: the processor time
+    // of the two runs says whether the second job's work was extra work or only waiting.
+    std::printf("%-58s %8.2f\n", "    processor time --jobs 2 / --jobs 1", jobs2.cpu / std::max(0.01, jobs1.cpu));
     std::printf("Load after: %s\n", load().c_str());
 
     bool whole_ok = true;
