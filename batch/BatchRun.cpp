@@ -239,10 +239,10 @@ Plan planRun(const MapCollection &collection, const std::optional<BatchState> &p
 
 bool writeOutputs(const std::string &folder, const std::vector<MapRecord> &listed,
                   const std::vector<std::pair<std::string, std::string>> &unreadable, const BatchState &state,
-                  const std::vector<BatchSurvey> &surveys, std::ostream &err) {
+                  const std::vector<BatchSurvey> &surveys, int highest, std::ostream &err) {
     const std::pair<const char *, bool> written[] = {
         {"maps.json", replaceFile(inFolder(folder, "maps.json"), mapsJson(listed, unreadable))},
-        {"index.html", writeGalleryPage(folder, listed, state.nextNumber - 1, surveys)},
+        {"index.html", writeGalleryPage(folder, listed, highest, surveys)},
         {kStateFileName, replaceFile(inFolder(folder, kStateFileName), stateText(state))},
     };
     bool all = true;
@@ -380,9 +380,13 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
         if (record.number != 0)
             listed.push_back(record);
     state.maps = listed;
-    state.nextNumber = plan.nextNumber;
+    // Numbers given to new maps the run did not reach are given again next time, so that a stopped run
+    // and the next one number the maps as one run would.
+    state.nextNumber = previous ? previous->nextNumber : 1;
+    for (const MapRecord &record : listed)
+        state.nextNumber = std::max(state.nextNumber, record.number + 1);
     const auto unreadable = unreadableArchives(collection, catalogue.report);
-    const bool written = writeOutputs(options.outFolder, listed, unreadable, state, catalogue.surveys, err);
+    const bool written = writeOutputs(options.outFolder, listed, unreadable, state, catalogue.surveys, plan.highest(), err);
 
     size_t failed = 0, surveyed = 0;
     for (const MapRecord &record : listed) {
