@@ -39,7 +39,7 @@ BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std
                    "Ctrl-C (or SIGTERM) stops after the maps under way and writes maps.json and the page for the\n"
                    "maps done; the next run goes on from there. A second Ctrl-C stops at once.\n\n"
                    "Exit status: 0 every map surveyed, 1 some maps or archives failed, 2 usage error or no game\n"
-                   "directory, 130 stopped by Ctrl-C, 143 stopped by SIGTERM.\n"
+                   "directory, 130 stopped by Ctrl-C, 143 stopped by SIGTERM. See prospectra-batch(1).\n"
                 << std::flush;
             return BatchParse::HelpShown;
         }

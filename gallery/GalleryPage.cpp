@@ -1,6 +1,8 @@
 #include "gallery/GalleryPage.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -21,6 +23,7 @@ th[aria-sort=ascending]::after { content: " \25B2"; }
 th[aria-sort=descending]::after { content: " \25BC"; }
 td.figure { text-align: right; white-space: nowrap; }
 td img { display: block; image-rendering: pixelated; }
+.swatch { display: inline-block; width: 0.7em; height: 0.7em; margin-right: 0.4em; border: 1px solid #666; }
 )";
 
 const char *const kScript = R"(
@@ -111,6 +114,86 @@ QString figureCell(const GallerySurvey &survey, const std::optional<GalleryFigur
         .arg(escaped(GalleryFiguresText(survey, *figures)));
 }
 
+// A fact as the .ota writes it: well-formed UTF-8 as it is, any other byte as its Latin-1 character (the
+// game's own texts are 8-bit Windows text). Control characters become blanks: the page must stay
+// well-formed whatever a map's author typed.
+QString factText(const std::string &bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(bytes));
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    return text.trimmed();
+}
+
+std::optional<double> numberIn(const QString &text) {
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+// Every whole number in the text, in order: "2, 4, 10" and "32 x 23" hold several.
+QList<double> numbersIn(const QString &text) {
+    QList<double> numbers;
+    static const QRegularExpression kNumber(QStringLiteral("[0-9]+(\\.[0-9]+)?"));
+    for (QRegularExpressionMatchIterator it = kNumber.globalMatch(text); it.hasNext();)
+        numbers.append(it.next().captured(0).toDouble());
+    return numbers;
+}
+
+// A numeric cell: value sorts it (empty for none, which sorts last), text shows it ("-" for a missing fact).
+QString numberCell(const std::optional<double> &value, const QString &text) {
+    return QStringLiteral("<td class=\"figure\" data-value=\"%1\">%2</td>")
+        .arg(value ? QString::number(*value) : QString(), text.isEmpty() ? QStringLiteral("-") : escaped(text));
+}
+
+// A fact that is one number: tidal strength, gravity.
+QString plainFactCell(const std::optional<std::string> &fact) {
+    if (!fact)
+        return numberCell(std::nullopt, {});
+    const QString text = factText(*fact);
+    return numberCell(numberIn(text), text);
+}
+
+// The player counts a map is made for ("2, 4, 10"); it sorts by the most players it takes.
+QString playersCell(const std::optional<std::string> &fact) {
+    if (!fact)
+        return numberCell(std::nullopt, {});
+    const QString text = factText(*fact);
+    const QList<double> counts = numbersIn(text);
+    return numberCell(counts.isEmpty() ? std::nullopt : std::optional<double>(*std::max_element(counts.begin(), counts.end())),
+                      text);
+}
+
+// The size as its author gives it ("32 x 23"); it sorts by the area.
+QString sizeCell(const std::optional<std::string> &fact) {
+    if (!fact)
+        return numberCell(std::nullopt, {});
+    const QString text = factText(*fact);
+    const QList<double> sides = numbersIn(text);
+    return numberCell(sides.size() == 2 ? std::optional<double>(sides[0] * sides[1]) : std::nullopt, text);
+}
+
+// The wind's range; it sorts by the middle of the range, what a player's wind generators earn on average.
+// A missing end is shown as missing.
+QString windCell(const MapFacts &facts) {
+    if (!facts.minWind && !facts.maxWind)
+        return numberCell(std::nullopt, {});
+    const QString low = facts.minWind ? factText(*facts.minWind) : QStringLiteral("?");
+    const QString high = facts.maxWind ? factText(*facts.maxWind) : QStringLiteral("?");
+    const std::optional<double> from = numberIn(low), to = numberIn(high);
+    return numberCell(from && to ? std::optional<double>((*from + *to) / 2) : std::nullopt,
+                      low + QStringLiteral("\u2013") + high);
+}
+
+QString fairnessCell(const std::optional<GalleryFigures> &figures) {
+    if (!figures || !figures->fairness)
+        return numberCell(std::nullopt, {});
+    return numberCell(figures->fairness, QString::number(*figures->fairness, 'f', 3));
+}
+
 bool writeImage(const QImage &image, const QString &path) {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
@@ -149,7 +232,10 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
     for (int i = 0; i < entries.size(); ++i) {
         const GalleryEntry &map = entries[i];
         const QSize thumbnail = thumbnailSize(map.pictureSize);
-        rows += QStringLiteral("<tr data-map=\"%1\">").arg(i);
+        rows += QStringLiteral("<tr data-map=\"%1\"").arg(i);
+        if (map.facts.description)
+            rows += QStringLiteral(" title=\"%1\"").arg(escaped(factText(*map.facts.description)));
+        rows += QLatin1Char('>');
         rows += QStringLiteral("<td data-value=\"%1\"><a href=\"%2\"><img src=\"%3\" alt=\"%1\" width=\"%4\" "
                                "height=\"%5\"/></a></td>")
                     .arg(escaped(map.name), GalleryPictureName(map.index, count, map.name),
@@ -159,12 +245,26 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
         rows += QStringLiteral("<td>%1</td>").arg(escaped(map.name));
         for (int s = 0; s < surveys.size(); ++s)
             rows += figureCell(surveys[s], s < map.figures.size() ? map.figures[s] : std::nullopt);
-        rows += QStringLiteral("<td class=\"figure\" data-value=\"%1\">%1</td></tr>\n").arg(map.startPositions);
+        rows += QStringLiteral("<td class=\"figure\" data-value=\"%1\">%1</td>").arg(map.startPositions);
+        for (int s = 0; s < surveys.size(); ++s)
+            rows += fairnessCell(s < map.figures.size() ? map.figures[s] : std::nullopt);
+        rows += playersCell(map.facts.players) + sizeCell(map.facts.size) + windCell(map.facts) +
+                plainFactCell(map.facts.tidalStrength) + plainFactCell(map.facts.gravity) + QStringLiteral("</tr>\n");
     }
     QString headings = QStringLiteral("<th>Picture</th><th>Map</th>");
     for (const GallerySurvey &survey : surveys)
         headings += QStringLiteral("<th data-type=\"number\">%1</th>").arg(escaped(survey.name));
     headings += QStringLiteral("<th data-type=\"number\">Start positions</th>");
+    // The new columns follow the old ones, so that a link to the page sorted by a column (#sort=N) still
+    // sorts by the same one.
+    for (const GallerySurvey &survey : surveys)
+        headings += QStringLiteral("<th data-type=\"number\" title=\"The smallest start's share of the survey's total "
+                                   "divided by the largest: 1 when every start holds the same\">"
+                                   "<span class=\"swatch\" style=\"background: %1\"></span>%2 fairness</th>")
+                        .arg(survey.colour.name(), escaped(survey.name));
+    headings += QStringLiteral("<th data-type=\"number\">Players</th><th data-type=\"number\">Size</th>"
+                               "<th data-type=\"number\">Wind</th><th data-type=\"number\">Tidal</th>"
+                               "<th data-type=\"number\">Gravity</th>");
 
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                           "<title>Geological survey</title>\n<style>/*<![CDATA[*/%1/*]]>*/</style>\n</head>\n"

@@ -16,10 +16,11 @@ GalleryEntry entryOf(int index, const GalleryMap &map) {
     entry.pictureSize = map.picture.size();
     for (SurveyKind kind : kSurveyKinds) {
         const std::optional<KindTotals> &of = map.totals.Of(kind);
-        entry.figures.append(of ? std::optional<GalleryFigures>(GalleryFigures{of->cells, of->total, {}})
+        entry.figures.append(of ? std::optional<GalleryFigures>(GalleryFigures{of->cells, of->total, of->fairness})
                                 : std::nullopt);
     }
     entry.startPositions = map.startPositions;
+    entry.facts = map.facts;
     return entry;
 }
 

@@ -14,6 +14,7 @@ struct GalleryMap {
     QImage picture;          // right way up, with whatever the user sees drawn on it (start rings)
     SurveyTotals totals;     // empty for a survey stored without totals
     int startPositions = 0;
+    MapFacts facts;          // all missing without a readable .ota
 };
 
 enum class GalleryResult {

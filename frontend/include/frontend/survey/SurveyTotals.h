@@ -17,6 +17,7 @@ constexpr std::array<SurveyKind, 4> kSurveyKinds{SurveyKind::ReclaimM, SurveyKin
 struct KindTotals {
     qint64 cells = 0;
     qint64 total = 0;
+    std::optional<double> fairness; // none in a line without it, or where the run found none
 };
 
 class SurveyTotals {
