@@ -223,8 +223,8 @@ Plan planRun(const MapCollection &collection, const std::optional<BatchState> &p
         // A map that failed fails again as long as its archive stays as it was.
         const bool unchanged = old && !everything && old->name == map.name && old->sourcePath == map.sourcePath &&
                                old->stamp == map.stamp && (!old->surveyed() || (whole && old->files() == next.files()));
-        // Until its survey is done, a map keeps what an earlier run left of it, if that is whole.
-        plan.records.push_back(whole || unchanged ? *old : MapRecord{});
+        // Until its survey is done, a map keeps what an earlier run left of it: whole files, or a failure.
+        plan.records.push_back(old && (whole || !old->surveyed()) ? *old : MapRecord{});
         plan.oldFiles.push_back(old ? old->files() : std::vector<std::string>{});
         plan.done.push_back(false);
         plan.fresh.push_back(std::move(next));
@@ -239,10 +239,10 @@ Plan planRun(const MapCollection &collection, const std::optional<BatchState> &p
 
 bool writeOutputs(const std::string &folder, const std::vector<MapRecord> &listed,
                   const std::vector<std::pair<std::string, std::string>> &unreadable, const BatchState &state,
-                  const std::vector<BatchSurvey> &surveys, std::ostream &err) {
+                  const std::vector<BatchSurvey> &surveys, int highest, std::ostream &err) {
     const std::pair<const char *, bool> written[] = {
         {"maps.json", replaceFile(inFolder(folder, "maps.json"), mapsJson(listed, unreadable))},
-        {"index.html", writeGalleryPage(folder, listed, state.nextNumber - 1, surveys)},
+        {"index.html", writeGalleryPage(folder, listed, highest, surveys)},
         {kStateFileName, replaceFile(inFolder(folder, kStateFileName), stateText(state))},
     };
     bool all = true;
@@ -296,6 +296,30 @@ void runWorkers(const std::string &gameDirectory, const BatchOptions &options, c
     work();
     for (std::thread &thread : threads)
         thread.join();
+}
+
+// The failures at the end, then the summary; true when anything failed.
+bool reportRun(const std::vector<MapRecord> &listed, const std::vector<std::pair<std::string, std::string>> &unreadable,
+               size_t total, size_t unchanged, bool stopped, std::ostream &out, std::ostream &err) {
+    size_t failed = 0;
+    for (const MapRecord &record : listed)
+        if (!record.surveyed()) {
+            ++failed;
+            err << "Failed: " << record.name << ": " << record.error << '\n';
+        }
+    for (const auto &[archive, error] : unreadable)
+        err << "Failed: archive " << archive << ": " << error << '\n';
+    if (stopped)
+        out << "Stopped: ";
+    out << listed.size() - failed << " of " << total << " maps surveyed";
+    if (failed)
+        out << ", " << failed << " failed";
+    if (!unreadable.empty())
+        out << ", " << unreadable.size() << (unreadable.size() == 1 ? " archive" : " archives") << " unreadable";
+    if (unchanged > 0)
+        out << "; " << unchanged << " unchanged since the last run";
+    out << '\n' << std::flush;
+    return failed > 0 || !unreadable.empty();
 }
 
 } // namespace
@@ -380,36 +404,19 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
         if (record.number != 0)
             listed.push_back(record);
     state.maps = listed;
-    state.nextNumber = plan.nextNumber;
+    // Numbers given to new maps the run did not reach are given again next time, so that a stopped run
+    // and the next one number the maps as one run would.
+    state.nextNumber = previous ? previous->nextNumber : 1;
+    for (const MapRecord &record : listed)
+        state.nextNumber = std::max(state.nextNumber, record.number + 1);
     const auto unreadable = unreadableArchives(collection, catalogue.report);
-    const bool written = writeOutputs(options.outFolder, listed, unreadable, state, catalogue.surveys, err);
+    const bool written = writeOutputs(options.outFolder, listed, unreadable, state, catalogue.surveys, plan.highest(), err);
 
-    size_t failed = 0, surveyed = 0;
-    for (const MapRecord &record : listed) {
-        if (!record.surveyed()) {
-            ++failed;
-            err << "Failed: " << record.name << ": " << record.error << '\n';
-        } else {
-            ++surveyed;
-        }
-    }
-    for (const auto &[archive, error] : unreadable)
-        err << "Failed: archive " << archive << ": " << error << '\n';
-    const size_t total = collection.maps.size();
-    const size_t unchanged = total - plan.work.size();
-    if (stop.requested())
-        out << "Stopped: ";
-    out << surveyed << " of " << total << " maps surveyed";
-    if (failed)
-        out << ", " << failed << " failed";
-    if (!unreadable.empty())
-        out << ", " << unreadable.size() << (unreadable.size() == 1 ? " archive" : " archives") << " unreadable";
-    if (unchanged > 0)
-        out << "; " << unchanged << " unchanged since the last run";
-    out << '\n' << std::flush;
+    const bool someFailed = reportRun(listed, unreadable, collection.maps.size(),
+                                      collection.maps.size() - plan.work.size(), stop.requested(), out, err);
     if (stop.requested()) {
         out << "The next run goes on from there.\n" << std::flush;
         return kBatchStoppedBase + stop.signal();
     }
-    return failed || !unreadable.empty() || !written ? kBatchSomeFailed : kBatchDone;
+    return someFailed || !written ? kBatchSomeFailed : kBatchDone;
 }

@@ -157,6 +157,9 @@ std::string stateText(const BatchState &state) {
 }
 
 std::optional<BatchState> parseState(const std::string &text) {
+    // A state cut short (a full disk) lacks its last line.
+    if (!text.ends_with("\nend\n"))
+        return std::nullopt;
     std::istringstream lines(text);
     std::string line;
     BatchState state;
@@ -176,7 +179,6 @@ std::optional<BatchState> parseState(const std::string &text) {
     const auto [end, error] = std::from_chars(next.data(), next.data() + next.size(), state.nextNumber);
     if (error != std::errc() || end != next.data() + next.size() || state.nextNumber < 1)
         return std::nullopt;
-    // A state cut short (a full disk) lacks its last line.
     while (std::getline(lines, line)) {
         if (line == "end")
             return lines.peek() == EOF ? std::optional(std::move(state)) : std::nullopt;
