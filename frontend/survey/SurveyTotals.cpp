@@ -60,6 +60,7 @@ QList<StartTotal> startTotals(const QJsonValue &value) {
     return starts;
 }
 
+// A line of an older console run has no fairness, and one with fewer than two starts holds null.
 std::optional<double> fairnessOf(const QJsonValue &value) {
     if (!value.isDouble() || !std::isfinite(value.toDouble()))
         return std::nullopt;
@@ -120,4 +121,23 @@ QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> 
     if (totals && totals->fairness)
         text += QStringLiteral(", fairness ") + QString::number(*totals->fairness, 'f', 2);
     return text;
+}
+
+KindWords WordsOf(SurveyKind kind) {
+    const KindFilter &filter = filterOf(kind);
+    return {filter.cell, filter.cells, filter.report};
+}
+
+QColor KindColour(SurveyKind kind) {
+    switch (kind) {
+    case SurveyKind::ReclaimM:
+        return QColor(255, 0, 0);
+    case SurveyKind::Metal:
+        return QColor(255, 255, 0);
+    case SurveyKind::Geos:
+        return QColor(0, 0, 255);
+    case SurveyKind::ReclaimE:
+        break;
+    }
+    return QColor(0, 192, 0);
 }

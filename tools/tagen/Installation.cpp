@@ -3,7 +3,7 @@
 #include "tagen/ArchivePacker.h"
 #include "tagen/Archives.h"
 #include "tagen/HeightField.h"
-#include "tagen/TntWriter.h"
+#include "tagen/DemoMapFile.h"
 
 #include "hpiutil/hpiutil.h"
 

@@ -203,7 +203,12 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     // Crater's picture as shown, rings and all; its two start positions in the table.
     QCOMPARE(QImage(root.filePath("gallery/02-Crater.png")).convertToFormat(QImage::Format_RGB32).pixel(15, 20),
              shown.pixel(15, 20));
-    QVERIFY(html.contains("data-value=\"2\">2</td></tr>"));
+    // The seventh cell of Crater's row is its start positions.
+    const QStringList rows = html.split(QLatin1Char('\n')).filter(QStringLiteral("02-Crater.png"));
+    QCOMPARE(rows.size(), 1);
+    const QStringList cells = rows[0].split(QStringLiteral("<td"));
+    QVERIFY(cells.size() > 7);
+    QVERIFY2(cells[7].startsWith(" class=\"figure\" data-value=\"2\">2</td>"), qPrintable(cells[7]));
 }
 
 QTEST_MAIN(SurveyExtrasWindowTest)

@@ -3,6 +3,7 @@
 // feature of a weight above 0 and the sum of the weights, read from the lines the runs appended to the
 // map's totals file.
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -54,3 +55,14 @@ QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals);
 // The legend's text with the survey's fairness after its totals when it has one, e.g.
 // "Metal Patches: 24 spots, 7200 metal, fairness 0.75".
 QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals);
+
+// What the legend counts a kind in: one cell, several cells, and what its total sums (empty when every
+// cell weighs 1).
+struct KindWords {
+    const char *cell;
+    const char *cells;
+    const char *report;
+};
+KindWords WordsOf(SurveyKind kind);
+// The colour of the kind's markers.
+QColor KindColour(SurveyKind kind);
