@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "gamefiles/HPI.h"
@@ -101,6 +102,14 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err) 
     }
 
     std::vector<BatchSurvey> surveys = frontEndSurveys();
+    if (options.colourTerrain) {
+        std::string missing;
+        const std::optional<Palette> palette = loadPalette(*hpi, missing);
+        if (!palette)
+            err << missing << '\n';
+        for (BatchSurvey &survey : surveys)
+            survey.style.terrainPalette = palette;
+    }
     std::vector<FeatureDatabase> databases(surveys.size());
     std::vector<CatalogueSelection> selections;
     for (size_t i = 0; i < surveys.size(); ++i)

@@ -48,7 +48,14 @@ PictureStart readPicture(TGAFile &picture, ProfileId &id, const std::string &fil
 
 std::optional<Palette> loadPalette(HPI &hpi, std::string &missing) {
     const std::string where = std::string("palettes\\") + kPaletteName;
-    std::istream *stream = hpi.open("palettes", kPaletteName, HPI::Extraction::toMemory);
+    std::istream *stream = nullptr;
+    try {
+        stream = hpi.open("palettes", kPaletteName, HPI::Extraction::toMemory);
+    } catch (const xGeneral &error) {
+        // The picture can do without the palette, so a file that cannot be read ends only the colours.
+        missing = std::string("No palette: ") + error.what() + ": the terrain is drawn in grey";
+        return std::nullopt;
+    }
     if (!stream) {
         missing = "No palette " + where + " in the game's files: the terrain is drawn in grey";
         return std::nullopt;

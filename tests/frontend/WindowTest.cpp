@@ -89,6 +89,7 @@ private slots:
     void scrollBars_data();
     void scrollBars();
     void legendWrapsInsteadOfWidening();
+    void terrainInColourIsRemembered();
 
 private:
     QString makeGame(const QString &name);
@@ -327,7 +328,7 @@ void WindowTest::windowAndLayout()
                         "mnuGallery=Export gallery…",
                         "mnuOptions=Options: mnuMetal=Metal Patches, mnuGeos=Geo Vents, mnuReclaimM=Reclaimable Metal, "
                         "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, "
-                        "mnuStartPositions=Show start positions, mnuInstall=Change TA install Path",
+                        "mnuTerrainColour=Terrain in colour, mnuStartPositions=Show start positions, mnuInstall=Change TA install Path",
                         "mnuHelp=Help: mnuGuide=User Guide, mnuAbout=About"}));
     QCOMPARE(action(main, "mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
     const char *checked[] = {"mnuMetal", "mnuGeos", "mnuReclaimM", "mnuReclaimE"};
@@ -515,6 +516,26 @@ void WindowTest::legendWrapsInsteadOfWidening()
             QVERIFY2(legend->height() > 41, width.name);
         QCOMPARE(main->centralWidget()->minimumSizeHint(), smallestClient);
     }
+}
+
+// Options > Terrain in colour starts off, and keeps its last state from one start of the program to the next.
+void WindowTest::terrainInColourIsRemembered()
+{
+    SaveGameDirectory(makeGame(QStringLiteral("game")));
+    MainWindow *main = loadMain();
+    QAction *colour = action(main, "mnuTerrainColour");
+    QVERIFY(colour->isCheckable());
+    QVERIFY(!colour->isChecked());
+    QVERIFY(!main->surveyOptions().TerrainInColour);
+    colour->trigger();
+    QVERIFY(main->surveyOptions().TerrainInColour);
+
+    main = loadMain();
+    QVERIFY(action(main, "mnuTerrainColour")->isChecked());
+    QVERIFY(main->surveyOptions().TerrainInColour);
+    action(main, "mnuTerrainColour")->trigger();
+    main = loadMain();
+    QVERIFY(!action(main, "mnuTerrainColour")->isChecked());
 }
 
 QTEST_MAIN(WindowTest)

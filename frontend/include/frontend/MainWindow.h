@@ -86,6 +86,7 @@ private:
     QAction *m_reclaimMetalAction = nullptr;
     QAction *m_reclaimEnergyAction = nullptr;
     QAction *m_urbanAction = nullptr;
+    QAction *m_terrainColourAction = nullptr;
     QAction *m_startPositionsAction = nullptr;
     QList<StartPosition> m_startPositions; // of the shown picture's map
     QPointer<NotFoundDialog> m_notFoundDialog;

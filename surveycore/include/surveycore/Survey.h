@@ -32,8 +32,8 @@ struct SurveyStyle {
 // Where the game keeps its palette, in the search roots' "palettes" directory.
 inline constexpr const char *kPaletteName = "PALETTE.PAL";
 
-// The game's palette through the search roots. None when no root has one or it is too short to be one; why
-// is then told in `missing`, a line for the user that starts with "No palette".
+// The game's palette through the search roots. None when no root has one, it cannot be read or it is too
+// short to be one; why is then told in `missing`, a line for the user that starts with "No palette".
 std::optional<Palette> loadPalette(HPI &hpi, std::string &missing);
 
 // A map found through the search roots; its stream goes back to the archive object with it.
