@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -24,9 +25,10 @@ void *mapLargePages(std::size_t mapped) {
     return block;
 }
 
-// Every block starts with this header, so that release knows how the block was obtained. 64 bytes keep
-// the caller's memory aligned for any type.
-struct alignas(64) BlockHeader {
+// Every block starts with this header, so that release knows how the block was obtained. It takes the
+// alignment calloc promises, which keeps the caller's memory aligned for any fundamental type; the loops
+// over pictures and planes load and store unaligned and need no more.
+struct alignas(std::max_align_t) BlockHeader {
     std::size_t mappedBytes; // 0: from calloc
 };
 

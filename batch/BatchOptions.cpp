@@ -27,13 +27,22 @@ BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std
         if (!optionsEnded && (argument == "--help" || argument == "-h")) {
             out << kUsage << "\n\n"
                 << "Surveys every map of the game directory the four ways of Visual Prospectra's all-maps survey\n"
-                   "and writes each map's picture into OUT-FOLDER.\n\n"
+                   "and writes into OUT-FOLDER, for each map, its picture as TGA (byte for byte the four prospectra\n"
+                   "runs), as PNG and as a thumbnail, named by the map's number and its name's plain characters;\n"
+                   "then maps.json (each map's archive, size, facts and totals), the gallery page index.html, and\n"
+                   "the state the next run starts from.\n\n"
                    "  --game DIR   the game directory (default: the one recorded or found)\n"
                    "  --jobs N     maps surveyed at once, 1 to 256 (default: one per processor core)\n"
                    "  --force      survey every map again\n"
                    "  --quiet      print only failures and the summary\n"
                    "  --terrain colour|grey\n"
-                   "               the terrain in the game's colours or in grey (default: grey)\n"
+                   "               the terrain in the game's colours or in grey (default: grey)\n\n"
+                   "A map keeps its number and file names from run to run. A later run surveys again only the maps\n"
+                   "whose archive changed (size or time), or every map when a definition archive or --terrain changed.\n"
+                   "Ctrl-C (or SIGTERM) stops after the maps under way and writes maps.json and the page for the\n"
+                   "maps done; the next run goes on from there. A second Ctrl-C stops at once.\n\n"
+                   "Exit status: 0 every map surveyed, 1 some maps or archives failed, 2 usage error or no game\n"
+                   "directory, 130 stopped by Ctrl-C, 143 stopped by SIGTERM. See prospectra-batch(1).\n"
                 << std::flush;
             return BatchParse::HelpShown;
         }

@@ -2,31 +2,41 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 
-#include "gamefiles/HPI.h"
+#include "batch/BatchState.h"
+#include "batch/GalleryFiles.h"
 #include "batch/MapCollection.h"
+#include "batch/MapRecord.h"
+#include "batch/OutputFiles.h"
+#include "batch/Progress.h"
+#include "batch/StopRequest.h"
+#include "gamefiles/HPI.h"
 #include "imaging/KernelFactory.h"
 #include "imaging/TGAFile.h"
+#include "maps/StartShares.h"
 #include "surveycore/Catalogue.h"
+#include "surveycore/Totals.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct MapResult {
-    bool surveyed = false;
-    std::string error;
-};
-
-BatchSurvey survey(const char *key, const char *value, const char *report, Colour colour) {
+BatchSurvey survey(const char *key, const char *value, const char *report, Colour colour, const char *label,
+                   const char *cellOne, const char *cellMany) {
     BatchSurvey s;
+    s.label = label;
+    s.cellOne = cellOne;
+    s.cellMany = cellMany;
     s.filter.key = key;
     s.filter.value = value;
     s.filter.report = report;
@@ -35,49 +45,308 @@ BatchSurvey survey(const char *key, const char *value, const char *report, Colou
     return s;
 }
 
-// The game directory alone is searched: the batch's working directory is no part of the collection.
+std::string lowerCase(std::string text) {
+    for (char &c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string inFolder(const std::string &folder, const std::string &name) { return (fs::path(folder) / name).string(); }
+
+void removeFiles(const std::string &folder, const std::vector<std::string> &names) {
+    std::error_code ignored;
+    for (const std::string &name : names)
+        fs::remove(inFolder(folder, name), ignored);
+}
+
+bool filesPresent(const std::string &folder, const MapRecord &map) {
+    std::error_code code;
+    const std::vector<std::string> names = map.files();
+    return !names.empty() && std::all_of(names.begin(), names.end(), [&](const std::string &name) {
+        return fs::is_regular_file(inFolder(folder, name), code);
+    });
+}
+
+// The game directory alone is searched: the batch's working directory is no part of the collection. A
+// damaged archive costs only the maps it holds.
 std::unique_ptr<HPI> archivesOf(const std::string &gameDirectory) {
     auto hpi = std::make_unique<HPI>();
     hpi->useGameDirectory(gameDirectory, false);
+    hpi->passOverUnreadableArchives();
     return hpi;
 }
 
-MapResult surveyMap(HPI &hpi, KernelFactory &kernels, const CollectedMap &map, const std::string &picturePath,
-                    const std::vector<SurveyRun> &runs) {
-    MapResult result;
+// The loaded catalogue: one filter and database per survey.
+struct Catalogue {
+    std::vector<BatchSurvey> surveys = frontEndSurveys();
+    std::vector<FeatureDatabase> databases = std::vector<FeatureDatabase>(surveys.size());
+    CatalogueReport report;
+    std::string error; // when the walk itself failed (out of memory): every map fails with it
+
+    std::vector<SurveyRun> runs() const {
+        std::vector<SurveyRun> runs;
+        for (size_t i = 0; i < surveys.size(); ++i)
+            runs.push_back({surveys[i].filter, databases[i], surveys[i].style});
+        return runs;
+    }
+};
+
+void loadCatalogue(HPI &hpi, Catalogue &catalogue) {
+    std::vector<CatalogueSelection> selections;
+    for (size_t i = 0; i < catalogue.surveys.size(); ++i)
+        selections.push_back({catalogue.surveys[i].filter, catalogue.databases[i]});
     try {
-        const std::unique_ptr<OpenedMap> opened = OpenedMap::open(hpi, map.name);
-        if (!opened) {
-            result.error = "Unable to open map file: " + map.name;
-            return result;
-        }
+        loadFeatureCatalogue(hpi, selections, catalogue.report);
+    } catch (const std::exception &error) {
+        catalogue.error = error.what();
+    }
+}
+
+// The definition archives as they were read: a change to any of them changes every survey.
+std::string definitionsStamp(const CatalogueReport &report) {
+    std::string stamp;
+    const auto add = [&stamp](const std::string &path, const char *how) {
+        const FileStamp file = stampOf(path);
+        stamp += fs::path(path).filename().string() + " " + how + " " + std::to_string(file.size) + " " +
+                 std::to_string(file.modified) + ";";
+    };
+    for (const std::string &path : report.archivesRead)
+        add(path, "read");
+    for (const auto &[path, error] : report.archivesPassedOver)
+        add(path, "unread");
+    return stamp;
+}
+
+std::string fairnessText(const std::vector<StartShare> &shares) {
+    const std::optional<double> ratio = fairness(shares);
+    if (!ratio)
+        return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", *ratio);
+    return text;
+}
+
+// Facts, starts and the totals of every survey, as the console's --totals lines give them.
+void countSurveys(HPI &hpi, TNTFile &map, const Catalogue &catalogue, MapRecord &record) {
+    const std::optional<std::string> ota = readMapOta(hpi, record.name);
+    const std::vector<MapStart> starts = ota ? readStartPositions(*ota, map.width(), map.height()) : std::vector<MapStart>{};
+    record.facts = ota ? readMapFacts(*ota) : MapFacts{};
+    record.startCount = int(starts.size());
+    for (size_t i = 0; i < catalogue.surveys.size(); ++i) {
+        const CellTotals totals = countMatchingCells(map, catalogue.databases[i], starts);
+        std::string line = totalsLine(record.name, catalogue.surveys[i].filter, catalogue.databases[i].size(), totals);
+        line.pop_back();
+        record.surveys.push_back({totals.cells, totals.total, fairnessText(totals.shares), std::move(line)});
+    }
+}
+
+// Surveys one map into its three files; a map that fails leaves none of them.
+void surveyMap(HPI &hpi, KernelFactory &kernels, const Catalogue &catalogue, const std::string &folder,
+               int highest, MapRecord &record) {
+    try {
+        const std::unique_ptr<OpenedMap> opened = OpenedMap::open(hpi, record.name);
+        if (!opened)
+            throw std::runtime_error("Unable to open map file: " + record.name);
+        TNTFile &map = opened->map();
         TGAFile picture;
         picture.overwriteAll = true;
-        drawSurveys(opened->map(), map.name, runs, picture, kernels);
-        picture.write(picturePath);
-        result.surveyed = true;
+        const std::vector<SurveyRun> runs = catalogue.runs();
+        drawSurveys(map, record.name, runs, picture, kernels);
+        picture.write(inFolder(folder, record.tga));
+        picture.settle();
+        record.width = map.width();
+        record.height = map.height();
+        countSurveys(hpi, map, catalogue, record);
+        if (!writePictureFiles(picture, folder, record, highest))
+            throw std::runtime_error("Unable to write " + record.png + " or " + record.thumbnail);
     } catch (const std::exception &error) {
-        result.error = error.what();
+        record.error = error.what();
+        if (record.error.empty())
+            record.error = "Unknown error";
     }
-    return result;
+    if (!record.surveyed()) {
+        removeFiles(folder, record.files());
+        record.tga.clear(), record.png.clear(), record.thumbnail.clear();
+        record.surveys.clear();
+    }
+}
+
+std::optional<BatchState> readState(const std::string &folder) {
+    std::ifstream in(inFolder(folder, kStateFileName), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return parseState(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+// What this run does with each map of the collection.
+struct Plan {
+    std::vector<MapRecord> records;    // per map of the collection; number 0 for a new map not surveyed yet
+    std::vector<MapRecord> fresh;      // per map: the record this run's survey starts from
+    std::vector<size_t> work;          // the maps to survey, in collection order
+    std::vector<std::vector<std::string>> oldFiles; // per map: the files an earlier run left
+    std::vector<char> done;            // per map: surveyed (or failed) in this run
+    std::vector<std::string> leftover; // files of maps no longer in the collection
+    int nextNumber = 1;
+    int highest() const { return nextNumber - 1; }
+};
+
+Plan planRun(const MapCollection &collection, const std::optional<BatchState> &previous, bool everything,
+             const std::string &folder) {
+    Plan plan;
+    std::map<std::string, const MapRecord *> before;
+    if (previous) {
+        plan.nextNumber = previous->nextNumber;
+        for (const MapRecord &map : previous->maps)
+            before.emplace(lowerCase(map.name), &map);
+    }
+    // Numbers first: every file name depends on the highest in use.
+    std::vector<const MapRecord *> olds;
+    std::vector<int> numbers;
+    for (const CollectedMap &map : collection.maps) {
+        const auto found = before.find(lowerCase(map.name));
+        olds.push_back(found == before.end() ? nullptr : found->second);
+        numbers.push_back(olds.back() ? olds.back()->number : plan.nextNumber++);
+        if (found != before.end())
+            before.erase(found);
+    }
+    for (size_t i = 0; i < collection.maps.size(); ++i) {
+        const CollectedMap &map = collection.maps[i];
+        const MapRecord *old = olds[i];
+        MapRecord next;
+        next.number = numbers[i];
+        next.name = map.name;
+        next.source = map.source;
+        next.sourcePath = map.sourcePath;
+        next.stamp = map.stamp;
+        setMapFileNames(next, plan.highest());
+        const bool whole = old && old->surveyed() && filesPresent(folder, *old);
+        // A map that failed fails again as long as its archive stays as it was.
+        const bool unchanged = old && !everything && old->name == map.name && old->sourcePath == map.sourcePath &&
+                               old->stamp == map.stamp && (!old->surveyed() || (whole && old->files() == next.files()));
+        // Until its survey is done, a map keeps what an earlier run left of it: whole files, or a failure.
+        plan.records.push_back(old && (whole || !old->surveyed()) ? *old : MapRecord{});
+        plan.oldFiles.push_back(old ? old->files() : std::vector<std::string>{});
+        plan.done.push_back(false);
+        plan.fresh.push_back(std::move(next));
+        if (!unchanged)
+            plan.work.push_back(i);
+    }
+    for (const auto &[name, map] : before)
+        for (const std::string &file : map->files())
+            plan.leftover.push_back(file);
+    return plan;
+}
+
+bool writeOutputs(const std::string &folder, const std::vector<MapRecord> &listed,
+                  const std::vector<std::pair<std::string, std::string>> &unreadable, const BatchState &state,
+                  const std::vector<BatchSurvey> &surveys, int highest, std::ostream &err) {
+    const std::pair<const char *, bool> written[] = {
+        {"maps.json", replaceFile(inFolder(folder, "maps.json"), mapsJson(listed, unreadable))},
+        {"index.html", writeGalleryPage(folder, listed, highest, surveys)},
+        {kStateFileName, replaceFile(inFolder(folder, kStateFileName), stateText(state))},
+    };
+    bool all = true;
+    for (const auto &[name, ok] : written)
+        if (!ok) {
+            err << "prospectra-batch: cannot write " << inFolder(folder, name) << '\n';
+            all = false;
+        }
+    return all;
+}
+
+// Archives whose maps could not be listed, and definition archives passed over, each once.
+std::vector<std::pair<std::string, std::string>> unreadableArchives(const MapCollection &collection,
+                                                                    const CatalogueReport &report) {
+    std::vector<std::pair<std::string, std::string>> archives = collection.unreadableArchives;
+    for (const auto &[path, error] : report.archivesPassedOver) {
+        const std::string name = fs::path(path).filename().string();
+        if (std::none_of(archives.begin(), archives.end(), [&](const auto &archive) { return archive.first == name; }))
+            archives.emplace_back(name, error);
+    }
+    return archives;
+}
+
+void runWorkers(const std::string &gameDirectory, const BatchOptions &options, const Catalogue &catalogue,
+                Plan &plan, Progress &progress, const StopRequest &stop) {
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        std::unique_ptr<HPI> archives = archivesOf(gameDirectory);
+        KernelFactory kernels;
+        for (size_t k = next++; k < plan.work.size() && !stop.requested(); k = next++) {
+            MapRecord &record = plan.fresh[plan.work[k]];
+            if (catalogue.error.empty())
+                surveyMap(*archives, kernels, catalogue, options.outFolder, plan.highest(), record);
+            else
+                record.error = catalogue.error;
+            progress.mapDone(record.name, record.surveyed() ? record.tga : std::string());
+            plan.records[plan.work[k]] = record;
+            plan.done[plan.work[k]] = true;
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t jobs =
+        std::min<size_t>(options.jobs > 0 ? size_t(options.jobs) : cores, std::max<size_t>(plan.work.size(), 1));
+    std::vector<std::thread> threads;
+    try {
+        for (size_t j = 1; j < jobs; ++j)
+            threads.emplace_back(work);
+    } catch (const std::exception &) {
+        // Fewer threads than asked for still survey every map.
+    }
+    work();
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
+// The failures at the end, then the summary; true when anything failed.
+bool reportRun(const std::vector<MapRecord> &listed, const std::vector<std::pair<std::string, std::string>> &unreadable,
+               size_t total, size_t unchanged, bool stopped, std::ostream &out, std::ostream &err) {
+    size_t failed = 0;
+    for (const MapRecord &record : listed)
+        if (!record.surveyed()) {
+            ++failed;
+            err << "Failed: " << record.name << ": " << record.error << '\n';
+        }
+    for (const auto &[archive, error] : unreadable)
+        err << "Failed: archive " << archive << ": " << error << '\n';
+    if (stopped)
+        out << "Stopped: ";
+    out << listed.size() - failed << " of " << total << " maps surveyed";
+    if (failed)
+        out << ", " << failed << " failed";
+    if (!unreadable.empty())
+        out << ", " << unreadable.size() << (unreadable.size() == 1 ? " archive" : " archives") << " unreadable";
+    if (unchanged > 0)
+        out << "; " << unchanged << " unchanged since the last run";
+    out << '\n' << std::flush;
+    return failed > 0 || !unreadable.empty();
 }
 
 } // namespace
 
 std::vector<BatchSurvey> frontEndSurveys() {
-    return {survey("reclaimable", "1", "metal", rgb(255, 0, 0)),
-            survey("indestructible", "1", "metal", rgb(255, 255, 0)),
-            survey("category", "steamvents", "", rgb(0, 0, 255)),
-            survey("reclaimable", "1", "energy", rgb(0, 255, 0))};
+    return {survey("reclaimable", "1", "metal", rgb(255, 0, 0), "Reclaimable Metal", "feature", "features"),
+            survey("indestructible", "1", "metal", rgb(255, 255, 0), "Metal Patches", "spot", "spots"),
+            survey("category", "steamvents", "", rgb(0, 0, 255), "Geo Vents", "vent", "vents"),
+            survey("reclaimable", "1", "energy", rgb(0, 255, 0), "Reclaimable Energy", "feature", "features")};
 }
 
-std::string pictureFileName(int index, const std::string &plainName) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%04d", index);
-    return std::string(number) + "-" + plainName + ".tga";
+std::string surveySettings(const std::vector<BatchSurvey> &surveys) {
+    std::string settings;
+    for (const BatchSurvey &s : surveys) {
+        char style[160];
+        std::snprintf(style, sizeof style, " colour=%g,%g,%g alpha=%g beta=%g marker=%d text=%d",
+                      s.style.markerColour.red, s.style.markerColour.green, s.style.markerColour.blue, s.style.alpha,
+                      s.style.beta, int(s.style.markerSize), int(s.style.showText));
+        // As drawn rather than as asked: colour without a palette is grey, and a palette found later
+        // changes the pictures. Grey adds nothing, so that states written before colour stay valid.
+        const char *terrain = s.style.terrainPalette ? " terrain=colour" : "";
+        settings += s.filter.key + "=" + s.filter.value + " report=" + s.filter.report + style + terrain + ";";
+    }
+    return settings;
 }
 
-int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err) {
+int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, bool outIsTerminal) {
     std::unique_ptr<HPI> hpi;
     try {
         hpi = std::make_unique<HPI>();
@@ -94,80 +363,71 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err) 
             << '\n';
         return kBatchUsage;
     }
-    hpi->useGameDirectory(gameDirectory, false);
+    hpi = archivesOf(gameDirectory);
     fs::create_directories(options.outFolder, code);
     if (!fs::is_directory(options.outFolder, code)) {
         err << "prospectra-batch: cannot make the output folder " << options.outFolder << '\n';
         return kBatchUsage;
     }
 
-    std::vector<BatchSurvey> surveys = frontEndSurveys();
+    const StopRequest stop;
+    const MapCollection collection = collectMaps(*hpi);
+    Catalogue catalogue;
     if (options.colourTerrain) {
         std::string missing;
         const std::optional<Palette> palette = loadPalette(*hpi, missing);
         if (!palette)
             err << missing << '\n';
-        for (BatchSurvey &survey : surveys)
+        for (BatchSurvey &survey : catalogue.surveys)
             survey.style.terrainPalette = palette;
     }
-    std::vector<FeatureDatabase> databases(surveys.size());
-    std::vector<CatalogueSelection> selections;
-    for (size_t i = 0; i < surveys.size(); ++i)
-        selections.push_back({surveys[i].filter, databases[i]});
-    std::vector<SurveyRun> runs;
-    for (size_t i = 0; i < surveys.size(); ++i)
-        runs.push_back({surveys[i].filter, databases[i], surveys[i].style});
+    loadCatalogue(*hpi, catalogue);
+    const std::optional<BatchState> previous = readState(options.outFolder);
+    BatchState state;
+    state.settings = surveySettings(catalogue.surveys);
+    state.definitions = definitionsStamp(catalogue.report);
+    const bool everything = options.force || !previous || previous->settings != state.settings ||
+                            previous->definitions != state.definitions;
+    Plan plan = planRun(collection, previous, everything, options.outFolder);
+    removeFiles(options.outFolder, plan.leftover);
 
-    const std::vector<CollectedMap> maps = collectMaps(*hpi);
-    std::vector<MapResult> results(maps.size());
-    std::string catalogueError;
-    try {
-        loadFeatureCatalogue(*hpi, selections);
-    } catch (const std::exception &error) {
-        catalogueError = error.what();
-    }
-
-    std::mutex printing;
-    std::atomic<size_t> next{0};
-    std::atomic<size_t> done{0};
-    const auto work = [&] {
-        std::unique_ptr<HPI> ownArchives = archivesOf(gameDirectory);
-        KernelFactory kernels;
-        for (size_t i = next++; i < maps.size(); i = next++) {
-            const std::string file = pictureFileName(int(i + 1), maps[i].plainName);
-            results[i] = catalogueError.empty()
-                             ? surveyMap(*ownArchives, kernels, maps[i], (fs::path(options.outFolder) / file).string(), runs)
-                             : MapResult{false, catalogueError};
-            const size_t finished = ++done;
-            if (!options.quiet) {
-                std::lock_guard lock(printing);
-                out << "[" << finished << "/" << maps.size() << "] " << maps[i].name
-                    << (results[i].surveyed ? " -> " + file : std::string(" failed")) << '\n' << std::flush;
-            }
+    const Progress::Mode mode =
+        options.quiet ? Progress::Mode::Quiet : outIsTerminal ? Progress::Mode::Terminal : Progress::Mode::Lines;
+    Progress progress(out, mode, plan.work.size());
+    prepareGalleryFiles();
+    runWorkers(gameDirectory, options, catalogue, plan, progress, stop);
+    progress.finish();
+    // A map surveyed again under other names, or failed, leaves nothing of its earlier files.
+    for (size_t i = 0; i < plan.records.size(); ++i)
+        if (plan.done[i]) {
+            std::vector<std::string> stale = plan.oldFiles[i];
+            std::erase_if(stale, [&](const std::string &name) {
+                const std::vector<std::string> kept = plan.records[i].files();
+                return std::find(kept.begin(), kept.end(), name) != kept.end();
+            });
+            removeFiles(options.outFolder, stale);
         }
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t jobs = std::min<size_t>(options.jobs > 0 ? size_t(options.jobs) : cores, std::max<size_t>(maps.size(), 1));
-    std::vector<std::thread> threads;
-    try {
-        for (size_t j = 1; j < jobs; ++j)
-            threads.emplace_back(work);
-    } catch (const std::exception &) {
-        // Fewer threads than asked for still survey every map.
-    }
-    work();
-    for (std::thread &thread : threads)
-        thread.join();
 
-    size_t failed = 0;
-    for (size_t i = 0; i < maps.size(); ++i)
-        if (!results[i].surveyed) {
-            ++failed;
-            err << "Failed: " << maps[i].name << ": " << results[i].error << '\n';
-        }
-    out << maps.size() - failed << " of " << maps.size() << " maps surveyed";
-    if (failed)
-        out << ", " << failed << " failed";
-    out << '\n' << std::flush;
-    return failed ? kBatchSomeFailed : kBatchDone;
+    // Listed: every map whose files are whole, and every map that failed; a map not reached when the run
+    // was stopped is listed as an earlier run left it, or not at all.
+    std::vector<MapRecord> listed;
+    for (MapRecord &record : plan.records)
+        if (record.number != 0)
+            listed.push_back(record);
+    state.maps = listed;
+    // Numbers given to new maps the run did not reach are given again next time, so that a stopped run
+    // and the next one number the maps as one run would.
+    state.nextNumber = previous ? previous->nextNumber : 1;
+    for (const MapRecord &record : listed)
+        state.nextNumber = std::max(state.nextNumber, record.number + 1);
+    const auto unreadable = unreadableArchives(collection, catalogue.report);
+    const bool written = writeOutputs(options.outFolder, listed, unreadable, state, catalogue.surveys, plan.highest(), err);
+
+    const bool someFailed = reportRun(listed, unreadable, collection.maps.size(),
+                                      collection.maps.size() - plan.work.size(), stop.requested(), out, err);
+    if (stop.requested()) {
+        out << "The next run goes on from there.\n" << std::flush;
+        return kBatchStoppedBase + stop.signal();
+    }
+    return someFailed || !written ? kBatchSomeFailed : kBatchDone;
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <string_view>
+
+#include <sys/stat.h>
 
 #include "base/GameArchives.h"
 #include "gamefiles/DiskFiles.h"
@@ -20,30 +23,27 @@ bool endsWithMapExtension(const std::string &name) {
     return name.size() > 4 && lowerCase(name.substr(name.size() - 4)) == ".tnt";
 }
 
-std::string plainCharacters(const std::string &name) {
-    std::string plain;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        plain += byte < 128 && (std::isalnum(byte) || c == '-' || c == '_') ? c : '_';
-    }
-    return plain;
-}
+struct Entry {
+    std::string name;
+    const gamefiles::FoundFile *source;
+    std::string shownSource;
+};
 
-// The entries of an archive's "maps" folder; an archive the library cannot open has none here (its maps
-// fail when they are surveyed, if the console program would take them from it).
-void addArchiveEntries(HPI &hpi, const std::string &archivePath, std::vector<std::string> &entries) {
-    const uint32_t archive = hpi.HPIOpen(archivePath.c_str());
-    if (archive == 0)
-        return;
+// The entries of an archive's "maps" folder; false when the library cannot open the archive.
+bool addArchiveEntries(HPI &hpi, const gamefiles::FoundFile &archive, std::vector<Entry> &entries) {
+    const uint32_t handle = hpi.HPIOpen(archive.nativePath.c_str());
+    if (handle == 0)
+        return false;
     char name[HPI_MAX_NAME] = {};
     int32_t type = 0, size = 0;
-    for (int32_t next = hpi.HPIDir(archive, 0, "maps", name, &type, &size); next != 0;
-         next = hpi.HPIDir(archive, next, "maps", name, &type, &size)) {
+    for (int32_t next = hpi.HPIDir(handle, 0, "maps", name, &type, &size); next != 0;
+         next = hpi.HPIDir(handle, next, "maps", name, &type, &size)) {
         name[HPI_MAX_NAME - 1] = '\0';
         if (type == 0)
-            entries.emplace_back(name);
+            entries.push_back({name, &archive, archive.name});
     }
-    hpi.HPIClose(archive);
+    hpi.HPIClose(handle);
+    return true;
 }
 
 } // namespace
@@ -60,24 +60,46 @@ std::string mapStemOfEntry(const std::string &entry) {
     return stem;
 }
 
-std::vector<CollectedMap> collectMaps(HPI &hpi) {
-    const std::string gameDir = hpi.gameDirectory() + "\\";
-    std::vector<std::string> entries;
-    for (const gamefiles::FoundFile &loose : gamefiles::listFiles(gameDir + "maps\\", "*.tnt"))
-        entries.push_back(loose.name);
-    for (std::string_view extension : base::kArchiveExtensions)
-        for (const gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, "*" + std::string(extension)))
-            addArchiveEntries(hpi, archive.nativePath, entries);
+FileStamp stampOf(const std::string &nativePath) {
+    struct stat status {};
+    if (::stat(nativePath.c_str(), &status) != 0)
+        return {};
+    return {uint64_t(status.st_size), int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
 
-    std::vector<CollectedMap> maps;
+MapCollection collectMaps(HPI &hpi) {
+    const std::string gameDir = hpi.gameDirectory() + "\\";
+    MapCollection collection;
+    std::vector<Entry> entries;
+    const std::vector<gamefiles::FoundFile> topLevel = gamefiles::listFiles(gameDir, "*.tnt");
+    const std::vector<gamefiles::FoundFile> loose = gamefiles::listFiles(gameDir + "maps\\", "*.tnt");
+    for (const gamefiles::FoundFile &file : loose)
+        entries.push_back({file.name, &file, "maps/" + file.name});
+    std::vector<gamefiles::FoundFile> archives;
+    for (std::string_view extension : base::kArchiveExtensions)
+        for (gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, "*" + std::string(extension)))
+            archives.push_back(std::move(archive));
+    for (const gamefiles::FoundFile &archive : archives)
+        if (!addArchiveEntries(hpi, archive, entries))
+            collection.unreadableArchives.emplace_back(archive.name, "Unable to open HPI archive");
+
+    // A loose file of the game directory itself is the first place the console program looks.
+    std::map<std::string, const gamefiles::FoundFile *> topLevelByName;
+    for (const gamefiles::FoundFile &file : topLevel)
+        topLevelByName.emplace(lowerCase(file.name), &file);
     std::set<std::string> seen;
-    for (const std::string &entry : entries) {
-        const std::string stem = mapStemOfEntry(entry);
-        if (!stem.empty() && seen.insert(lowerCase(stem)).second)
-            maps.push_back({stem + ".tnt", plainCharacters(stem)});
+    for (const Entry &entry : entries) {
+        const std::string stem = mapStemOfEntry(entry.name);
+        if (stem.empty() || !seen.insert(lowerCase(stem)).second)
+            continue;
+        CollectedMap map{stem + ".tnt", entry.shownSource, entry.source->nativePath, {}};
+        if (const auto top = topLevelByName.find(lowerCase(map.name)); top != topLevelByName.end())
+            map.source = top->second->name, map.sourcePath = top->second->nativePath;
+        map.stamp = stampOf(map.sourcePath);
+        collection.maps.push_back(std::move(map));
     }
-    std::stable_sort(maps.begin(), maps.end(), [](const CollectedMap &a, const CollectedMap &b) {
+    std::stable_sort(collection.maps.begin(), collection.maps.end(), [](const CollectedMap &a, const CollectedMap &b) {
         return lowerCase(a.name) < lowerCase(b.name);
     });
-    return maps;
+    return collection;
 }

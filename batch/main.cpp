@@ -1,6 +1,8 @@
 #include <exception>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
 
@@ -12,7 +14,7 @@ int main(int argc, char **argv) {
     case BatchParse::Run: break;
     }
     try {
-        return runBatch(options, std::cout, std::cerr);
+        return runBatch(options, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
     } catch (const std::exception &error) {
         std::cerr << "prospectra-batch: " << error.what() << '\n';
         return kBatchSomeFailed;

@@ -1,5 +1,5 @@
 # Install rules: `cmake --install BUILD --prefix P` lays out a relocatable installation,
-#   P/bin                 the three programs
+#   P/bin                 the programs
 #   P/lib/prospectra      the archive library, private to these programs
 #   P/share/prospectra    the help text, the user guide, the about picture and the tune
 # plus the desktop entry, icon, AppStream file and manual pages where desktops and `man` look for them.
@@ -14,7 +14,7 @@ set(PROSPECTRA_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/prospectra)
 # Beside the executable first (the build folder's layout), then the private library folder.
 set(PROSPECTRA_PROGRAM_RPATH "$ORIGIN:$ORIGIN/../${PROSPECTRA_LIB_DESTINATION}")
 
-foreach(program prospectra hpitool visual-prospectra)
+foreach(program prospectra prospectra-batch hpitool visual-prospectra)
   if(TARGET ${program})
     set_target_properties(${program} PROPERTIES INSTALL_RPATH "${PROSPECTRA_PROGRAM_RPATH}")
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -28,6 +28,9 @@ endif()
 # Manual pages are installed compressed, as Debian's policy has them; `man` reads them either way.
 # gzip -n leaves out the time stamp, so the same page always gives the same bytes.
 set(PROSPECTRA_MAN_PAGES prospectra hpitool)
+if(TARGET prospectra-batch)
+  list(APPEND PROSPECTRA_MAN_PAGES prospectra-batch)
+endif()
 if(TARGET visual-prospectra)
   list(APPEND PROSPECTRA_MAN_PAGES visual-prospectra)
 endif()

@@ -43,7 +43,9 @@ and wrecks, metal patches, steam vents and reclaimable energy of trees.
 
 The package holds the console program prospectra, the desktop front-end
 visual-prospectra, which lists every map of an installation and surveys one
-or all of them, and the archive tool hpitool, which lists, extracts and packs
-the game's archives.")
+or all of them, prospectra-batch, which surveys a whole map collection at
+once without a display and writes its pictures, a JSON list and a gallery
+page, and the archive tool hpitool, which lists, extracts and packs the
+game's archives.")
 
 include(CPack)

@@ -1,11 +1,16 @@
 #include "frontend/FileSystem.h"
 
+#include "base/PathIgnoringCase.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -15,13 +20,9 @@ QString &programDirectoryOverride()
     return directory;
 }
 
-// The name of the entry of directory that equals name without regard to case, or an empty text.
-QString findEntryNoCase(const QString &directory, const QString &name)
+std::string localName(const QString &name)
 {
-    for (const DirectoryEntry &entry : DirectoryEntries(directory))
-        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            return entry.name;
-    return {};
+    return QFile::encodeName(name).toStdString();
 }
 
 } // namespace
@@ -62,8 +63,9 @@ QVector<DirectoryEntry> DirectoryEntries(const QString &directory)
 
 bool RenameWithoutReplacing(const QString &directory, const QString &from, const QString &to)
 {
-    const QString present = findEntryNoCase(directory, from);
-    if (present.isEmpty() || !findEntryNoCase(directory, to).isEmpty())
+    const std::filesystem::path folder = localName(directory);
+    const std::optional<std::string> present = base::entryIgnoringCase(folder, localName(from));
+    if (!present || base::entryIgnoringCase(folder, localName(to)))
         return false;
-    return QFile::rename(JoinPath(directory, present), JoinPath(directory, to));
+    return QFile::rename(JoinPath(directory, QFile::decodeName(present->c_str())), JoinPath(directory, to));
 }

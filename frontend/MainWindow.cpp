@@ -9,10 +9,12 @@
 #include "frontend/LegendFrame.h"
 #include "frontend/MapNames.h"
 #include "frontend/PictureBox.h"
+#include "frontend/PictureView.h"
 #include "frontend/FileSystem.h"
 #include "frontend/WorkFolder.h"
 #include "frontend/ProgramEnd.h"
 #include "frontend/ProgressDialog.h"
+#include "frontend/ZoomSteps.h"
 #include "frontend/results/ResultArchive.h"
 #include "frontend/gallery/Gallery.h"
 #include "frontend/gallery/GalleryExport.h"
@@ -98,7 +100,7 @@ void MainWindow::buildControls()
     m_titleLabel->setObjectName(QStringLiteral("Label2"));
     m_titleLabel->setMinimumHeight(LabelHeight);
 
-    m_scrollArea = new QScrollArea(m_client);
+    m_scrollArea = new PictureView(m_client);
     m_scrollArea->setObjectName(QStringLiteral("pictureScroll"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     // Both bars always show; a bar with nothing to scroll is disabled rather than hidden.
@@ -123,7 +125,7 @@ void MainWindow::buildControls()
 
     // The empty box waits at its first place in the viewport; the scroll area takes it over with the
     // first picture (see loadPicture), since it would move it to the corner at once.
-    m_pictureView = new PictureBox(viewport);
+    m_pictureView = m_scrollArea->pictureBox();
     m_pictureView->setObjectName(QStringLiteral("Picture1"));
     // The box's own face, not the viewport's grey, so that an empty box shows where it is.
     QPalette face = m_pictureView->palette();
@@ -183,6 +185,8 @@ void MainWindow::buildMenus()
     connect(addMenuAction(m_surveyMenu, "mnuGallery", QStringLiteral("Export gallery…")), &QAction::triggered,
             this, &MainWindow::exportGallery);
 
+    buildViewMenu();
+
     // The four kinds and the urban mode are checkable items: a click turns their check mark over.
     QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
@@ -211,6 +215,41 @@ void MainWindow::buildMenus()
             &MainWindow::showUserGuide);
     connect(addMenuAction(help, "mnuAbout", QStringLiteral("About")), &QAction::triggered, this,
             &MainWindow::showAbout);
+}
+
+void MainWindow::buildViewMenu()
+{
+    QMenu *view = menuBar()->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    QAction *zoomIn = addMenuAction(view, "mnuZoomIn", QStringLiteral("Zoom In"));
+    // Ctrl+= too: the same key without the Shift that "+" needs on many keyboards.
+    zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomIn, &QAction::triggered, m_scrollArea, &PictureView::zoomIn);
+    QAction *zoomOut = addMenuAction(view, "mnuZoomOut", QStringLiteral("Zoom Out"));
+    zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(zoomOut, &QAction::triggered, m_scrollArea, &PictureView::zoomOut);
+    QAction *actualSize = addMenuAction(view, "mnuActualSize", QStringLiteral("Actual Size"));
+    actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(actualSize, &QAction::triggered, m_scrollArea, &PictureView::actualSize);
+    QAction *fit = addMenuAction(view, "mnuFitToWindow", QStringLiteral("Fit to Window"));
+    connect(fit, &QAction::triggered, m_scrollArea, &PictureView::fitToWindow);
+    m_zoomActions = {zoomIn, zoomOut, actualSize, fit};
+    // The same items on the picture's own menu.
+    m_pictureView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_pictureView->addActions(view->actions());
+    connect(m_scrollArea, &PictureView::zoomChanged, this, &MainWindow::updateZoomActions);
+    updateZoomActions();
+}
+
+// Nothing to zoom without a picture; no step beyond the first and the last.
+void MainWindow::updateZoomActions()
+{
+    const bool shown = m_scrollArea->hasPicture() && m_pictureView->isVisibleTo(this);
+    const double zoom = m_scrollArea->zoom();
+    m_zoomActions[0]->setEnabled(shown && zoom < LargestZoom);
+    m_zoomActions[1]->setEnabled(shown && zoom > SmallestZoom);
+    m_zoomActions[2]->setEnabled(shown);
+    m_zoomActions[3]->setEnabled(shown);
 }
 
 SurveyOptions MainWindow::surveyOptions() const
@@ -294,16 +333,20 @@ void MainWindow::clearPicture()
 
 void MainWindow::refreshPicture()
 {
-    const QSize border = m_pictureView->size() - m_pictureView->contentsRect().size();
     const QSize size(std::max(m_picture.Width, 0), std::max(m_picture.Height, 0));
-    m_pictureView->resize(border + size);
-    QPainter painter(&m_pictureView->newSurface(size));
+    DrawPicture(m_pictureView->newSurface(size), m_picture);
+    m_pictureView->setOverlays(shownOverlays());
+}
+
+QList<PictureOverlay> MainWindow::shownOverlays() const
+{
+    QList<PictureOverlay> overlays;
     if (m_startPositionsAction->isChecked() && !m_startPositions.isEmpty())
-        painter.drawImage(0, 0, DrawStartRings(PictureImage(m_picture), m_startPositions));
-    else
-        DrawPicture(painter, m_picture);
-    painter.end();
-    m_pictureView->update();
+        overlays.append([starts = m_startPositions, map = QSize(m_picture.Width, m_picture.Height)](
+                            QPainter &painter, const CellMapping &cells) {
+            PaintStartRings(painter, cells, starts, map);
+        });
+    return overlays;
 }
 
 void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArray> &totals)
@@ -326,8 +369,10 @@ void MainWindow::loadPicture(const QString &fileName)
                      },
                      [this] { return ChoosePaletteFile(m_pictureView); }});
     refreshPicture();
+    m_scrollArea->pictureChanged();
     scrollToCorner();
     m_pictureView->show();
+    updateZoomActions();
 }
 
 // A new picture starts with its top-left corner at the viewport's.
@@ -428,6 +473,7 @@ void MainWindow::showStoredSurvey()
     case StoredPicture::None:
         m_pictureView->hide();
         m_legend->showTotals(SurveyTotals());
+        updateZoomActions();
         break;
     case StoredPicture::Failed:
         break;

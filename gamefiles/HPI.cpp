@@ -187,6 +187,8 @@ std::istream *HPI::openHPIPath(const std::string &root, const std::string &inner
 std::istream *HPI::extractFrom(const std::string &archivePath, const std::string &shownPath,
                                const std::string &innerPath, Extraction extraction) {
     uint32_t handle = HPIOpen(archivePath.c_str());
+    if (handle == 0 && m_passOverUnreadable)
+        return nullptr;
     if (handle == 0)
         throw xGeneral(shownPath, "Unable to open HPI archive");
     // Every archive opened takes a number, so that temporary names do not depend on the kind of extraction.

@@ -1,6 +1,7 @@
 #include "hpiutil/GameSearch.h"
 
 #include "base/GameArchives.h"
+#include "base/PathIgnoringCase.h"
 #include "base/RegistryFile.h"
 
 #include "hpiutil/ArchiveFile.h"
@@ -59,35 +60,11 @@ std::string readLines(const fs::path &path, uint64_t limit)
     return text;
 }
 
-// The entry of folder named name without regard to case: the exact name when it exists, otherwise the
-// first match in byte order, so that every run picks the same one.
-std::optional<fs::path> childIgnoringCase(const fs::path &folder, const std::string &name)
-{
-    std::error_code error;
-    if (fs::exists(folder / name, error))
-        return folder / name;
-    std::optional<std::string> best;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string candidate = it->path().filename().string();
-        if (sameNameIgnoringCase(candidate, name) && (!best || candidate < *best))
-            best = candidate;
-    }
-    if (!best)
-        return std::nullopt;
-    return folder / *best;
-}
-
 // Where the components lead from folder, each matched without regard to case; from the first one that
 // is missing on, they are kept as given, so that the path says where the folder was expected.
-fs::path descend(fs::path folder, const std::vector<std::string> &components)
+fs::path descend(const fs::path &folder, const std::vector<std::string> &components)
 {
-    bool found = true;
-    for (const std::string &component : components) {
-        std::optional<fs::path> child = found ? childIgnoringCase(folder, component) : std::nullopt;
-        found = child.has_value();
-        folder = found ? std::move(*child) : folder / component;
-    }
-    return folder;
+    return base::walkIgnoringCase(folder, components).path;
 }
 
 // Where a Windows path ("C:\Games\TA") of a Wine prefix is: the drive through the prefix's dosdevices
@@ -98,17 +75,13 @@ std::optional<fs::path> wineFolder(const fs::path &prefix, std::string_view wind
     if (windowsPath.size() < 2 || !isLetter(windowsPath[0]) || windowsPath[1] != ':')
         return std::nullopt; // a relative or network path names nothing in the prefix
     std::vector<std::string> components = {std::string(1, windowsPath[0]) + ":"};
-    std::string_view rest = windowsPath.substr(2);
-    while (!rest.empty()) {
-        size_t end = rest.find_first_of("\\/");
-        std::string_view component = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    for (std::string &component : base::pathComponents(windowsPath.substr(2))) {
         // As on Windows, ".." stops at the drive's root: the path stays on its drive.
         if (component == "..") {
             if (components.size() > 1)
                 components.pop_back();
-        } else if (!component.empty() && component != ".") {
-            components.emplace_back(component);
+        } else if (component != ".") {
+            components.push_back(std::move(component));
         }
     }
     return descend(prefix / "dosdevices", components);

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr size_t kCellAttributeSize = 4;
-constexpr size_t kNameFieldSize = 128;
 // Records read at once while filling tables: large enough to make reads cheap, small enough not to matter.
 constexpr int64_t kBlockBytes = 256 * 1024;
 

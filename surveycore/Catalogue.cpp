@@ -36,7 +36,8 @@ public:
     CatalogueLoader(HPI &hpi, std::ostream *debugLines, std::span<const CatalogueSelection> selections)
         : m_hpi(hpi), m_debugLines(debugLines), m_selections(selections) {}
 
-    void loadArchive(const std::string &nativePath, const std::string &shownPath);
+    // The number of definition files read from the archive.
+    int loadArchive(const std::string &nativePath, const std::string &shownPath);
 
 private:
     void loadDirectory(uint32_t archive, const std::string &dir, int depth);
@@ -51,9 +52,11 @@ private:
     HPI &m_hpi;
     std::ostream *m_debugLines;
     std::span<const CatalogueSelection> m_selections;
+    int m_filesRead = 0;
 };
 
-void CatalogueLoader::loadArchive(const std::string &nativePath, const std::string &shownPath) {
+int CatalogueLoader::loadArchive(const std::string &nativePath, const std::string &shownPath) {
+    m_filesRead = 0;
     if (m_debugLines)
         debugLine("Examining archive " + shownPath);
     const uint32_t archive = m_hpi.HPIOpen(nativePath.c_str());
@@ -61,6 +64,7 @@ void CatalogueLoader::loadArchive(const std::string &nativePath, const std::stri
         throw xGeneral(shownPath, "Unable to open HPI Archive");
     Guard closeArchive([&] { m_hpi.HPIClose(archive); });
     loadDirectory(archive, "features", 0);
+    return m_filesRead;
 }
 
 // Depth first: a subdirectory's whole tree comes before the next entry.
@@ -89,6 +93,7 @@ void CatalogueLoader::loadFile(uint32_t archive, const std::string &path) {
     if (!bytes)
         throw xGeneral(path, "Unable to load file from HPI archive");
     Guard closeFile([&] { m_hpi.HPICloseFile(bytes); });
+    ++m_filesRead;
     try {
         // The library ends the block with a zero byte; the text ends at the first one.
         for (const CatalogueSelection &selection : m_selections)
@@ -98,19 +103,38 @@ void CatalogueLoader::loadFile(uint32_t archive, const std::string &path) {
     }
 }
 
-} // namespace
-
-void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, std::ostream *debugLines) {
+void walkCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, std::ostream *debugLines,
+                   CatalogueReport *report) {
     try {
         // Always appended, even after a trailing separator, as the messages show it.
         const std::string gameDir = hpi.gameDirectory() + "\\";
         CatalogueLoader loader(hpi, debugLines, selections);
         for (const char *pattern : kCataloguePatterns)
-            for (const gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, pattern))
-                loader.loadArchive(archive.nativePath, gameDir + archive.name);
+            for (const gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, pattern)) {
+                if (!report) {
+                    loader.loadArchive(archive.nativePath, gameDir + archive.name);
+                    continue;
+                }
+                try {
+                    if (loader.loadArchive(archive.nativePath, gameDir + archive.name) > 0)
+                        report->archivesRead.push_back(archive.nativePath);
+                } catch (const xGeneral &error) {
+                    report->archivesPassedOver.emplace_back(archive.nativePath, error.what());
+                }
+            }
     } catch (const std::bad_alloc &) {
         throw xGeneral("Out of memory");
     }
+}
+
+} // namespace
+
+void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, std::ostream *debugLines) {
+    walkCatalogue(hpi, selections, debugLines, nullptr);
+}
+
+void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, CatalogueReport &report) {
+    walkCatalogue(hpi, selections, nullptr, &report);
 }
 
 void loadFeatureCatalogue(HPI &hpi, FeatureFilter &filter, FeatureDatabase &database, std::ostream *debugLines) {

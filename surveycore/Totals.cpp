@@ -67,24 +67,29 @@ std::string fairnessJson(const std::vector<StartShare> &shares) {
 
 } // namespace
 
-std::vector<MapStart> readMapStarts(HPI &hpi, const std::string &mapName, int32_t width, int32_t height) {
+std::optional<std::string> readMapOta(HPI &hpi, const std::string &mapName) {
     std::string ota;
     try {
         std::istream *stream = hpi.open("maps", otaName(mapName), HPI::Extraction::toMemory);
         if (!stream)
-            return {};
+            return std::nullopt;
         ota.resize(size_t(kMaxOtaSize) + 1);
         stream->read(ota.data(), kMaxOtaSize + 1);
         ota.resize(size_t(stream->gcount()));
         const bool readWhole = !stream->bad();
         hpi.close(stream);
         if (!readWhole || ota.size() > size_t(kMaxOtaSize))
-            return {};
+            return std::nullopt;
     } catch (const xGeneral &) {
-        // The starts only add to the totals line: an .ota that cannot be read gives none, as a missing one.
-        return {};
+        // The .ota only adds to what is told of a map: one that cannot be read is as a missing one.
+        return std::nullopt;
     }
-    return readStartPositions(ota, width, height);
+    return ota;
+}
+
+std::vector<MapStart> readMapStarts(HPI &hpi, const std::string &mapName, int32_t width, int32_t height) {
+    const std::optional<std::string> ota = readMapOta(hpi, mapName);
+    return ota ? readStartPositions(*ota, width, height) : std::vector<MapStart>{};
 }
 
 CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database, const std::vector<MapStart> &starts) {

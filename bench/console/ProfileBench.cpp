@@ -76,20 +76,20 @@ Installation build(int32_t side, int featureCount) {
         HPIAddFileFromMemory(pack, path.c_str(), text.data(), int32_t(text.size()));
         install.definitionPaths.push_back(path);
     }
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = side;
     plan.height = side;
     plan.featureNames.assign(names.begin(), names.begin() + 256);
-    for (int i = 0; i < featureCount; ++i)
-        plan.features.push_back({int32_t(random() % side), int32_t(random() % side), uint16_t(random() % 256)});
+    for (int i = 0; i < featureCount; ++i) {
+        const auto x = int32_t(random() % side), y = int32_t(random() % side);
+        plan.place(x, y, uint16_t(random() % 256));
+    }
     for (int t = 0; t < 512; ++t) {
-        std::string tile(1024, '\0');
-        for (char &c : tile) c = char(random() % 64 + t % 128);
+        TNTContents::TileGraphic tile;
+        for (uint8_t &c : tile) c = uint8_t(random() % 64 + t % 128);
         plan.tileGraphics.push_back(tile);
     }
-    plan.tileAt = [](int32_t tx, int32_t ty, const testing_support::MapPlan &) -> uint16_t {
-        return uint16_t(((tx / 7) * 31 + (ty / 5) * 17) % 512);
-    };
+    testing_support::fillTiles(plan, [](int32_t tx, int32_t ty) { return ((tx / 7) * 31 + (ty / 5) * 17) % 512; });
     std::string palette(1024, '\0');
     for (char &c : palette) c = char(random());
     HPIAddFileFromMemory(pack, "palettes\\PALETTE.PAL", palette.data(), int32_t(palette.size()));

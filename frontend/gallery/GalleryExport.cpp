@@ -14,7 +14,8 @@ QList<GalleryMap> StoredGalleryMaps(const QStringList &listedMaps, const QString
             continue;
         seen.insert(name);
         if (const std::optional<StoredSurvey> survey = LoadStoredSurvey(name, gameArchives))
-            maps.append({name, survey->Shown(withStartPositions), survey->totals, int(survey->starts.size())});
+            maps.append({name, survey->Shown(withStartPositions), survey->totals, int(survey->starts.size()),
+                         survey->facts});
     }
     return maps;
 }

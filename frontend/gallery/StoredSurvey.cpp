@@ -26,7 +26,9 @@ std::optional<StoredSurvey> LoadStoredSurvey(const QString &mapName, const QStri
         return std::nullopt;
     if (stored->totals)
         survey.totals = SurveyTotals::FromLines(*stored->totals);
-    if (const std::optional<QByteArray> ota = ReadMapOta(gameArchives, mapName))
+    if (const std::optional<QByteArray> ota = ReadMapOta(gameArchives, mapName)) {
         survey.starts = ParseStartPositions(*ota, survey.picture.size());
+        survey.facts = readMapFacts(std::string_view(ota->constData(), std::size_t(ota->size())));
+    }
     return survey;
 }

@@ -33,20 +33,19 @@ std::optional<QByteArray> ReadMapOta(const QStringList &archives, const QString 
     return std::nullopt;
 }
 
-QImage DrawStartRings(const QImage &picture, const QList<StartPosition> &positions) {
-    if (positions.isEmpty() || picture.isNull())
-        return picture;
-    QImage marked = picture.convertToFormat(QImage::Format_RGB32);
-    // Rings in proportion to the map, readable on the smallest and not swamping the largest.
-    const int radius = std::clamp(std::min(marked.width(), marked.height()) / 24, 5, 16);
-    QPainter painter(&marked);
+void PaintStartRings(QPainter &painter, const CellMapping &cells, const QList<StartPosition> &positions,
+                     const QSize &mapCells) {
+    // Rings in proportion to the map, readable on the smallest and not swamping the largest; the same
+    // size on the screen at every zoom.
+    const int radius = std::clamp(std::min(mapCells.width(), mapCells.height()) / 24, 5, 16);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font = painter.font();
     font.setPixelSize(std::max(8, radius + radius / 2));
     font.setBold(true);
     painter.setFont(font);
     for (const StartPosition &position : positions) {
-        const QPointF centre(position.cell.x() + 0.5, position.cell.y() + 0.5);
+        const QPointF centre = cells.cellCentre(position.cell);
         // A dark edge under a white ring: visible on bright terrain and dark alike.
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::black, 4));
@@ -60,5 +59,14 @@ QImage DrawStartRings(const QImage &picture, const QList<StartPosition> &positio
         painter.setPen(Qt::white);
         painter.drawText(box, Qt::AlignCenter, number);
     }
+    painter.restore();
+}
+
+QImage DrawStartRings(const QImage &picture, const QList<StartPosition> &positions) {
+    if (positions.isEmpty() || picture.isNull())
+        return picture;
+    QImage marked = picture.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&marked);
+    PaintStartRings(painter, CellMapping{}, positions, marked.size());
     return marked;
 }

@@ -42,6 +42,14 @@ std::optional<qint64> wholeNumber(const QJsonValue &value) {
     return qint64(number);
 }
 
+// A line of an older console run has no fairness, and one with fewer than two starts holds null.
+std::optional<double> fairnessOf(const QJsonObject &object) {
+    const QJsonValue value = object.value(QStringLiteral("fairness"));
+    if (!value.isDouble())
+        return std::nullopt;
+    return value.toDouble();
+}
+
 }  // namespace
 
 SurveyTotals SurveyTotals::FromLines(const QByteArray &lines) {
@@ -59,7 +67,7 @@ SurveyTotals SurveyTotals::FromLines(const QByteArray &lines) {
             if (holdsText(object, QStringLiteral("key"), filter.key) &&
                 holdsText(object, QStringLiteral("value"), filter.value) &&
                 holdsText(object, QStringLiteral("report"), filter.report))
-                totals.m_kinds[size_t(filter.kind)] = KindTotals{*cells, *total};
+                totals.m_kinds[size_t(filter.kind)] = KindTotals{*cells, *total, fairnessOf(object)};
         }
     }
     return totals;
@@ -87,4 +95,23 @@ QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals) {
         text += QStringLiteral(", ") + QString::number(totals->total) + QLatin1Char(' ') +
                 QLatin1String(filter.report);
     return text;
+}
+
+KindWords WordsOf(SurveyKind kind) {
+    const KindFilter &filter = filterOf(kind);
+    return {filter.cell, filter.cells, filter.report};
+}
+
+QColor KindColour(SurveyKind kind) {
+    switch (kind) {
+    case SurveyKind::ReclaimM:
+        return QColor(255, 0, 0);
+    case SurveyKind::Metal:
+        return QColor(255, 255, 0);
+    case SurveyKind::Geos:
+        return QColor(0, 0, 255);
+    case SurveyKind::ReclaimE:
+        break;
+    }
+    return QColor(0, 192, 0);
 }

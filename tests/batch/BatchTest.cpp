@@ -2,6 +2,10 @@
 // console runs make of the map in an empty folder, whatever the number of jobs; and its usage errors.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,7 @@
 #include "batch/MapCollection.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/TempDir.h"
+#include "tests/batch/BatchTesting.h"
 
 namespace fs = std::filesystem;
 using testing_support::ChildResult;
@@ -26,24 +31,8 @@ using testing_support::runChild;
 
 namespace {
 
-const std::string kBin = PROSPECTRA_BIN_DIR;
-
-std::string readFile(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs in an empty folder of its own, so that nothing of the test's working directory takes part, and
-// without any recorded game directory.
-ChildResult run(const std::string &program, const std::vector<std::string> &args, const fs::path &folder) {
-    fs::create_directories(folder);
-    std::vector<std::string> argv{kBin + "/" + program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    testing_support::ChildOptions options;
-    options.workingDirectory = folder.string();
-    options.environment = {"XDG_CONFIG_HOME=" + (folder / "no-config").string(), "HOME=" + folder.string()};
-    return runChild(argv, options);
-}
+using batch_testing::readFile;
+using batch_testing::run;
 
 // The batch's "NAME -> FILE" lines.
 std::map<std::string, std::string> picturesOf(const std::string &out) {
@@ -106,9 +95,12 @@ TEST(Batch, PicturesEqualTheFourConsoleRunsWhateverTheJobs) {
     for (const auto &[name, file] : pictures) {
         SCOPED_TRACE(name);
         const std::string batch = readFile(top.path() / "a" / "out1" / file);
-        EXPECT_EQ(readFile(top.path() / "b" / "out3" / file), batch);
         EXPECT_EQ(fourRunPicture(game, name, top.path() / ("runs" + std::to_string(checked++))), batch);
     }
+    // Every file the same whatever the jobs: pictures, maps.json, the page and the state.
+    const std::map<std::string, std::string> files = batch_testing::folderFiles(top.path() / "a" / "out1");
+    EXPECT_EQ(files.size(), 3 * pictures.size() + 3);
+    EXPECT_TRUE(files == batch_testing::folderFiles(top.path() / "b" / "out3"));
 }
 
 // Hand-made maps at the edges: names no path or file name may take as they stand, a map smaller than its
@@ -117,15 +109,17 @@ TEST(Batch, HostileNamesTinyAndDamagedMaps) {
     TempDir top;
     const fs::path game = top.path() / "game";
     fs::create_directories(game);
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = 32;
     plan.height = 32;
     plan.featureNames = {"Rock", "Vent"};
-    plan.features = {{3, 4, 0}, {20, 9, 1}};
-    plan.tileGraphics = {std::string(1024, char(90))};
-    testing_support::MapPlan tiny = plan;
+    plan.place(3, 4, 0);
+    plan.place(20, 9, 1);
+    plan.tileGraphics = {uniformTile(90)};
+    TNTContents tiny = plan;
     tiny.width = tiny.height = 2;
-    tiny.features = {{1, 1, 0}};
+    tiny.cellFeatures.clear();
+    tiny.place(1, 1, 0);
     const std::vector<std::string> hostile = {"Quote's \"<script>alert(1)\"", "two  spaces", "Caf\xc3\xa9 & Bar",
                                               "-n", "$(touch pwned)"};
     // Left out of the collection: a name that could lead a path out of its folder (the archive writer
@@ -151,6 +145,7 @@ TEST(Batch, HostileNamesTinyAndDamagedMaps) {
     for (const auto &[name, file] : pictures) {
         SCOPED_TRACE(name);
         EXPECT_EQ(file.find_first_not_of("0123456789-_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ."), std::string::npos);
+        EXPECT_EQ(file.find(".."), std::string::npos);
         EXPECT_EQ(fourRunPicture(game, name, top.path() / ("runs" + std::to_string(checked++))),
                   readFile(top.path() / "a" / "out" / file));
     }
@@ -165,6 +160,24 @@ TEST(Batch, HostileNamesTinyAndDamagedMaps) {
     }
     EXPECT_EQ(written, 6u);
     EXPECT_FALSE(fs::exists(top.path() / "a" / "pwned"));
+
+    // maps.json gives every name back as it is; the page holds none of them unescaped.
+    QJsonParseError error{};
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readFile(top.path() / "a" / "out" / "maps.json")), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    std::set<std::string> listed;
+    for (const QJsonValue &map : document.object()["maps"].toArray())
+        listed.insert(map.toObject()["name"].toString().toStdString());
+    std::set<std::string> expected = {"Tiny.tnt", "Damaged.tnt"};
+    for (const std::string &name : hostile)
+        expected.insert(name + ".tnt");
+    EXPECT_EQ(listed, expected);
+    const std::string page = readFile(top.path() / "a" / "out" / "index.html");
+    EXPECT_EQ(page.find("<script>alert"), std::string::npos);
+    EXPECT_EQ(page.find("\"<script>"), std::string::npos);
+    EXPECT_NE(page.find("Quote's &quot;&lt;script&gt;alert(1)&quot;"), std::string::npos) << page;
+    EXPECT_NE(page.find("Caf\xc3\xa9 &amp; Bar"), std::string::npos);
 }
 
 // --terrain colour draws what the front-end's four runs draw with it on the first; without a palette the
@@ -173,15 +186,15 @@ TEST(Batch, TerrainInColourAsTheConsoleDrawsIt) {
     TempDir top;
     const fs::path game = top.path() / "game";
     fs::create_directories(game);
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = 40;
     plan.height = 40;
     plan.featureNames = {"Rock"};
-    plan.features = {{3, 4, 0}};
-    std::string halves(1024, char(2));
-    std::fill(halves.begin(), halves.begin() + 512, char(1));
-    plan.tileGraphics = {std::string(1024, char(1)), halves};
-    plan.tileAt = [](int32_t tx, int32_t ty, const testing_support::MapPlan &) -> uint16_t { return (tx + ty) % 2; };
+    plan.place(3, 4, 0);
+    TNTContents::TileGraphic halves = uniformTile(2);
+    std::fill(halves.begin(), halves.begin() + 512, uint8_t(1));
+    plan.tileGraphics = {uniformTile(1), halves};
+    testing_support::fillTiles(plan, [](int32_t tx, int32_t ty) { return (tx + ty) % 2; });
     std::string palette(1024, '\0');
     palette.replace(4, 8, std::string("\x10\x30\xC0\x00\x40\xA0\x20\x00", 8));
     const std::vector<ArchiveFile> files = {{"features\\all.tdf", "[Rock]\r\n{\r\n\treclaimable=1;\r\n\tmetal=5;\r\n}\r\n"},

@@ -1,12 +1,17 @@
 #pragma once
 // Runs a program and stops it from outside at a random moment, as a user's Ctrl+C, a closed terminal, a
 // kill or a crash would: for tests that check what an interrupted run leaves behind.
+#include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -60,6 +65,43 @@ inline void runInterrupted(const std::vector<std::string> &argv, const std::stri
     kill(pid, interrupt.signal);
     int status = 0;
     waitpid(pid, &status, 0);
+}
+
+inline std::string wholeFile(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void replaceFile(const std::filesystem::path &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs argv, which writes target, once whole and then 50 times stopped at random moments, each time from
+// target holding `before`: every stopped run must leave target alone in its folder, holding `before` or
+// what the whole run wrote.
+inline void checkInterruptedRuns(const std::vector<std::string> &argv, const std::string &workingDirectory,
+                                 const std::filesystem::path &target, const std::string &before) {
+    replaceFile(target, before);
+    const auto wholeRun = wholeRunTime(argv, workingDirectory);
+    const std::string after = wholeFile(target);
+    ASSERT_NE(after, before) << "the whole run did not write " << target;
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int run = 0; run < 50; ++run) {
+        const auto interrupt = randomInterrupt(random, wholeRun);
+        SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(interrupt.signal) + " after " +
+                     std::to_string(interrupt.after.count()) + " us");
+        replaceFile(target, before);
+        runInterrupted(argv, workingDirectory, interrupt);
+        std::vector<std::filesystem::path> left;
+        for (const auto &entry : std::filesystem::directory_iterator(target.parent_path()))
+            left.push_back(entry.path());
+        ASSERT_EQ(left, std::vector<std::filesystem::path>{target});
+        const std::string now = wholeFile(target);
+        ASSERT_TRUE(now == before || now == after) << "a file of " << now.size() << " bytes";
+    }
 }
 
 } // namespace testing_support

@@ -40,20 +40,18 @@ std::string palette() {
 // Left half water (tile 0), right half grass (tile 1), and tile 2 (rock in its top half, grass below) at
 // tile (20, 20); with outOfRange, one tile number past the three tiles.
 std::string map(bool outOfRange = false) {
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = kWidth;
     plan.height = kHeight;
-    std::string rockOverGrass(1024, char(20));
-    std::fill(rockOverGrass.begin(), rockOverGrass.begin() + 512, char(30));
-    plan.tileGraphics = {std::string(1024, char(10)), std::string(1024, char(20)), rockOverGrass};
-    using TileAt = uint16_t (*)(int32_t, int32_t, const testing_support::MapPlan &);
-    const TileAt coast = [](int32_t tx, int32_t ty, const testing_support::MapPlan &) -> uint16_t {
-        return tx == 20 && ty == 20 ? 2 : (tx < kWidth / 4 ? 0 : 1);
-    };
-    const TileAt broken = [](int32_t tx, int32_t ty, const testing_support::MapPlan &) -> uint16_t {
-        return tx == 5 && ty == 20 ? 3 : 0;
-    };
-    plan.tileAt = outOfRange ? broken : coast;
+    TNTContents::TileGraphic rockOverGrass = uniformTile(20);
+    std::fill(rockOverGrass.begin(), rockOverGrass.begin() + 512, uint8_t(30));
+    plan.tileGraphics = {uniformTile(10), uniformTile(20), rockOverGrass};
+    if (outOfRange)
+        testing_support::fillTiles(plan, [](int32_t tx, int32_t ty) { return tx == 5 && ty == 20 ? 3 : 0; });
+    else
+        testing_support::fillTiles(plan, [](int32_t tx, int32_t ty) {
+            return tx == 20 && ty == 20 ? 2 : (tx < kWidth / 4 ? 0 : 1);
+        });
     return testing_support::buildMap(plan);
 }
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/xGeneral.h"
@@ -21,44 +22,31 @@
 #include "maps/TNTFile.h"
 #include "surveycore/Survey.h"
 #include "tdf/FeatureDatabase.h"
+#include "tests/common/MapBuilder.h"
 
 namespace {
 
 struct ColourCase {
     int32_t width = 0, height = 0;
-    std::vector<std::string> tileGraphics;     // 1024 palette indices each, 32 rows of 32
+    std::vector<TNTContents::TileGraphic> tileGraphics;
     std::vector<uint16_t> tileMap;             // as many entries as the file holds, from the tile map position
     std::string palette;                       // 1024 bytes: red, green, blue, unused
     float alpha = 100.0f;
 };
 
-void put32(std::string &bytes, size_t at, int32_t value) {
-    for (int k = 0; k < 4; ++k) bytes[at + k] = char((uint32_t(value) >> (8 * k)) & 0xFF);
-}
-
-// Header, cell attributes (no features), tile graphics, then the tile map last, so that a short tile map
-// ends the file and a cell whose tile lies past it cannot be read.
+// The map writer's file with its tile map moved to the end, so that a short tile map ends the file and a
+// cell whose tile lies past it cannot be read.
 std::string mapFile(const ColourCase &c) {
-    const int64_t attributes = 48;
-    const int64_t graphics = attributes + 4 * int64_t(c.width) * c.height;
-    const int64_t tileMap = graphics + 1024 * int64_t(c.tileGraphics.size());
-    std::string bytes(size_t(tileMap + 2 * int64_t(c.tileMap.size())), '\0');
-    put32(bytes, 4, c.width);
-    put32(bytes, 8, c.height);
-    put32(bytes, 12, int32_t(tileMap));
-    put32(bytes, 16, int32_t(attributes));
-    put32(bytes, 20, int32_t(graphics));
-    put32(bytes, 24, int32_t(c.tileGraphics.size()));
-    put32(bytes, 28, 0);
-    put32(bytes, 32, 48);
-    for (int64_t cell = 0; cell < int64_t(c.width) * c.height; ++cell)
-        bytes[size_t(attributes + 4 * cell + 1)] = bytes[size_t(attributes + 4 * cell + 2)] = char(0xFF);
-    for (size_t t = 0; t < c.tileGraphics.size(); ++t)
-        bytes.replace(size_t(graphics) + 1024 * t, 1024, c.tileGraphics[t]);
-    for (size_t i = 0; i < c.tileMap.size(); ++i) {
-        bytes[size_t(tileMap) + 2 * i] = char(c.tileMap[i] & 0xFF);
-        bytes[size_t(tileMap) + 2 * i + 1] = char(c.tileMap[i] >> 8);
-    }
+    TNTContents contents;
+    contents.width = c.width;
+    contents.height = c.height;
+    contents.tileGraphics = c.tileGraphics;
+    std::string bytes = testing_support::buildMap(contents);
+    const auto tileMap = uint32_t(bytes.size());
+    for (int k = 0; k < 4; ++k)
+        bytes[size_t(12 + k)] = char((tileMap >> (8 * k)) & 0xFF);
+    for (const uint16_t n : c.tileMap)
+        bytes += {char(n & 0xFF), char(n >> 8)};
     return bytes;
 }
 
@@ -89,7 +77,7 @@ Expected account(const ColourCase &c) {
                 int sum = 0;
                 for (int row = 16 * (y % 2); row < 16 * (y % 2) + 16; ++row)
                     for (int column = 16 * (x % 2); column < 16 * (x % 2) + 16; ++column) {
-                        const uint8_t index = uint8_t(c.tileGraphics[n][size_t(row * 32 + column)]);
+                        const uint8_t index = c.tileGraphics[n][size_t(row * 32 + column)];
                         sum += uint8_t(c.palette[4 * index + channel]);
                     }
                 bytes.push_back(sum / 256);
@@ -131,13 +119,11 @@ Expected drawn(const ColourCase &c, Image &picture) {
     return result;
 }
 
-std::string randomBytes(std::mt19937 &random, size_t count, int choices) {
-    // Few distinct values make quarters that differ from their neighbours and channels that repeat.
+// Few distinct values make quarters that differ from their neighbours and channels that repeat.
+template <typename Bytes> void randomBytes(std::mt19937 &random, Bytes &bytes, int choices) {
     std::vector<uint8_t> values(static_cast<size_t>(choices));
     for (uint8_t &v : values) v = uint8_t(random());
-    std::string bytes(count, '\0');
-    for (char &b : bytes) b = char(values[random() % values.size()]);
-    return bytes;
+    for (auto &b : bytes) b = static_cast<std::remove_reference_t<decltype(b)>>(values[random() % values.size()]);
 }
 
 ColourCase randomCase(std::mt19937 &random) {
@@ -145,8 +131,9 @@ ColourCase randomCase(std::mt19937 &random) {
     c.width = int32_t(random() % 10);
     c.height = int32_t(random() % 10);
     c.tileGraphics.resize(random() % 5);
-    for (std::string &tile : c.tileGraphics) tile = randomBytes(random, 1024, 1 + int(random() % 6));
-    c.palette = randomBytes(random, 1024, random() % 8 == 0 ? 1 : 256);
+    for (TNTContents::TileGraphic &tile : c.tileGraphics) randomBytes(random, tile, 1 + int(random() % 6));
+    c.palette.assign(1024, '\0');
+    randomBytes(random, c.palette, random() % 8 == 0 ? 1 : 256);
     // Enough entries for every cell of an odd width or height, whose last column or row reaches one tile
     // further; sometimes fewer, so that the file ends first.
     const size_t needed = size_t((c.height / 2 + 1) * (c.width / 2) + c.width / 2 + 1);
@@ -207,12 +194,12 @@ TEST(ColourTerrain, QuartersAndRounding) {
     setEntry(4, 255, 255, 255);
     // Tile 0: top left red, top right green, bottom left blue, bottom right white on every other pixel
     // (mean 127.5, rounded down). Tile 1: all entry 4.
-    std::string tile(1024, '\0');
+    TNTContents::TileGraphic tile;
     for (int row = 0; row < 32; ++row)
         for (int column = 0; column < 32; ++column)
             tile[size_t(row * 32 + column)] =
-                char(row < 16 ? (column < 16 ? 1 : 2) : (column < 16 ? 3 : ((row + column) % 2 ? 4 : 0)));
-    c.tileGraphics = {tile, std::string(1024, char(4))};
+                uint8_t(row < 16 ? (column < 16 ? 1 : 2) : (column < 16 ? 3 : ((row + column) % 2 ? 4 : 0)));
+    c.tileGraphics = {tile, uniformTile(4)};
     c.tileMap = {0, 1};
     Image picture;
     const Expected actual = drawn(c, picture);

@@ -22,12 +22,12 @@ namespace {
 
 // One vent on a small map, and its definition.
 void writeGame(const fs::path &folder) {
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = 32;
     plan.height = 32;
     plan.featureNames = {"Vent"};
-    plan.features = {{10, 20, 0}};
-    plan.tileGraphics = {std::string(1024, char(120))};
+    plan.place(10, 20, 0);
+    plan.tileGraphics = {uniformTile(120)};
     fs::create_directories(folder);
     Installation::writeArchive((folder / "TotalA1.HPI").string(),
                                {{"features\\all worlds\\vents.tdf", "[Vent]\r\n{\r\n\tcategory=steamvents;\r\n}\r\n"},

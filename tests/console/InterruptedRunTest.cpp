@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,16 +20,14 @@ namespace {
 constexpr int32_t kSide = 1024;
 
 std::string buildMap() {
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = kSide;
     plan.height = kSide;
     plan.featureNames = {"Rock1"};
     for (int32_t k = 0; k < 64; ++k)
-        plan.features.push_back({(k * 97) % kSide, (k * 41) % kSide, 0});
-    plan.tileGraphics = {std::string(1024, char(40)), std::string(1024, char(200))};
-    plan.tileAt = [](int32_t tx, int32_t ty, const testing_support::MapPlan &) -> uint16_t {
-        return uint16_t((tx / 8 + ty / 8) % 2);
-    };
+        plan.place((k * 97) % kSide, (k * 41) % kSide, 0);
+    plan.tileGraphics = {uniformTile(40), uniformTile(200)};
+    testing_support::fillTiles(plan, [](int32_t tx, int32_t ty) { return (tx / 8 + ty / 8) % 2; });
     return testing_support::buildMap(plan);
 }
 
@@ -60,28 +57,9 @@ const std::vector<std::string> kSecond = {"-m", "Big.tnt", "-o", "out.tga", "-k"
 TEST_F(InterruptedRun, LeavesTheOldPictureOrTheNewOneAndNothingElse) {
     ASSERT_EQ(runProspectra(m_install, kFirst).status, 0);
     const std::string before = Installation::readFile(picture());
-    ASSERT_EQ(runProspectra(m_install, kSecond).status, 0);
-    const std::string after = Installation::readFile(picture());
-    ASSERT_NE(before, after);
-
     std::vector<std::string> argv = kSecond;
     argv.insert(argv.begin(), std::string(PROSPECTRA_BIN_DIR) + "/prospectra");
-    Installation::writeFile(picture(), before);
-    const auto wholeRun = testing_support::wholeRunTime(argv, m_install.workDir());
-
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    for (int run = 0; run < 50; ++run) {
-        const auto interrupt = testing_support::randomInterrupt(random, wholeRun);
-        SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(interrupt.signal) + " after " +
-                     std::to_string(interrupt.after.count()) + " us");
-        Installation::writeFile(picture(), before);
-        testing_support::runInterrupted(argv, m_install.workDir(), interrupt);
-        ASSERT_EQ(namesIn(m_install.workDir()), std::vector<std::string>{"out.tga"});
-        const std::string now = Installation::readFile(picture());
-        ASSERT_TRUE(now == before || now == after) << "a picture of " << now.size() << " bytes";
-    }
+    testing_support::checkInterruptedRuns(argv, m_install.workDir(), picture(), before);
 }
 
 TEST_F(InterruptedRun, LeftoversOfEarlierRunsNeverStopALaterOne) {

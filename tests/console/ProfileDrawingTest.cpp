@@ -254,9 +254,6 @@ Expected account(const SurveyCase &run, const std::string &mapBytes) {
 
 // ---- Random runs -------------------------------------------------------------------------------------
 
-const std::vector<uint16_t> *g_tileNumbers = nullptr;
-int32_t g_tilesWide = 0;
-
 SurveyCase randomRun(std::mt19937 &random) {
     const auto pick = [&](int lo, int hi) { return int(random() % uint32_t(hi - lo + 1)) + lo; };
     SurveyCase run;
@@ -319,21 +316,14 @@ SurveyCase randomRun(std::mt19937 &random) {
 }
 
 std::string mapFile(const SurveyCase &run) {
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = run.width;
     plan.height = run.height;
     plan.featureNames = run.names;
     for (const uint8_t average : run.tileAverages)
-        plan.tileGraphics.push_back(std::string(1024, char(average)));
-    g_tileNumbers = &run.tileNumbers;
-    g_tilesWide = run.width / 2;
-    plan.tileAt = [](int32_t tx, int32_t ty, const testing_support::MapPlan &) {
-        return (*g_tileNumbers)[size_t(ty) * g_tilesWide + tx];
-    };
-    for (int32_t y = 0; y < run.height; ++y)
-        for (int32_t x = 0; x < run.width; ++x)
-            if (const uint16_t f = run.cellFeatures[size_t(y) * run.width + x]; f != 65535)
-                plan.features.push_back({x, y, f});
+        plan.tileGraphics.push_back(uniformTile(average));
+    plan.tileMap = run.tileNumbers;
+    plan.cellFeatures = run.cellFeatures;
     return testing_support::buildMap(plan);
 }
 

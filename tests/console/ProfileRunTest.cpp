@@ -29,15 +29,14 @@ using testing_support::PlacedFeature;
 
 // A map whose left quarter is tile 0 (all palette index 40) and the rest tile 1 (all 200).
 std::string buildMap(const std::vector<std::string> &names, const std::vector<PlacedFeature> &features) {
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = kWidth;
     plan.height = kHeight;
     plan.featureNames = names;
-    plan.features = features;
-    plan.tileGraphics = {std::string(1024, char(40)), std::string(1024, char(200))};
-    plan.tileAt = [](int32_t tx, int32_t, const testing_support::MapPlan &) -> uint16_t {
-        return tx < kWidth / 4 ? 0 : 1;
-    };
+    for (const PlacedFeature &f : features)
+        plan.place(f.x, f.y, f.number);
+    plan.tileGraphics = {uniformTile(40), uniformTile(200)};
+    testing_support::fillTiles(plan, [](int32_t tx, int32_t) { return tx < kWidth / 4 ? 0 : 1; });
     return testing_support::buildMap(plan);
 }
 
@@ -429,10 +428,10 @@ TEST_F(ProfileRun, DebugOutputFollowsTheLoadingOrder) {
 }
 
 TEST_F(ProfileRun, MapTooWideForAPictureFileIsRefusedBeforeDrawing) {
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = 70000; // the picture file stores width and height in 16 bits
     plan.height = 2;
-    plan.tileGraphics = {std::string(1024, char(9))};
+    plan.tileGraphics = {uniformTile(9)};
     Installation::writeArchive(m_install.gameDir() + "/wide.ufo", {{"maps\\Wide.tnt", testing_support::buildMap(plan)}});
     const ChildResult result = run({"-m", "Wide.tnt", "-o", "wide.tga", "-k", "metal"});
     EXPECT_EQ(result.status, 2);

@@ -44,15 +44,14 @@ const std::vector<PlacedFeature> kPlaced = {
 };
 
 std::string buildRidge() {
-    testing_support::MapPlan plan;
+    TNTContents plan;
     plan.width = 64;
     plan.height = 32;
     plan.featureNames = {"Rock1", "Rock2", "Tree1", "Odd", "Patch", "Vent", "Bush"};
-    plan.features = kPlaced;
-    plan.tileGraphics = {std::string(1024, char(60)), std::string(1024, char(180))};
-    plan.tileAt = [](int32_t tx, int32_t ty, const testing_support::MapPlan &) -> uint16_t {
-        return (tx + ty) % 3 == 0 ? 0 : 1;
-    };
+    for (const PlacedFeature &f : kPlaced)
+        plan.place(f.x, f.y, f.number);
+    plan.tileGraphics = {uniformTile(60), uniformTile(180)};
+    testing_support::fillTiles(plan, [](int32_t tx, int32_t ty) { return (tx + ty) % 3 == 0 ? 0 : 1; });
     return testing_support::buildMap(plan);
 }
 

@@ -27,6 +27,8 @@ struct Cell {
 };
 struct Row {
     QString map;
+    QString title;
+    bool hasTitle = false;
     QList<Cell> cells;
 };
 
@@ -60,7 +62,9 @@ Page parsePage(const QByteArray &html) {
                 inHeading = true;
                 page.headings << QString();
             } else if (name == QLatin1String("tr") && attributes.hasAttribute(QLatin1String("data-map"))) {
-                page.rows.append({attributes.value(QLatin1String("data-map")).toString(), {}});
+                page.rows.append({attributes.value(QLatin1String("data-map")).toString(),
+                                  attributes.value(QLatin1String("title")).toString(),
+                                  attributes.hasAttribute(QLatin1String("title")), {}});
                 row = &page.rows.last();
             } else if (name == QLatin1String("td") && row) {
                 row->cells.append(Cell{});
@@ -105,21 +109,39 @@ SurveyTotals totals(const QByteArray &lines) {
 
 const QString kHostile = QStringLiteral("<b>Tom & \"Jerry\"</b> ../../etc");
 
+// Bytes of a map's own text: an author's control character, and "é" in the game's 8-bit text.
+const std::string kHostileDescription = "<script>alert(1)</script> & \"it's\"\x01 caf\xe9";
+
 QList<GalleryMap> threeMaps() {
-    const QByteArray lava = R"({"key":"reclaimable","value":"1","report":"metal","cells":7,"total":340})"
+    const QByteArray lava = R"({"key":"reclaimable","value":"1","report":"metal","cells":7,"total":340,"fairness":0.5})"
                             "\n"
-                            R"({"key":"indestructible","value":"1","report":"metal","cells":24,"total":7200})"
+                            R"({"key":"indestructible","value":"1","report":"metal","cells":24,"total":7200,"fairness":1})"
                             "\n"
-                            R"({"key":"category","value":"steamvents","report":"","cells":3,"total":3})"
+                            R"({"key":"category","value":"steamvents","report":"","cells":3,"total":3,"fairness":null})"
                             "\n"
-                            R"({"key":"reclaimable","value":"1","report":"energy","cells":90,"total":2700})";
+                            R"({"key":"reclaimable","value":"1","report":"energy","cells":90,"total":2700,"fairness":0.25})";
     const QByteArray hostile = R"({"key":"reclaimable","value":"1","report":"metal","cells":2,"total":9000})"
                                "\n"
                                R"({"key":"indestructible","value":"1","report":"metal","cells":1,"total":75})";
+    MapFacts lavaFacts;
+    lavaFacts.description = "Lava flows, two ridges";
+    lavaFacts.players = "2, 4, 10";
+    lavaFacts.size = "32 x 23";
+    lavaFacts.minWind = "1000";
+    lavaFacts.maxWind = "3000";
+    lavaFacts.tidalStrength = "23";
+    lavaFacts.gravity = "112";
+    // Facts an author left out or wrote in words stay as written, and sort last.
+    MapFacts hostileFacts;
+    hostileFacts.description = kHostileDescription;
+    hostileFacts.players = "3";
+    hostileFacts.size = "huge";
+    hostileFacts.maxWind = "2500";
+    hostileFacts.gravity = "9.5";
     return {
-        {QStringLiteral("Lava Run"), picture(256, 128), totals(lava), 4},
-        {kHostile, picture(64, 64), totals(hostile), 10},
-        {QStringLiteral("Old Survey"), picture(96, 200), SurveyTotals(), 0},
+        {QStringLiteral("Lava Run"), picture(256, 128), totals(lava), 4, lavaFacts},
+        {kHostile, picture(64, 64), totals(hostile), 10, hostileFacts},
+        {QStringLiteral("Old Survey"), picture(96, 200), SurveyTotals(), 0, MapFacts()},
     };
 }
 
@@ -173,29 +195,47 @@ void GalleryTest::writesPicturesThumbnailsAndPage() {
                                  "02-_b_Tom_Jerry_b_etc.png", "03-Old_Survey-small.png", "03-Old_Survey.png",
                                  "index.html"}));
 
-    const Page page = parsePage(readFile(QDir(folder).filePath("index.html")));
+    const QByteArray html = readFile(QDir(folder).filePath("index.html"));
+    const Page page = parsePage(html);
     QVERIFY(page.wellFormed);
+    // The page's own script only: a map's text never opens an element.
+    QCOMPARE(html.count("<script"), 1);
     QCOMPARE(page.outsideReferences, QStringList());
-    QCOMPARE(page.headings, (QStringList{"Picture", "Map", "Reclaimable Metal", "Metal Patches", "Geo Vents",
-                                         "Reclaimable Energy", "Start positions"}));
+    QCOMPARE(page.headings,
+             (QStringList{"Picture", "Map", "Reclaimable Metal", "Metal Patches", "Geo Vents", "Reclaimable Energy",
+                          "Start positions", "Reclaimable Metal fairness", "Metal Patches fairness",
+                          "Geo Vents fairness", "Reclaimable Energy fairness", "Players", "Size", "Wind", "Tidal",
+                          "Gravity"}));
     QCOMPARE(page.rows.size(), 3);
     const QList<GalleryMap> maps = threeMaps();
+    // From the third column on: the survey figures, start positions, fairness of each survey, then the facts.
     const QStringList figures[] = {
-        {"7 features, 340 metal", "24 spots, 7200 metal", "3 vents", "90 features, 2700 energy", "4"},
-        {"2 features, 9000 metal", "1 spot, 75 metal", "-", "-", "10"},
-        {"-", "-", "-", "-", "0"},
+        {"7 features, 340 metal", "24 spots, 7200 metal", "3 vents", "90 features, 2700 energy", "4", "0.500",
+         "1.000", "-", "0.250", "2, 4, 10", "32 x 23", "1000\u20133000", "23", "112"},
+        {"2 features, 9000 metal", "1 spot, 75 metal", "-", "-", "10", "-", "-", "-", "-", "3", "huge",
+         "?\u20132500", "-", "9.5"},
+        {"-", "-", "-", "-", "0", "-", "-", "-", "-", "-", "-", "-", "-", "-"},
     };
-    const QStringList values[] = {{"340", "7200", "3", "2700", "4"}, {"9000", "75", "", "", "10"}, {"", "", "", "", "0"}};
+    const QStringList values[] = {
+        {"340", "7200", "3", "2700", "4", "0.5", "1", "", "0.25", "10", "736", "2000", "23", "112"},
+        {"9000", "75", "", "", "10", "", "", "", "", "3", "", "", "", "9.5"},
+        {"", "", "", "", "0", "", "", "", "", "", "", "", "", ""},
+    };
+    const QString titles[] = {"Lava flows, two ridges",
+                              QString::fromUtf8("<script>alert(1)</script> & \"it's\"  caf\u00e9"), ""};
     for (int i = 0; i < 3; ++i) {
         const Row &row = page.rows[i];
         QCOMPARE(row.map, QString::number(i));
-        QCOMPARE(row.cells.size(), 7);
+        QCOMPARE(row.title, titles[i]);
+        QCOMPARE(row.hasTitle, i != 2);
+        QCOMPARE(row.cells.size(), 16);
         QCOMPARE(row.cells[1].text, maps[i].name);
         QCOMPARE(row.cells[0].link, GalleryPictureName(i, 3, maps[i].name));
         QCOMPARE(row.cells[0].image, GalleryThumbnailName(i, 3, maps[i].name));
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < 14; ++k) {
             QCOMPARE(row.cells[2 + k].text, figures[i][k]);
             QCOMPARE(row.cells[2 + k].value, values[i][k]);
+            QVERIFY(row.cells[2 + k].hasValue);
         }
         // The full picture as it was, the right way up; the thumbnail at most 160 on its longer side.
         const QImage full(QDir(folder).filePath(row.cells[0].link));
@@ -237,7 +277,9 @@ void GalleryTest::storedSurveysMakeTheGallery() {
     QVERIFY(QDir(dir.path()).mkpath("bin/Archive"));
     SetProgramDirectory(dir.filePath("bin"));
     const QString game = dir.filePath("totala1.hpi");
-    const QByteArray ota = "[GlobalHeader]\n{\n[Schema 0]\n{\n[specials]\n{\n"
+    const QByteArray ota = "[GlobalHeader]\n{\nmissiondescription=Hot;\nnumplayers=2;\nsize=2 x 1;\n"
+                           "minwindspeed=0;\nmaxwindspeed=500;\ntidalstrength=20;\ngravity=112;\n"
+                           "[Schema 0]\n{\n[specials]\n{\n"
                            "[special0]\n{\nspecialwhat=StartPos1;\nXPos=80;\nZPos=160;\n}\n"
                            "[special1]\n{\nspecialwhat=StartPos2;\nXPos=400;\nZPos=200;\n}\n}\n}\n}\n";
     const uint32_t pack = HPICreate(QFile::encodeName(game).constData(), nullptr);
@@ -246,7 +288,8 @@ void GalleryTest::storedSurveysMakeTheGallery() {
              {"maps\\Never.tnt", "map"}})
         QVERIFY(HPIAddFileFromMemory(pack, inner.constData(), content.constData(), int32_t(content.size())));
     QVERIFY(HPIPackArchive(pack, HPI_METHOD_ZLIB));
-    const QByteArray lavaTotals = R"({"key":"indestructible","value":"1","report":"metal","cells":24,"total":7200})";
+    const QByteArray lavaTotals =
+        R"({"key":"indestructible","value":"1","report":"metal","cells":24,"total":7200,"starts":[],"fairness":0.75})";
     for (const QString &map : {QStringLiteral("Lava Run"), QStringLiteral("Bare")}) {
         QVERIFY(writeFile(SurveyPicturePath(map), tgaPicture(32, 24)));
         if (map == "Lava Run")
@@ -266,6 +309,8 @@ void GalleryTest::storedSurveysMakeTheGallery() {
     QCOMPARE(lava->totals.Of(SurveyKind::Metal)->total, 7200);
     QCOMPARE(lava->starts.size(), 2);
     QCOMPARE(lava->starts[1].cell, QPoint(25, 12));
+    QCOMPARE(lava->facts.description, std::optional<std::string>("Hot"));
+    QCOMPARE(lava->facts.gravity, std::optional<std::string>("112"));
     QCOMPARE(readFile(ViewingCopyPath("Lava Run")), shown);
     QVERIFY(!QFile::exists(ViewingCopyPath("Bare")));
     QCOMPARE(lava->Shown(false), lava->picture);
@@ -275,6 +320,7 @@ void GalleryTest::storedSurveysMakeTheGallery() {
     QVERIFY(bare);
     QVERIFY(bare->totals.IsEmpty());
     QVERIFY(bare->starts.isEmpty());
+    QCOMPARE(bare->facts, MapFacts());
     QCOMPARE(bare->Shown(true), bare->picture);
     QCOMPARE(LoadStoredSurvey("Never", {game}), std::nullopt);
 
@@ -292,6 +338,16 @@ void GalleryTest::storedSurveysMakeTheGallery() {
     QCOMPARE(page.rows[0].cells[6].text, QString("0"));
     QCOMPARE(page.rows[1].cells[3].text, QString("24 spots, 7200 metal"));
     QCOMPARE(page.rows[1].cells[6].text, QString("2"));
+    // The facts of the map's .ota, and the fairness its totals line holds; a map without either shows none.
+    QCOMPARE(page.rows[0].hasTitle, false);
+    QCOMPARE(page.rows[1].title, QString("Hot"));
+    QStringList bareCells, lavaCells;
+    for (int k = 7; k < 16; ++k) {
+        bareCells << page.rows[0].cells[k].text;
+        lavaCells << page.rows[1].cells[k].text;
+    }
+    QCOMPARE(bareCells, QStringList(9, "-"));
+    QCOMPARE(lavaCells, (QStringList{"-", "0.750", "-", "-", "2", "2 x 1", "0\u2013500", "20", "112"}));
     const QImage written(dir.filePath("gallery/" + page.rows[1].cells[0].link));
     QCOMPARE(written.convertToFormat(QImage::Format_RGB32), lava->Shown(true).convertToFormat(QImage::Format_RGB32));
 }
@@ -343,7 +399,11 @@ void GalleryTest::pageSortsItsTableInABrowser_data() {
     QTest::newRow("by reclaimable metal: 340 before 9000, no figures last") << "#sort=2" << "0 1 2";
     QTest::newRow("by reclaimable metal, reversed: no figures still last") << "#sort=2-down" << "1 0 2";
     QTest::newRow("by start positions") << "#sort=6" << "2 0 1";
-    QTest::newRow("no such column") << "#sort=7" << "0 1 2";
+    QTest::newRow("by players: the most each map takes, a map without facts last") << "#sort=11" << "1 0 2";
+    QTest::newRow("by players, reversed") << "#sort=11-down" << "0 1 2";
+    QTest::newRow("by gravity: 9.5 before 112") << "#sort=15" << "1 0 2";
+    QTest::newRow("by fairness, reversed: none still last") << "#sort=10-down" << "0 1 2";
+    QTest::newRow("no such column") << "#sort=16" << "0 1 2";
 }
 
 // The page's own script, run by a real browser from disk: the table it leaves behind, in the order the

@@ -326,6 +326,8 @@ void WindowTest::windowAndLayout()
     QCOMPARE(menus, (QStringList{
                         "mnuAnalyse=Survey: mnuStart=Survey selected map, mnuALL=Survey ALL maps, "
                         "mnuGallery=Export gallery…",
+                        "mnuView=View: mnuZoomIn=Zoom In, mnuZoomOut=Zoom Out, mnuActualSize=Actual Size, "
+                        "mnuFitToWindow=Fit to Window",
                         "mnuOptions=Options: mnuMetal=Metal Patches, mnuGeos=Geo Vents, mnuReclaimM=Reclaimable Metal, "
                         "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, "
                         "mnuTerrainColour=Terrain in colour, mnuStartPositions=Show start positions, mnuInstall=Change TA install Path",

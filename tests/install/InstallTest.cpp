@@ -108,6 +108,9 @@ TEST_F(Installed, EveryFileInItsPlace)
         "share/doc/prospectra/copyright",
         "share/doc/prospectra/changelog.gz",
     };
+#ifdef PROSPECTRA_BATCH_INSTALLED
+    expected.insert(expected.end(), {"bin/prospectra-batch", "share/man/man1/prospectra-batch.1.gz"});
+#endif
 #ifdef PROSPECTRA_GUI_INSTALLED
     expected.insert(expected.end(), {
         "bin/visual-prospectra",
@@ -129,7 +132,9 @@ TEST_F(Installed, EveryFileInItsPlace)
     }
     // The programs and the library only: nothing of the tests, benchmarks or generators.
     for (const std::string &entry : entriesOf(prefix() / "bin"))
-        EXPECT_TRUE(entry == "prospectra" || entry == "hpitool" || entry == "visual-prospectra") << entry;
+        EXPECT_TRUE(entry == "prospectra" || entry == "prospectra-batch" || entry == "hpitool" ||
+                    entry == "visual-prospectra")
+            << entry;
     EXPECT_EQ(entriesOf(prefix() / "lib"), (std::vector<std::string>{"prospectra", "prospectra/libhpiutil.so"}));
     EXPECT_EQ(readFile(prefix() / "share/prospectra/Prospectra.txt"),
               readFile(fs::path(PROSPECTRA_SOURCE_DIR) / "console/HelpText.txt"));
@@ -163,5 +168,20 @@ TEST_F(Installed, ArchiveToolFindsItsLibrary)
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("features"), std::string::npos) << result.out;
 }
+
+#ifdef PROSPECTRA_BATCH_INSTALLED
+// The batch binds the archive library as the console program does: moved with its installation, it still
+// finds it, and surveys the game it is given into pictures.
+TEST_F(Installed, BatchFindsItsLibrary)
+{
+    const ChildResult result = run("prospectra-batch", {"--quiet", "--jobs", "1", "--game", game().string(), "out"});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    std::vector<std::string> pictures;
+    for (const std::string &entry : entriesOf(m_work->path() / "out"))
+        if (entry.ends_with(".tga"))
+            pictures.push_back(entry);
+    EXPECT_FALSE(pictures.empty());
+}
+#endif
 
 } // namespace

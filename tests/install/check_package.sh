@@ -19,7 +19,7 @@ deb=$1
 status=0
 dpkg-deb --contents "$deb" | awk '{ print $6 }' >"$out/contents"
 for file in \
-  ./usr/bin/prospectra ./usr/bin/visual-prospectra ./usr/bin/hpitool \
+  ./usr/bin/prospectra ./usr/bin/prospectra-batch ./usr/bin/visual-prospectra ./usr/bin/hpitool \
   ./usr/lib/prospectra/libhpiutil.so \
   ./usr/share/prospectra/Prospectra.txt ./usr/share/prospectra/help.html \
   ./usr/share/prospectra/about.jpg ./usr/share/prospectra/Song.mid \
@@ -27,12 +27,12 @@ for file in \
   ./usr/share/icons/hicolor/scalable/apps/visual-prospectra.svg \
   ./usr/share/metainfo/io.github.prospectra.VisualProspectra.metainfo.xml \
   ./usr/share/man/man1/prospectra.1.gz ./usr/share/man/man1/visual-prospectra.1.gz \
-  ./usr/share/man/man1/hpitool.1.gz \
+  ./usr/share/man/man1/hpitool.1.gz ./usr/share/man/man1/prospectra-batch.1.gz \
   ./usr/share/doc/prospectra/copyright ./usr/share/doc/prospectra/changelog.gz; do
   grep -qx "$file" "$out/contents" || { echo "missing from the package: $file"; status=1; }
 done
 # Only the programs' own files: nothing of the build folder's tests, benchmarks or generators.
-if grep -v -e '/$' "$out/contents" | grep -v -e '^\./usr/bin/\(prospectra\|visual-prospectra\|hpitool\)$' \
+if grep -v -e '/$' "$out/contents" | grep -v -e '^\./usr/bin/\(prospectra\|prospectra-batch\|visual-prospectra\|hpitool\)$' \
      -e '^\./usr/lib/prospectra/' -e '^\./usr/share/'; then
   echo "unexpected files in the package (above)"
   status=1

@@ -3,8 +3,8 @@
 #include "tagen/ArchivePacker.h"
 #include "tagen/Archives.h"
 #include "tagen/HeightField.h"
+#include "tagen/DemoMapFile.h"
 #include "tagen/TileSet.h"
-#include "tagen/TntWriter.h"
 
 #include "hpiutil/hpiutil.h"
 

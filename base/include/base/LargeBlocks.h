@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Zeroed memory of `bytes` (at least 1), large blocks backed by large pages where the system offers them.
+// Zeroed memory of `bytes` (at least 1) aligned for any fundamental type, large blocks backed by large
+// pages where the system offers them.
 // Throws std::bad_alloc when there is none. Release it with releaseZeroed only.
 void *allocateZeroed(std::size_t bytes);
 void releaseZeroed(void *block);

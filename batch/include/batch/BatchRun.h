@@ -1,6 +1,7 @@
 #pragma once
-// The batch run: the catalogue loaded once for the front-end's four surveys, then every map surveyed into
-// its picture in OUT-FOLDER, several maps at once.
+// The batch run: the catalogue loaded once for the front-end's four surveys, then every map that changed
+// since the last run into OUT-FOLDER (its TGA picture, PNG and thumbnail), several maps at once; then
+// maps.json, the gallery page and the state the next run starts from.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,17 +15,26 @@ enum BatchStatus {
     kBatchDone = 0,     // every map surveyed
     kBatchSomeFailed = 1,
     kBatchUsage = 2,    // a usage error, no game directory, or no output folder
+    // Stopped by a signal: 128 and its number, as a shell reports a program the signal ended (130 for
+    // Ctrl-C, 143 for SIGTERM).
+    kBatchStoppedBase = 128,
 };
 
 // The front-end's four surveys of a map, in its order, colours and options: reclaimable metal in red, metal
-// patches in yellow, geothermal vents in blue, reclaimable energy in green, all without labels.
+// patches in yellow, geothermal vents in blue, reclaimable energy in green, all without labels. Everything
+// that sets a survey apart lives here, and the settings text below is made of it.
 struct BatchSurvey {
     FeatureFilter filter;
     SurveyStyle style;
+    std::string label;    // the gallery's column heading, as the front-end's legend names the survey
+    std::string cellOne;  // what one counted cell is, e.g. "spot"
+    std::string cellMany; // and several
 };
 std::vector<BatchSurvey> frontEndSurveys();
 
-// The picture file of map number `index` (from 1) of the collection.
-std::string pictureFileName(int index, const std::string &plainName);
+// The surveys as one text that changes with any option of how they are drawn: pictures made under other
+// settings are made again.
+std::string surveySettings(const std::vector<BatchSurvey> &surveys);
 
-int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err);
+// With outIsTerminal, progress is one line that updates in place.
+int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, bool outIsTerminal = false);

@@ -1,19 +1,41 @@
 #pragma once
 // The maps of a game directory: every entry of the "maps" folder of each of its archives, and its loose
-// maps, each name once.
+// maps, each name once, with the file the console program would read it from.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gamefiles/HPI.h"
 
+// A file as the batch's record of it: changed when its size or modification time is.
+struct FileStamp {
+    uint64_t size = 0;
+    int64_t modified = 0; // nanoseconds since the epoch
+
+    bool operator==(const FileStamp &) const = default;
+};
+// Zero size and time for a file that cannot be examined.
+FileStamp stampOf(const std::string &nativePath);
+
 struct CollectedMap {
     std::string name; // the map name as the console program is given it: the entry's name before ".tnt", then ".tnt"
-    std::string plainName; // the name's letters, digits, '-' and '_' (others as '_'), for file names
+    std::string source;     // the archive's (or the loose map's) path in the game directory, e.g. "ccmaps.ufo"
+    std::string sourcePath; // the same as a path to open
+    FileStamp stamp;        // of the source
 };
 
-// Sorted by name without regard to case; a name that differs from an earlier one only in case is the same
-// map, as the file lookup sees it. Names that could lead a path out of its folder are left out.
-std::vector<CollectedMap> collectMaps(HPI &hpi);
+struct MapCollection {
+    std::vector<CollectedMap> maps;
+    // Archives whose maps cannot be listed, with the error: a damaged archive fails alone.
+    std::vector<std::pair<std::string, std::string>> unreadableArchives;
+};
+
+// Maps sorted by name without regard to case; a name that differs from an earlier one only in case is the
+// same map, as the file lookup sees it. Names that could lead a path out of its folder are left out. The
+// source of a name is the first the console program's search meets: a loose file of the game directory,
+// one of its "maps" folder, then the archives in the order of their extensions and names.
+MapCollection collectMaps(HPI &hpi);
 
 // The name of an entry of a "maps" folder without its ".tnt" (in any case), or empty when the entry is no
 // map or its name holds '/', '\', "..", a control character or nothing before the extension.

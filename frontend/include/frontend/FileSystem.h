@@ -21,5 +21,6 @@ QString JoinPath(const QString &directory, const QString &name);
 QVector<DirectoryEntry> DirectoryEntries(const QString &directory);
 
 // Gives the file that is named `from` (without regard to case, as on the original platform) the name
-// `to`. Fails when there is no such file or when a file named `to` (in any case) exists already.
+// `to`. Fails when there is no such file or when a file named `to` (in any case) exists already. Names are
+// looked up as base/PathIgnoringCase.h does.
 bool RenameWithoutReplacing(const QString &directory, const QString &from, const QString &to);

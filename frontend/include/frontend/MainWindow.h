@@ -3,6 +3,7 @@
 // on the right, and the menus. Loading it runs the start-up; closing it ends the program. The surveys
 // themselves are MapSurvey and AllMapsSurvey; the window only connects them to a progress dialog.
 #include "frontend/NotFoundDialog.h"
+#include "frontend/PictureOverlay.h"
 #include "frontend/scan/ArchiveScan.h"
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/pictures/PictureRecord.h"
@@ -11,15 +12,16 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <cstdint>
 
 class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QScrollArea;
 class LegendFrame;
 class PictureBox;
+class PictureView;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -41,6 +43,7 @@ public:
     QMenu *surveyMenu() const { return m_surveyMenu; }
     const PictureRecord &picture() const { return m_picture; }
     PictureBox *pictureView() const { return m_pictureView; }
+    PictureView *pictureScroll() const { return m_scrollArea; }
     QLabel *titleLabel() const { return m_titleLabel; }
     NotFoundDialog *notFoundDialog() const { return m_notFoundDialog; }
 
@@ -60,6 +63,8 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void buildViewMenu();
+    void updateZoomActions();
     QAction *addMenuAction(QMenu *menu, const char *name, const QString &caption, bool checked = false);
     void removeLeftoverPictures();
     void showNotFound();
@@ -68,6 +73,8 @@ private:
     // The start positions and the legend's totals of the map whose picture was just loaded.
     void showMapDetails(const QString &map, const std::optional<QByteArray> &totals);
     void refreshPicture();
+    // What is painted over the shown picture, in the order painted, as its options ask.
+    QList<PictureOverlay> shownOverlays() const;
     void scrollToCorner();
 
     QString m_gameDirectory;
@@ -77,7 +84,7 @@ private:
     QWidget *m_client = nullptr;
     QListWidget *m_mapList = nullptr;
     QLabel *m_titleLabel = nullptr;
-    QScrollArea *m_scrollArea = nullptr;
+    PictureView *m_scrollArea = nullptr;
     PictureBox *m_pictureView = nullptr;
     LegendFrame *m_legend = nullptr;
     QMenu *m_surveyMenu = nullptr;
@@ -88,6 +95,7 @@ private:
     QAction *m_urbanAction = nullptr;
     QAction *m_terrainColourAction = nullptr;
     QAction *m_startPositionsAction = nullptr;
+    std::array<QAction *, 4> m_zoomActions{}; // in, out, actual size, fit to window
     QList<StartPosition> m_startPositions; // of the shown picture's map
     QPointer<NotFoundDialog> m_notFoundDialog;
 };

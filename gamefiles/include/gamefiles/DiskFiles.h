@@ -2,13 +2,12 @@
 // Where the console program's file search meets the disk: directory listings with wildcards, and DOS-style
 // paths looked up on a case-sensitive file system.
 //
-// DOS-style paths use "\" or "/" as separators. They are resolved one component at a time without regard to
-// case, and "*" and "?" in a component act as wildcards; listings are sorted by the byte order of the names
-// so that every run sees the same order.
+// DOS-style paths use "\" or "/" as separators. They are resolved one component at a time as
+// base/PathIgnoringCase.h does, and "*" and "?" in a component act as wildcards; listings are sorted by the
+// byte order of the names so that every run sees the same order.
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace gamefiles {
@@ -19,9 +18,6 @@ struct FoundFile {
     std::string nativePath;
     uint64_t size = 0;
 };
-
-// Wildcard match ("*" any run of bytes, "?" one byte), ASCII letters compared without regard to case.
-bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 // The first file (not directory) that the DOS-style path names, or none.
 std::optional<FoundFile> findFirstFile(const std::string &dosPath);

@@ -55,6 +55,9 @@ public:
     void useGameDirectory(const std::string &directory, bool currentDirectoryFirst = true) {
         m_roots = currentDirectoryFirst ? std::vector<std::string>{".", directory} : std::vector<std::string>{directory};
     }
+    // From now on an archive of a search root that cannot be opened is passed over as one without the file,
+    // instead of ending the search with an error: a damaged archive then costs only what it holds.
+    void passOverUnreadableArchives() { m_passOverUnreadable = true; }
     // Why there is no game directory that can be read, as one line for the user; empty when there is one,
     // or when the library cannot tell.
     std::string gameDirectoryHint() const;
@@ -89,4 +92,5 @@ private:
     std::vector<std::string> m_roots; // empty until first asked for
     std::map<std::istream *, std::unique_ptr<std::istream>> m_openStreams;
     std::map<std::istream *, std::string> m_tempFiles; // absolute paths
+    bool m_passOverUnreadable = false;
 };

@@ -24,7 +24,9 @@ struct TNTHeader {
 class TNTFile {
 public:
     static constexpr size_t kHeaderSize = 48;
-    static constexpr size_t kFeatureEntrySize = 132;
+    static constexpr size_t kFeatureEntrySize = 132; // a 32-bit number, then a zero-terminated name
+    static constexpr size_t kNameFieldSize = 128;
+    static constexpr size_t kCellAttributeSize = 4;   // height, feature number (16 bits), one unused byte
     static constexpr size_t kTileGraphicSize = 1024;
 
     // Attaches the stream and reads the header and the feature names; may be called again on another stream.

@@ -6,6 +6,9 @@
 // read or a file fails to parse; the load ends there.
 #include <ostream>
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "gamefiles/HPI.h"
 #include "tdf/FeatureDatabase.h"
@@ -22,6 +25,18 @@ struct CatalogueSelection {
 // archive and file read is listed there (and the parser reports supplied semicolons).
 void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections,
                           std::ostream *debugLines = nullptr);
+
+// What a walk that goes past damaged archives met: the archives that gave definitions, and those passed
+// over with their error (native paths).
+struct CatalogueReport {
+    std::vector<std::string> archivesRead;
+    std::vector<std::pair<std::string, std::string>> archivesPassedOver;
+};
+
+// The walk above, except that an archive that fails (cannot be opened, a file unreadable or unparsable) is
+// recorded in the report and the walk goes on with the next archive; what that archive gave before its
+// error stays in the databases.
+void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, CatalogueReport &report);
 
 void loadFeatureCatalogue(HPI &hpi, FeatureFilter &filter, FeatureDatabase &database,
                           std::ostream *debugLines = nullptr);

@@ -3,6 +3,7 @@
 // several runs may share.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,10 @@ struct CellTotals {
     int64_t total = 0; // the sum of the weights of every matching cell, the weights the markers are drawn with
     std::vector<StartShare> shares; // one per start position, in number order
 };
+
+// The text of the map's .ota, found as the map is (folder "maps", the map's name with ".ota"); none when
+// there is no such file or it cannot be read, or is far larger than any map's.
+std::optional<std::string> readMapOta(HPI &hpi, const std::string &mapName);
 
 // The start positions of the map's .ota, found as the map is (folder "maps", the map's name with ".ota");
 // none when there is no such file or it cannot be read, is broken, or does not fit the map.

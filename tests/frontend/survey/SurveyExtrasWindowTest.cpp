@@ -41,6 +41,11 @@ const QByteArray kOta = "[GlobalHeader]\r\n{\r\n\t[Schema 0]\r\n\t{\r\n\t\t[spec
                         "\t\t\t\tZPos=320;\r\n\t\t\t}\r\n\t\t\t[special1]\r\n\t\t\t{\r\n\t\t\t\tspecialwhat=StartPos2;\r\n"
                         "\t\t\t\tXPos=800;\r\n\t\t\t\tZPos=640;\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n}\r\n";
 
+// The picture as the user sees it, with whatever is painted over it.
+QImage shownPicture(MainWindow *main) {
+    return main->pictureView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 class SurveyExtrasWindowTest : public QObject {
@@ -124,23 +129,23 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     QTest::qWait(50);
     QCOMPARE(main->size(), size);
 
-    // The rings are drawn on the shown picture, never on the picture itself; the option takes them off.
+    // The rings are drawn over the shown picture, never on the picture itself; the option takes them off.
     const QImage stored = PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32);
-    const QImage shown = main->pictureView()->surface().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = shownPicture(main);
     QCOMPARE(shown.size(), stored.size());
     QVERIFY(shown.pixel(10 + 5, 20) != stored.pixel(10 + 5, 20));
     QVERIFY(shown.pixel(50, 40 - 5) != stored.pixel(50, 40 - 5));
     QCOMPARE(shown.pixel(63, 63), stored.pixel(63, 63));
-    action(main, "mnuStartPositions")->trigger();
     QCOMPARE(main->pictureView()->surface().convertToFormat(QImage::Format_RGB32), stored);
+    action(main, "mnuStartPositions")->trigger();
+    QCOMPARE(shownPicture(main), stored);
     action(main, "mnuStartPositions")->trigger();
 
     // A single survey shows its totals at once; a map without a .ota gets no rings.
     main->mapList()->setCurrentItem(main->mapList()->findItems("Bay", Qt::MatchExactly).first());
     action(main, "mnuStart")->trigger();
     QVERIFY(legendText(main, "Geo Vents").startsWith("Geo Vents: "));
-    QCOMPARE(main->pictureView()->surface().convertToFormat(QImage::Format_RGB32),
-             PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(shownPicture(main), PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32));
 
     // The gallery: refused for a folder in use, written into a new one.
     QVERIFY(root.mkpath("used"));
@@ -165,7 +170,12 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     // Crater's picture as shown, rings and all; its two start positions in the table.
     QCOMPARE(QImage(root.filePath("gallery/02-Crater.png")).convertToFormat(QImage::Format_RGB32).pixel(15, 20),
              shown.pixel(15, 20));
-    QVERIFY(html.contains("data-value=\"2\">2</td></tr>"));
+    // The seventh cell of Crater's row is its start positions.
+    const QStringList rows = html.split(QLatin1Char('\n')).filter(QStringLiteral("02-Crater.png"));
+    QCOMPARE(rows.size(), 1);
+    const QStringList cells = rows[0].split(QStringLiteral("<td"));
+    QVERIFY(cells.size() > 7);
+    QVERIFY2(cells[7].startsWith(" class=\"figure\" data-value=\"2\">2</td>"), qPrintable(cells[7]));
 }
 
 QTEST_MAIN(SurveyExtrasWindowTest)

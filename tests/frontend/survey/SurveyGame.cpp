@@ -5,7 +5,7 @@
 #include "tagen/FeatureCatalogue.h"
 #include "tagen/FeaturePlacer.h"
 #include "tagen/HeightField.h"
-#include "tagen/TntWriter.h"
+#include "tagen/DemoMapFile.h"
 
 #include "hpiutil/hpiutil.h"
 

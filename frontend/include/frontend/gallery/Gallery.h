@@ -1,9 +1,7 @@
 #pragma once
-// The gallery of surveyed maps: a PNG of each picture, a thumbnail of it, and one self-contained
-// "index.html" whose table lists the maps with their totals and start positions and sorts by any
-// column when its heading is clicked. The page uses no outside script, font or style, so it works
-// opened from disk and wherever the folder is copied.
+// The front-end's gallery export: its stored surveys written as the gallery library's pictures and page.
 #include "frontend/survey/SurveyTotals.h"
+#include "gallery/GalleryPage.h"
 
 #include <QImage>
 #include <QList>
@@ -16,6 +14,7 @@ struct GalleryMap {
     QImage picture;          // right way up, with whatever the user sees drawn on it (start rings)
     SurveyTotals totals;     // empty for a survey stored without totals
     int startPositions = 0;
+    MapFacts facts;          // all missing without a readable .ota
 };
 
 enum class GalleryResult {
@@ -31,7 +30,5 @@ using GalleryProgress = std::function<void(int done, int total)>;
 GalleryResult WriteGallery(const QString &folder, const QList<GalleryMap> &maps,
                            const GalleryProgress &progress = {});
 
-// The file names of the map at index (0-based) of count maps: the picture and its thumbnail. Made of
-// the number and the name's plain letters and digits, so that no map name can lead elsewhere.
-QString GalleryPictureName(int index, int count, const QString &mapName);
-QString GalleryThumbnailName(int index, int count, const QString &mapName);
+// The page's columns of figures: the front-end's four surveys, in the legend's order.
+QList<GallerySurvey> GallerySurveys();

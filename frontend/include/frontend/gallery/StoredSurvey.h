@@ -3,6 +3,7 @@
 // archive, the totals kept beside it, and the map's start positions.
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/survey/SurveyTotals.h"
+#include "maps/OtaFile.h"
 
 #include <QImage>
 #include <QString>
@@ -14,6 +15,7 @@ struct StoredSurvey {
     QImage picture;               // the right way up, one pixel per map cell
     SurveyTotals totals;          // empty when the result archive holds none
     QList<StartPosition> starts;  // empty without a usable .ota
+    MapFacts facts;               // all missing without a .ota
 
     // The picture as shown: with numbered rings at the start positions when asked for.
     QImage Shown(bool withStartPositions) const;

@@ -3,6 +3,7 @@
 // feature of a weight above 0 and the sum of the weights, read from the lines the runs appended to the
 // map's totals file.
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 
 #include <array>
@@ -16,6 +17,7 @@ constexpr std::array<SurveyKind, 4> kSurveyKinds{SurveyKind::ReclaimM, SurveyKin
 struct KindTotals {
     qint64 cells = 0;
     qint64 total = 0;
+    std::optional<double> fairness; // none in a line without it, or where the run found none
 };
 
 class SurveyTotals {
@@ -37,3 +39,14 @@ QString KindLabel(SurveyKind kind);
 // The legend text of a kind: its label, and with totals what they count, e.g.
 // "Metal Patches: 24 spots, 7200 metal" or "Geo Vents: 3 vents".
 QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals);
+
+// What the legend counts a kind in: one cell, several cells, and what its total sums (empty when every
+// cell weighs 1).
+struct KindWords {
+    const char *cell;
+    const char *cells;
+    const char *report;
+};
+KindWords WordsOf(SurveyKind kind);
+// The colour of the kind's markers.
+QColor KindColour(SurveyKind kind);

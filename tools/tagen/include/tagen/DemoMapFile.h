@@ -1,5 +1,5 @@
-#ifndef TAGEN_TNTWRITER_H
-#define TAGEN_TNTWRITER_H
+#ifndef TAGEN_DEMOMAPFILE_H
+#define TAGEN_DEMOMAPFILE_H
 
 #include "tagen/FeaturePlacer.h"
 #include "tagen/HeightField.h"
@@ -10,8 +10,7 @@
 
 namespace tagen {
 
-// Lays out a map file: header, tile map, cell attributes, tile graphics, feature name table and a small
-// preview picture, in the order the game's maps use.
+// The map file of a landscape: tiles picked for its heights, its features, and a small preview picture.
 std::vector<uint8_t> writeTnt(const HeightField &terrain, const FeatureLayout &features, uint64_t tileSeed);
 
 } // namespace tagen

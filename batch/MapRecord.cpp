@@ -1,0 +1,70 @@
+#include "batch/MapRecord.h"
+
+#include "surveycore/Totals.h"
+
+const FactField kFactFields[14] = {
+    {"missionName", &MapFacts::name},
+    {"description", &MapFacts::description},
+    {"planet", &MapFacts::planet},
+    {"players", &MapFacts::players},
+    {"size", &MapFacts::size},
+    {"tidalStrength", &MapFacts::tidalStrength},
+    {"solarStrength", &MapFacts::solarStrength},
+    {"minWind", &MapFacts::minWind},
+    {"maxWind", &MapFacts::maxWind},
+    {"gravity", &MapFacts::gravity},
+    {"lavaWorld", &MapFacts::lavaWorld},
+    {"waterDoesDamage", &MapFacts::waterDoesDamage},
+    {"waterDamage", &MapFacts::waterDamage},
+    {"maxUnits", &MapFacts::maxUnits},
+};
+
+namespace {
+
+std::string stringOrNull(const std::string &text, bool present) { return present ? jsonString(text) : "null"; }
+
+std::string factsJson(const MapFacts &facts) {
+    std::string json = "{";
+    for (const FactField &field : kFactFields) {
+        const std::optional<std::string> &value = facts.*field.member;
+        json += (json.size() > 1 ? ",\"" : "\"") + std::string(field.key) +
+                "\":" + stringOrNull(value.value_or(""), value.has_value());
+    }
+    return json + "}";
+}
+
+} // namespace
+
+std::vector<std::string> MapRecord::files() const {
+    std::vector<std::string> names;
+    for (const std::string *name : {&tga, &png, &thumbnail})
+        if (!name->empty())
+            names.push_back(*name);
+    return names;
+}
+
+std::string mapJson(const MapRecord &map) {
+    const bool ok = map.surveyed();
+    std::string surveys;
+    for (const SurveyFigures &survey : map.surveys)
+        surveys += (surveys.empty() ? "" : ",") + survey.totalsJson;
+    return "{\"number\":" + std::to_string(map.number) + ",\"name\":" + jsonString(map.name) +
+           ",\"archive\":" + jsonString(map.source) +
+           ",\"width\":" + (ok ? std::to_string(map.width) : "null") +
+           ",\"height\":" + (ok ? std::to_string(map.height) : "null") +
+           ",\"tga\":" + stringOrNull(map.tga, ok) + ",\"png\":" + stringOrNull(map.png, ok) +
+           ",\"thumbnail\":" + stringOrNull(map.thumbnail, ok) + ",\"facts\":" + (ok ? factsJson(map.facts) : "null") +
+           ",\"surveys\":[" + surveys + "],\"error\":" + stringOrNull(map.error, !ok) + "}";
+}
+
+std::string mapsJson(const std::vector<MapRecord> &maps,
+                     const std::vector<std::pair<std::string, std::string>> &unreadableArchives) {
+    std::string json = "{\"maps\":[";
+    for (size_t i = 0; i < maps.size(); ++i)
+        json += (i ? ",\n" : "\n") + mapJson(maps[i]);
+    json += "\n],\"unreadableArchives\":[";
+    for (size_t i = 0; i < unreadableArchives.size(); ++i)
+        json += std::string(i ? ",\n" : "\n") + "{\"archive\":" + jsonString(unreadableArchives[i].first) +
+                ",\"error\":" + jsonString(unreadableArchives[i].second) + "}";
+    return json + (unreadableArchives.empty() ? "]}\n" : "\n]}\n");
+}

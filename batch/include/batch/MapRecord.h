@@ -1,0 +1,53 @@
+#pragma once
+// What the batch knows of a map after its survey (or its failure): all that maps.json, the gallery page
+// and the next run need, so that a map whose archive did not change is never surveyed again. The next run
+// reads it back from the state file of the output folder.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "batch/MapCollection.h"
+#include "maps/OtaFile.h"
+
+struct SurveyFigures {
+    int64_t cells = 0;
+    int64_t total = 0;
+    std::string fairness;   // as the totals line writes it ("0.750"), empty for none
+    std::string totalsJson; // the survey's --totals line, without its newline
+};
+
+struct MapRecord {
+    int number = 0; // from 1; kept from run to run, and with it the file names
+    std::string name;
+    std::string source;     // where the map was read from, as CollectedMap::source
+    std::string sourcePath; // as CollectedMap::sourcePath
+    FileStamp stamp;        // of the source when the map was surveyed
+    int32_t width = 0;      // in cells
+    int32_t height = 0;
+    std::string tga, png, thumbnail; // file names in the output folder; empty for a failed map
+    MapFacts facts;
+    int startCount = 0;
+    std::vector<SurveyFigures> surveys; // in the batch's order of surveys
+    std::string error;                  // empty once surveyed
+
+    bool surveyed() const { return error.empty(); }
+    std::vector<std::string> files() const;
+};
+
+// The map's object of maps.json (one line): "number", "name", "archive", "width", "height", "tga", "png",
+// "thumbnail", "facts" (each fact a string or null), "surveys" (the --totals objects) and "error" (null
+// once surveyed). A failed map has null for what it could not give.
+std::string mapJson(const MapRecord &map);
+
+// The whole of maps.json: {"maps":[...],"unreadableArchives":[{"archive":…,"error":…},…]}.
+std::string mapsJson(const std::vector<MapRecord> &maps,
+                     const std::vector<std::pair<std::string, std::string>> &unreadableArchives);
+
+// The fact fields of maps.json in their order, with the member each comes from.
+struct FactField {
+    const char *key;
+    std::optional<std::string> MapFacts::*member;
+};
+extern const FactField kFactFields[14];

@@ -1,0 +1,286 @@
+#include "gallery/GalleryPage.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kThumbnailSide = 160;
+constexpr int kLongestNamePart = 40;
+
+// The page's style and script hold neither "<" nor "&", and sit in comment-guarded character data, so
+// that the page also reads as well-formed XML (the tests parse it so).
+const char *const kStyle = R"(
+body { font-family: sans-serif; margin: 1.5em; background: #f4f4f0; color: #222; }
+table { border-collapse: collapse; }
+th, td { padding: 0.3em 0.8em; border-bottom: 1px solid #ccc; text-align: left; vertical-align: middle; }
+th { cursor: pointer; user-select: none; background: #ddd; }
+th[aria-sort=ascending]::after { content: " \25B2"; }
+th[aria-sort=descending]::after { content: " \25BC"; }
+td.figure { text-align: right; white-space: nowrap; }
+td img { display: block; image-rendering: pixelated; }
+.swatch { display: inline-block; width: 0.7em; height: 0.7em; margin-right: 0.4em; border: 1px solid #666; }
+)";
+
+const char *const kScript = R"(
+(function () {
+  var table = document.getElementById('maps');
+  var body = table.tBodies[0];
+  var headings = table.tHead.rows[0].cells;
+  var sortedBy = -1, downwards = false;
+  function keyOf(row, column) {
+    var cell = row.cells[column];
+    return cell.hasAttribute('data-value') ? cell.getAttribute('data-value') : cell.textContent;
+  }
+  function compare(x, y, numeric) {
+    if (!numeric) return x.localeCompare(y, undefined, { sensitivity: 'base', numeric: true });
+    return Number(x) - Number(y);
+  }
+  function sortBy(column, down) {
+    var numeric = headings[column].getAttribute('data-type') === 'number';
+    var rows = Array.prototype.slice.call(body.rows);
+    rows.sort(function (a, b) {
+      var x = keyOf(a, column), y = keyOf(b, column);
+      // Maps without figures stay at the end, whichever way the column runs.
+      if (numeric) {
+        if (x === '' || y === '') return (x === '' ? 1 : 0) - (y === '' ? 1 : 0);
+      }
+      var order = compare(x, y, numeric);
+      return down ? -order : order;
+    });
+    rows.forEach(function (row) { body.appendChild(row); });
+    for (var i = 0; i !== headings.length; ++i)
+      headings[i].setAttribute('aria-sort', i === column ? (down ? 'descending' : 'ascending') : 'none');
+    sortedBy = column;
+    downwards = down;
+  }
+  Array.prototype.forEach.call(headings, function (heading, column) {
+    heading.addEventListener('click', function () {
+      sortBy(column, sortedBy === column ? !downwards : false);
+    });
+  });
+  // A link may open the page sorted: index.html#sort=2 or #sort=2-down.
+  var wanted = /^#sort=([0-9]+)(-down)?$/.exec(window.location.hash);
+  if (wanted) {
+    if (headings.length > Number(wanted[1])) sortBy(Number(wanted[1]), wanted[2] === '-down');
+  }
+  table.setAttribute('data-ready', 'yes');
+})();
+)";
+
+// Plain letters, digits and "-" as they are; every run of other characters one "_".
+QString fileNamePart(const QString &mapName) {
+    QString part;
+    for (const QChar c : mapName.left(kLongestNamePart)) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+        if (plain)
+            part += c;
+        else if (!part.endsWith(QLatin1Char('_')))
+            part += QLatin1Char('_');
+    }
+    return part;
+}
+
+QString numbered(int index, int count, const QString &mapName, const char *ending) {
+    const int digits = std::max(2, int(QString::number(count).size()));
+    return QStringLiteral("%1-%2%3")
+        .arg(index + 1, digits, 10, QLatin1Char('0'))
+        .arg(fileNamePart(mapName), QLatin1String(ending));
+}
+
+// Pictures larger than a thumbnail shrink to fit one; smaller ones stay as they are.
+QSize thumbnailSize(const QSize &picture) {
+    if (picture.width() <= kThumbnailSide && picture.height() <= kThumbnailSide)
+        return picture;
+    return picture.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio);
+}
+
+QString escaped(const QString &text) {
+    return text.toHtmlEscaped();
+}
+
+// A figure cell: the survey's total as its sort value, its figures in words as its text.
+QString figureCell(const GallerySurvey &survey, const std::optional<GalleryFigures> &figures) {
+    if (!figures)
+        return QStringLiteral("<td class=\"figure\" data-value=\"\">-</td>");
+    return QStringLiteral("<td class=\"figure\" data-value=\"%1\">%2</td>")
+        .arg(figures->total)
+        .arg(escaped(GalleryFiguresText(survey, *figures)));
+}
+
+// A fact as the .ota writes it: well-formed UTF-8 as it is, any other byte as its Latin-1 character (the
+// game's own texts are 8-bit Windows text). Control characters become blanks: the page must stay
+// well-formed whatever a map's author typed.
+QString factText(const std::string &bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(bytes));
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    return text.trimmed();
+}
+
+std::optional<double> numberIn(const QString &text) {
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+// Every whole number in the text, in order: "2, 4, 10" and "32 x 23" hold several.
+QList<double> numbersIn(const QString &text) {
+    QList<double> numbers;
+    static const QRegularExpression kNumber(QStringLiteral("[0-9]+(\\.[0-9]+)?"));
+    for (QRegularExpressionMatchIterator it = kNumber.globalMatch(text); it.hasNext();)
+        numbers.append(it.next().captured(0).toDouble());
+    return numbers;
+}
+
+// A numeric cell: value sorts it (empty for none, which sorts last), text shows it ("-" for a missing fact).
+QString numberCell(const std::optional<double> &value, const QString &text) {
+    return QStringLiteral("<td class=\"figure\" data-value=\"%1\">%2</td>")
+        .arg(value ? QString::number(*value) : QString(), text.isEmpty() ? QStringLiteral("-") : escaped(text));
+}
+
+// A fact that is one number: tidal strength, gravity.
+QString plainFactCell(const std::optional<std::string> &fact) {
+    if (!fact)
+        return numberCell(std::nullopt, {});
+    const QString text = factText(*fact);
+    return numberCell(numberIn(text), text);
+}
+
+// The player counts a map is made for ("2, 4, 10"); it sorts by the most players it takes.
+QString playersCell(const std::optional<std::string> &fact) {
+    if (!fact)
+        return numberCell(std::nullopt, {});
+    const QString text = factText(*fact);
+    const QList<double> counts = numbersIn(text);
+    return numberCell(counts.isEmpty() ? std::nullopt : std::optional<double>(*std::max_element(counts.begin(), counts.end())),
+                      text);
+}
+
+// The size as its author gives it ("32 x 23"); it sorts by the area.
+QString sizeCell(const std::optional<std::string> &fact) {
+    if (!fact)
+        return numberCell(std::nullopt, {});
+    const QString text = factText(*fact);
+    const QList<double> sides = numbersIn(text);
+    return numberCell(sides.size() == 2 ? std::optional<double>(sides[0] * sides[1]) : std::nullopt, text);
+}
+
+// The wind's range; it sorts by the middle of the range, what a player's wind generators earn on average.
+// A missing end is shown as missing.
+QString windCell(const MapFacts &facts) {
+    if (!facts.minWind && !facts.maxWind)
+        return numberCell(std::nullopt, {});
+    const QString low = facts.minWind ? factText(*facts.minWind) : QStringLiteral("?");
+    const QString high = facts.maxWind ? factText(*facts.maxWind) : QStringLiteral("?");
+    const std::optional<double> from = numberIn(low), to = numberIn(high);
+    return numberCell(from && to ? std::optional<double>((*from + *to) / 2) : std::nullopt,
+                      low + QStringLiteral("\u2013") + high);
+}
+
+QString fairnessCell(const std::optional<GalleryFigures> &figures) {
+    if (!figures || !figures->fairness)
+        return numberCell(std::nullopt, {});
+    return numberCell(figures->fairness, QString::number(*figures->fairness, 'f', 3));
+}
+
+bool writeImage(const QImage &image, const QString &path) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+}  // namespace
+
+QString GalleryPictureName(int index, int count, const QString &mapName) {
+    return numbered(index, count, mapName, ".png");
+}
+
+QString GalleryThumbnailName(int index, int count, const QString &mapName) {
+    return numbered(index, count, mapName, "-small.png");
+}
+
+QString GalleryFiguresText(const GallerySurvey &survey, const GalleryFigures &figures) {
+    QString text = QString::number(figures.cells) + QLatin1Char(' ') +
+                   (figures.cells == 1 ? survey.cellOne : survey.cellMany);
+    // Without a report every cell weighs 1: the total says nothing the count has not said.
+    if (!survey.report.isEmpty())
+        text += QStringLiteral(", ") + QString::number(figures.total) + QLatin1Char(' ') + survey.report;
+    return text;
+}
+
+bool WriteGalleryPictures(const QString &folder, int index, int count, const QString &mapName,
+                          const QImage &picture) {
+    const QDir dir(folder);
+    const QImage thumbnail =
+        picture.scaled(thumbnailSize(picture.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return writeImage(picture, dir.filePath(GalleryPictureName(index, count, mapName))) &&
+           writeImage(thumbnail, dir.filePath(GalleryThumbnailName(index, count, mapName)));
+}
+
+QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QList<GalleryEntry> &entries) {
+    QString rows;
+    for (int i = 0; i < entries.size(); ++i) {
+        const GalleryEntry &map = entries[i];
+        const QSize thumbnail = thumbnailSize(map.pictureSize);
+        rows += QStringLiteral("<tr data-map=\"%1\"").arg(i);
+        if (map.facts.description)
+            rows += QStringLiteral(" title=\"%1\"").arg(escaped(factText(*map.facts.description)));
+        rows += QLatin1Char('>');
+        rows += QStringLiteral("<td data-value=\"%1\"><a href=\"%2\"><img src=\"%3\" alt=\"%1\" width=\"%4\" "
+                               "height=\"%5\"/></a></td>")
+                    .arg(escaped(map.name), GalleryPictureName(map.index, count, map.name),
+                         GalleryThumbnailName(map.index, count, map.name))
+                    .arg(thumbnail.width())
+                    .arg(thumbnail.height());
+        rows += QStringLiteral("<td>%1</td>").arg(escaped(map.name));
+        for (int s = 0; s < surveys.size(); ++s)
+            rows += figureCell(surveys[s], s < map.figures.size() ? map.figures[s] : std::nullopt);
+        rows += QStringLiteral("<td class=\"figure\" data-value=\"%1\">%1</td>").arg(map.startPositions);
+        for (int s = 0; s < surveys.size(); ++s)
+            rows += fairnessCell(s < map.figures.size() ? map.figures[s] : std::nullopt);
+        rows += playersCell(map.facts.players) + sizeCell(map.facts.size) + windCell(map.facts) +
+                plainFactCell(map.facts.tidalStrength) + plainFactCell(map.facts.gravity) + QStringLiteral("</tr>\n");
+    }
+    QString headings = QStringLiteral("<th>Picture</th><th>Map</th>");
+    for (const GallerySurvey &survey : surveys)
+        headings += QStringLiteral("<th data-type=\"number\">%1</th>").arg(escaped(survey.name));
+    headings += QStringLiteral("<th data-type=\"number\">Start positions</th>");
+    // The new columns follow the old ones, so that a link to the page sorted by a column (#sort=N) still
+    // sorts by the same one.
+    for (const GallerySurvey &survey : surveys)
+        headings += QStringLiteral("<th data-type=\"number\" title=\"The smallest start's share of the survey's total "
+                                   "divided by the largest: 1 when every start holds the same\">"
+                                   "<span class=\"swatch\" style=\"background: %1\"></span>%2 fairness</th>")
+                        .arg(survey.colour.name(), escaped(survey.name));
+    headings += QStringLiteral("<th data-type=\"number\">Players</th><th data-type=\"number\">Size</th>"
+                               "<th data-type=\"number\">Wind</th><th data-type=\"number\">Tidal</th>"
+                               "<th data-type=\"number\">Gravity</th>");
+
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+                          "<title>Geological survey</title>\n<style>/*<![CDATA[*/%1/*]]>*/</style>\n</head>\n"
+                          "<body>\n<h1>Geological survey</h1>\n"
+                          "<p>%2 maps. Click a heading to sort by it; click it again to reverse.</p>\n"
+                          "<table id=\"maps\">\n<thead><tr>%3</tr></thead>\n<tbody>\n%4</tbody>\n</table>\n"
+                          "<script>//<![CDATA[%5//]]></script>\n</body>\n</html>\n")
+        .arg(QLatin1String(kStyle))
+        .arg(entries.size())
+        .arg(headings, rows, QLatin1String(kScript))
+        .toUtf8();
+}
+
+bool WriteGalleryPage(const QString &folder, int count, const QList<GallerySurvey> &surveys,
+                      const QList<GalleryEntry> &entries) {
+    QSaveFile page(QDir(folder).filePath(QStringLiteral("index.html")));
+    const QByteArray text = GalleryPage(count, surveys, entries);
+    return page.open(QIODevice::WriteOnly) && page.write(text) == text.size() && page.commit();
+}

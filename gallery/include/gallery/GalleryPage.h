@@ -1,0 +1,65 @@
+#pragma once
+// The gallery of surveyed maps: a PNG of each picture, a thumbnail of it, and one self-contained
+// "index.html" whose table lists the maps with their totals, facts and start positions and sorts by any
+// column when its heading is clicked. The page uses no outside script, font or style, so it works opened
+// from disk and wherever the folder is copied.
+//
+// Its input is plain: whoever surveyed the maps (the front-end's stored results, the batch's own runs)
+// fills one record per map.
+#include "maps/OtaFile.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// A survey as the page shows it: one column of figures, and one of fairness.
+struct GallerySurvey {
+    QString name;     // the column's heading, e.g. "Metal Patches"
+    QColor colour;    // its markers' colour
+    QString cellOne;  // what one counted cell is, e.g. "spot"
+    QString cellMany; // and several, e.g. "spots"
+    QString report;   // what its total sums, e.g. "metal"; empty when every cell weighs 1
+};
+
+// What one survey of a map counted: the fields of its totals line.
+struct GalleryFigures {
+    qint64 cells = 0;
+    qint64 total = 0;
+    std::optional<double> fairness; // none with fewer than two starts or nothing found
+};
+
+// One map's row of the page.
+struct GalleryEntry {
+    int index = 0; // its place in the collection, from 0: its file names are made of it
+    QString name;
+    QSize pictureSize; // of the picture given to WriteGalleryPictures
+    // One per survey of the page, in its order; none for a survey stored without totals.
+    QList<std::optional<GalleryFigures>> figures;
+    MapFacts facts; // all missing without a readable .ota
+    int startPositions = 0;
+};
+
+// The file names of the map at index (0-based) of count maps: the picture and its thumbnail. Made of the
+// number and the name's plain letters and digits, so that no map name can lead elsewhere.
+QString GalleryPictureName(int index, int count, const QString &mapName);
+QString GalleryThumbnailName(int index, int count, const QString &mapName);
+
+// What a survey counted in words, e.g. "24 spots, 7200 metal" or "3 vents".
+QString GalleryFiguresText(const GallerySurvey &survey, const GalleryFigures &figures);
+
+// Writes the picture (right way up) and its thumbnail into folder under the names above, each file
+// whole or not at all. False when either could not be written.
+bool WriteGalleryPictures(const QString &folder, int index, int count, const QString &mapName,
+                          const QImage &picture);
+
+// The page of the entries, in their order, with one figures column per survey; count is the number of maps
+// the file names were made with.
+QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QList<GalleryEntry> &entries);
+
+// Writes the page as "index.html" into folder, replacing any page there only once the new one is whole.
+bool WriteGalleryPage(const QString &folder, int count, const QList<GallerySurvey> &surveys,
+                      const QList<GalleryEntry> &entries);

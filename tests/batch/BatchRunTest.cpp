@@ -1,0 +1,351 @@
+// prospectra-batch from run to run: only what changed is surveyed again, a map keeps its number and file
+// names, a damaged archive fails only its own maps, and a run stopped by a signal leaves only whole files
+// for the next run to go on from.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "tests/batch/BatchTesting.h"
+#include "tests/common/InterruptedRun.h"
+#include "tests/common/TempDir.h"
+
+namespace fs = std::filesystem;
+using batch_testing::folderFiles;
+using batch_testing::readFile;
+using batch_testing::run;
+using testing_support::ChildResult;
+
+namespace {
+
+// A game directory of definitions in one archive, and each map in an archive of its own (or loose).
+class SmallGame {
+public:
+    explicit SmallGame(const fs::path &game) : m_game(game) {
+        fs::create_directories(game / "maps");
+        Installation::writeArchive((game / "totala1.hpi").string(), {{"features\\all.tdf", batch_testing::kDefinitions}});
+    }
+    void addArchivedMap(const std::string &archive, const std::string &name, int shift) {
+        Installation::writeArchive((m_game / archive).string(), {{"maps\\" + name + ".tnt", batch_testing::smallMap(shift)}});
+    }
+    void addLooseMap(const std::string &name, int shift) {
+        Installation::writeFile((m_game / "maps" / (name + ".tnt")).string(), batch_testing::smallMap(shift));
+    }
+    // A later modification time, as a copy or an edit gives; the size stays.
+    void touch(const std::string &file) const {
+        fs::last_write_time(m_game / file, fs::last_write_time(m_game / file) + std::chrono::seconds(10));
+    }
+    const fs::path &path() const { return m_game; }
+
+private:
+    fs::path m_game;
+};
+
+// The maps a run surveyed, from its line per map.
+std::set<std::string> surveyedIn(const std::string &out) {
+    std::set<std::string> names;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t open = line.find("] "), arrow = line.find(" -> ");
+        if (line.starts_with("[") && open != std::string::npos && arrow != std::string::npos)
+            names.insert(line.substr(open + 2, arrow - open - 2));
+    }
+    return names;
+}
+
+QJsonObject mapsJsonOf(const fs::path &folder) {
+    QJsonParseError error{};
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readFile(folder / "maps.json")), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << folder;
+    return document.object();
+}
+
+// Each listed map's name with its picture's file name.
+std::map<std::string, std::string> listedPictures(const fs::path &folder) {
+    std::map<std::string, std::string> pictures;
+    for (const QJsonValue &map : mapsJsonOf(folder)["maps"].toArray())
+        pictures[map.toObject()["name"].toString().toStdString()] = map.toObject()["tga"].toString().toStdString();
+    return pictures;
+}
+
+TEST(BatchRerun, OnlyWhatChangedIsSurveyedAgain) {
+    TempDir top;
+    SmallGame game(top.path() / "game");
+    game.addArchivedMap("alpha.ufo", "Alpha", 1);
+    game.addArchivedMap("beta.ufo", "Beta", 2);
+    game.addArchivedMap("gamma.ufo", "Gamma", 3);
+    game.addLooseMap("Delta", 4);
+    const std::vector<std::string> args = {"--game", game.path().string(), "--jobs", "2", "out"};
+    const fs::path work = top.path() / "work", out = work / "out";
+    const std::set<std::string> all = {"Alpha.tnt", "Beta.tnt", "Gamma.tnt", "Delta.tnt"};
+
+    const ChildResult first = run("prospectra-batch", args, work);
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_EQ(surveyedIn(first.out), all);
+    const std::map<std::string, std::string> files = folderFiles(out);
+    const fs::file_time_type alphaWritten = fs::last_write_time(out / listedPictures(out)["Alpha.tnt"]);
+
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        std::vector<std::string> extra;
+        std::set<std::string> surveyed;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}, {}, {}},
+        {"one map archive touched", [&] { game.touch("beta.ufo"); }, {}, {"Beta.tnt"}},
+        {"a loose map touched", [&] { game.touch("maps/Delta.tnt"); }, {}, {"Delta.tnt"}},
+        {"--force", [] {}, {"--force"}, all},
+        {"the definition archive touched", [&] { game.touch("totala1.hpi"); }, {}, all},
+        {"a damaged state", [&] { Installation::writeFile((out / ".prospectra-batch-state").string(), "prospectra-batch state 1\nsettings\tx"); }, {}, all},
+        {"no state", [&] { fs::remove(out / ".prospectra-batch-state"); }, {}, all},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        std::vector<std::string> stepArgs = step.extra;
+        stepArgs.insert(stepArgs.end(), args.begin(), args.end());
+        const ChildResult again = run("prospectra-batch", stepArgs, work);
+        EXPECT_EQ(again.status, 0) << again.out << again.err;
+        EXPECT_EQ(surveyedIn(again.out), step.surveyed) << again.out;
+        // The same maps under the same numbers give the same files, the state's stamps aside.
+        std::map<std::string, std::string> now = folderFiles(out);
+        EXPECT_EQ(now.size(), files.size());
+        for (const auto &[name, bytes] : files)
+            if (name != ".prospectra-batch-state")
+                EXPECT_TRUE(now[name] == bytes) << name;
+    }
+    // Alpha was surveyed again only by the last four steps; never in between its picture was rewritten.
+    EXPECT_GT(fs::last_write_time(out / listedPictures(out)["Alpha.tnt"]), alphaWritten);
+    const ChildResult untouched = run("prospectra-batch", args, work);
+    EXPECT_NE(untouched.out.find("4 of 4 maps surveyed; 4 unchanged since the last run\n"), std::string::npos)
+        << untouched.out;
+}
+
+TEST(BatchRerun, MapsKeepTheirNumbersAsOthersComeAndGo) {
+    TempDir top;
+    SmallGame game(top.path() / "game");
+    game.addArchivedMap("beta.ufo", "Beta", 2);
+    game.addArchivedMap("gamma.ufo", "Gamma", 3);
+    const std::vector<std::string> args = {"--game", game.path().string(), "out"};
+    const fs::path work = top.path() / "work", out = work / "out";
+    ASSERT_EQ(run("prospectra-batch", args, work).status, 0);
+    const std::map<std::string, std::string> before = listedPictures(out);
+    EXPECT_EQ(before.at("Beta.tnt"), "0001-Beta.tga");
+    EXPECT_EQ(before.at("Gamma.tnt"), "0002-Gamma.tga");
+
+    // A map that sorts first takes the next number; the others keep theirs.
+    game.addArchivedMap("aardvark.ufo", "Aardvark", 5);
+    ChildResult again = run("prospectra-batch", args, work);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(surveyedIn(again.out), std::set<std::string>{"Aardvark.tnt"});
+    std::map<std::string, std::string> pictures = listedPictures(out);
+    EXPECT_EQ(pictures.at("Aardvark.tnt"), "0003-Aardvark.tga");
+    EXPECT_EQ(pictures.at("Beta.tnt"), "0001-Beta.tga");
+    EXPECT_EQ(pictures.at("Gamma.tnt"), "0002-Gamma.tga");
+
+    // A map that leaves the collection leaves maps.json, and its files go; its number is not given again.
+    fs::remove(game.path() / "gamma.ufo");
+    game.addArchivedMap("zebra.ufo", "Zebra", 6);
+    again = run("prospectra-batch", args, work);
+    ASSERT_EQ(again.status, 0) << again.err;
+    pictures = listedPictures(out);
+    EXPECT_EQ(pictures.count("Gamma.tnt"), 0u);
+    EXPECT_EQ(pictures.at("Zebra.tnt"), "0004-Zebra.tga");
+    for (const char *gone : {"0002-Gamma.tga", "0002-Gamma.png", "0002-Gamma-small.png"})
+        EXPECT_FALSE(fs::exists(out / gone)) << gone;
+    EXPECT_EQ(folderFiles(out).size(), 3 * 3 + 3u);
+}
+
+// The state records how the terrain is drawn: switching between grey and colour surveys every map again,
+// colour without a palette is the grey it draws, and a palette found later counts as a switch.
+TEST(BatchRerun, TerrainSwitchSurveysEveryMapAgain) {
+    TempDir top;
+    SmallGame game(top.path() / "game");
+    game.addArchivedMap("alpha.ufo", "Alpha", 1);
+    game.addLooseMap("Delta", 4);
+    const fs::path palette = game.path() / "palettes" / "PALETTE.PAL";
+    std::string reddish;
+    for (int i = 0; i < 256; ++i)
+        reddish += std::string{char(200), char(i / 4), char(10), 0};
+    const fs::path work = top.path() / "work", out = work / "out";
+    const std::vector<std::string> args = {"--game", game.path().string(), "out"};
+    const std::vector<std::string> colour = {"--terrain", "colour"};
+    const std::set<std::string> all = {"Alpha.tnt", "Delta.tnt"};
+
+    ASSERT_EQ(run("prospectra-batch", args, work).status, 0);
+    const std::string grey = readFile(out / listedPictures(out)["Alpha.tnt"]);
+    struct Step {
+        const char *what;
+        std::vector<std::string> extra;
+        bool palettePresent;
+        std::set<std::string> surveyed;
+        bool drawnInGrey;
+    };
+    const std::vector<Step> steps = {
+        {"grey to colour", colour, true, all, false},
+        {"colour again", colour, true, {}, false},
+        {"colour to grey", {}, true, all, true},
+        {"colour without a palette", colour, false, {}, true},
+        {"the palette found again", colour, true, all, false},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        fs::remove(palette);
+        if (step.palettePresent) {
+            fs::create_directories(palette.parent_path());
+            Installation::writeFile(palette.string(), reddish);
+        }
+        std::vector<std::string> stepArgs = step.extra;
+        stepArgs.insert(stepArgs.end(), args.begin(), args.end());
+        const ChildResult again = run("prospectra-batch", stepArgs, work);
+        EXPECT_EQ(again.status, 0) << again.out << again.err;
+        EXPECT_EQ(surveyedIn(again.out), step.surveyed) << again.out;
+        EXPECT_EQ(readFile(out / listedPictures(out)["Alpha.tnt"]) == grey, step.drawnInGrey);
+    }
+}
+
+// An archive the library cannot open stood before every archive of a later extension in the console's
+// search and in the definition walk: one bad download failed the whole collection.
+TEST(BatchFailures, DamagedArchiveFailsOnlyItsOwnMaps) {
+    TempDir top;
+    SmallGame game(top.path() / "game");
+    game.addArchivedMap("alpha.ufo", "Alpha", 1);
+    game.addLooseMap("Delta", 4);
+    Installation::writeFile((game.path() / "broken.gpf").string(), "HAPI but not an archive at all");
+    // Whole in its listing, cut short in its data: the archive ends a few bytes past its directory block,
+    // whose end the header's third field gives.
+    game.addArchivedMap("cut.hpi", "Cut", 3);
+    const std::string whole = readFile(game.path() / "cut.hpi");
+    const auto byte = [&](size_t at) { return uint32_t(static_cast<unsigned char>(whole[at])); };
+    const uint32_t directoryEnd = byte(8) | byte(9) << 8 | byte(10) << 16 | byte(11) << 24;
+    ASSERT_LT(directoryEnd + 8, whole.size());
+    Installation::writeFile((game.path() / "cut.hpi").string(), whole.substr(0, directoryEnd + 8));
+
+    const fs::path work = top.path() / "work", out = work / "out";
+    const ChildResult result = run("prospectra-batch", {"--game", game.path().string(), "out"}, work);
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_EQ(surveyedIn(result.out), (std::set<std::string>{"Alpha.tnt", "Delta.tnt"})) << result.out;
+    EXPECT_NE(result.err.find("Failed: archive broken.gpf: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Failed: Cut.tnt: "), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("2 of 3 maps surveyed, 1 failed, 1 archive unreadable\n"), std::string::npos)
+        << result.out;
+    const QJsonObject document = mapsJsonOf(out);
+    const QJsonArray archives = document["unreadableArchives"].toArray();
+    ASSERT_EQ(archives.size(), 1);
+    EXPECT_EQ(archives[0].toObject()["archive"].toString(), QStringLiteral("broken.gpf"));
+    for (const QJsonValue &value : document["maps"].toArray()) {
+        const QJsonObject map = value.toObject();
+        const bool cut = map["name"].toString() == QStringLiteral("Cut.tnt");
+        EXPECT_EQ(map["error"].isNull(), !cut) << map["name"].toString().toStdString();
+        EXPECT_EQ(map["archive"].toString(), cut ? QStringLiteral("cut.hpi") : map["archive"].toString());
+    }
+}
+
+// An uncompressed 24-bit picture of the map's size, every pixel there.
+void expectWholeTga(const std::string &bytes, int width, int height) {
+    ASSERT_GE(bytes.size(), 18u);
+    const auto le16 = [&](size_t at) {
+        return int(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    EXPECT_EQ(bytes[2], 2);
+    EXPECT_EQ(le16(12), width);
+    EXPECT_EQ(le16(14), height);
+    EXPECT_EQ(bytes[16], 24);
+    EXPECT_EQ(bytes.size(), 18u + size_t(bytes[0]) + 3u * size_t(width) * size_t(height));
+}
+
+// Every file maps.json lists is whole, and nothing else is in the folder: no picture of a map left out of
+// the list, no half-written or temporary file of any kind.
+void expectOnlyWholeListedFiles(const fs::path &out) {
+    if (!fs::exists(out))
+        return;
+    // A signal that comes before the run has set itself up ends it before it wrote anything.
+    std::set<std::string> expected;
+    if (fs::exists(out / "maps.json")) {
+        expected = {"maps.json", "index.html", ".prospectra-batch-state"};
+        for (const QJsonValue &value : mapsJsonOf(out)["maps"].toArray()) {
+            const QJsonObject map = value.toObject();
+            if (!map["error"].isNull())
+                continue;
+            const int width = map["width"].toInt(), height = map["height"].toInt();
+            for (const char *kind : {"png", "thumbnail"}) {
+                const std::string name = map[kind].toString().toStdString();
+                expected.insert(name);
+                const QImage image(QString::fromStdString((out / name).string()), "PNG");
+                EXPECT_FALSE(image.isNull()) << name;
+                if (std::string(kind) == "png")
+                    EXPECT_EQ(image.size(), QSize(width, height)) << name;
+            }
+            const std::string tga = map["tga"].toString().toStdString();
+            expected.insert(tga);
+            expectWholeTga(readFile(out / tga), width, height);
+        }
+    }
+    std::set<std::string> present;
+    for (const fs::directory_entry &entry : fs::directory_iterator(out))
+        present.insert(entry.path().filename().string());
+    EXPECT_EQ(present, expected);
+}
+
+TEST(BatchInterrupted, StopsWithWholeFilesAndTheNextRunFinishes) {
+    TempDir top;
+    SmallGame game(top.path() / "game");
+    // Enough maps of some size that a run lasts long enough to be stopped in the middle.
+    for (int k = 0; k < 6; ++k) {
+        std::vector<ArchiveFile> files;
+        for (int m = 0; m < 8; ++m) {
+            const std::string name = "Map " + std::to_string(k) + "-" + std::to_string(m);
+            files.push_back({"maps\\" + name + ".tnt", batch_testing::smallMap(k * 8 + m, 256)});
+        }
+        Installation::writeArchive((game.path() / ("pack" + std::to_string(k) + ".ufo")).string(), files);
+    }
+    const fs::path work = top.path() / "work", out = work / "out";
+    const std::vector<std::string> argv = {batch_testing::kBin + "/prospectra-batch", "--game", game.path().string(),
+                                           "--jobs", "2", "out"};
+    fs::create_directories(work);
+    const fs::path fresh = top.path() / "fresh";
+    fs::create_directories(fresh);
+    const auto whole = testing_support::wholeRunTime(argv, fresh.string());
+
+    std::mt19937 random(23);
+    int stopped = 0;
+    for (int round = 0; round < 4; ++round) {
+        const auto after = std::chrono::microseconds(
+            std::uniform_int_distribution<long long>(whole.count() / 20, whole.count() / 3)(random));
+        const int signal = round % 2 ? SIGTERM : SIGINT;
+        SCOPED_TRACE(std::to_string(after.count()) + " us, signal " + std::to_string(signal));
+        const pid_t pid = testing_support::startQuietly(argv, work.string());
+        std::this_thread::sleep_for(after);
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) || WIFSIGNALED(status));
+        // 128 and the signal's number, or done before the signal came.
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        EXPECT_TRUE(code == 128 + signal || code == 0) << code;
+        stopped += code == 128 + signal;
+        expectOnlyWholeListedFiles(out);
+    }
+    EXPECT_GT(stopped, 0);
+
+    const ChildResult last = run("prospectra-batch", {"--game", game.path().string(), "out"}, work);
+    ASSERT_EQ(last.status, 0) << last.out << last.err;
+    expectOnlyWholeListedFiles(out);
+    std::map<std::string, std::string> finished = folderFiles(out), full = folderFiles(fresh / "out");
+    EXPECT_EQ(finished.size(), 6 * 8 * 3 + 3u);
+    finished.erase(".prospectra-batch-state");
+    full.erase(".prospectra-batch-state");
+    EXPECT_TRUE(finished == full);
+}
+
+} // namespace
