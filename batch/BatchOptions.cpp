@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] OUT-FOLDER";
+constexpr std::string_view kUsage =
+    "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] OUT-FOLDER";
 
 // More threads than this only wait on each other and the disk.
 constexpr long kMostJobs = 256;
@@ -33,9 +34,11 @@ BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std
                    "  --game DIR   the game directory (default: the one recorded or found)\n"
                    "  --jobs N     maps surveyed at once, 1 to 256 (default: one per processor core)\n"
                    "  --force      survey every map again\n"
-                   "  --quiet      print only failures and the summary\n\n"
+                   "  --quiet      print only failures and the summary\n"
+                   "  --terrain colour|grey\n"
+                   "               the terrain in the game's colours or in grey (default: grey)\n\n"
                    "A map keeps its number and file names from run to run. A later run surveys again only the maps\n"
-                   "whose archive changed (size or time), or every map when a definition archive changed.\n"
+                   "whose archive changed (size or time), or every map when a definition archive or --terrain changed.\n"
                    "Ctrl-C (or SIGTERM) stops after the maps under way and writes maps.json and the page for the\n"
                    "maps done; the next run goes on from there. A second Ctrl-C stops at once.\n\n"
                    "Exit status: 0 every map surveyed, 1 some maps or archives failed, 2 usage error or no game\n"
@@ -43,12 +46,19 @@ BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std
                 << std::flush;
             return BatchParse::HelpShown;
         }
-        if (!optionsEnded && (argument == "--game" || argument == "--jobs")) {
+        if (!optionsEnded && (argument == "--game" || argument == "--jobs" || argument == "--terrain")) {
             if (i + 1 >= argc)
                 return usageError(err, "missing argument: " + std::string(argument));
             const char *value = argv[++i];
             if (argument == "--game") {
                 options.gameDirectory = value;
+                continue;
+            }
+            if (argument == "--terrain") {
+                const std::string_view terrain = value;
+                if (terrain != "colour" && terrain != "grey")
+                    return usageError(err, "bad terrain: " + std::string(terrain) + " (colour or grey)");
+                options.colourTerrain = terrain == "colour";
                 continue;
             }
             char *end = nullptr;

@@ -335,10 +335,13 @@ std::string surveySettings(const std::vector<BatchSurvey> &surveys) {
     std::string settings;
     for (const BatchSurvey &s : surveys) {
         char style[160];
-        std::snprintf(style, sizeof style, " colour=%g,%g,%g alpha=%g beta=%g marker=%d text=%d;",
+        std::snprintf(style, sizeof style, " colour=%g,%g,%g alpha=%g beta=%g marker=%d text=%d",
                       s.style.markerColour.red, s.style.markerColour.green, s.style.markerColour.blue, s.style.alpha,
                       s.style.beta, int(s.style.markerSize), int(s.style.showText));
-        settings += s.filter.key + "=" + s.filter.value + " report=" + s.filter.report + style;
+        // As drawn rather than as asked: colour without a palette is grey, and a palette found later
+        // changes the pictures. Grey adds nothing, so that states written before colour stay valid.
+        const char *terrain = s.style.terrainPalette ? " terrain=colour" : "";
+        settings += s.filter.key + "=" + s.filter.value + " report=" + s.filter.report + style + terrain + ";";
     }
     return settings;
 }
@@ -370,6 +373,14 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     const StopRequest stop;
     const MapCollection collection = collectMaps(*hpi);
     Catalogue catalogue;
+    if (options.colourTerrain) {
+        std::string missing;
+        const std::optional<Palette> palette = loadPalette(*hpi, missing);
+        if (!palette)
+            err << missing << '\n';
+        for (BatchSurvey &survey : catalogue.surveys)
+            survey.style.terrainPalette = palette;
+    }
     loadCatalogue(*hpi, catalogue);
     const std::optional<BatchState> previous = readState(options.outFolder);
     BatchState state;

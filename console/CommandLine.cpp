@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class State { Switch, Key, Value, Report, Map, Output, Path, Colour, Alpha, Beta, MarkerSize, Totals, Game };
+enum class State { Switch, Key, Value, Report, Map, Output, Path, Colour, Alpha, Beta, MarkerSize, Totals, Game, Terrain };
 
 struct Option {
     std::string_view shortForm; // empty for an option with a long form only
@@ -31,7 +31,7 @@ struct Option {
 };
 
 // Matched in this order; "-?" is a second short form of help.
-constexpr std::array<Option, 17> kOptions{{
+constexpr std::array<Option, 18> kOptions{{
     {"-k", "--key", State::Key, 0},
     {"-v", "--value", State::Value, 0},
     {"-r", "--report", State::Report, 0},
@@ -49,6 +49,7 @@ constexpr std::array<Option, 17> kOptions{{
     {"-?", "--help", State::Switch, 'h'},
     {"", "--totals", State::Totals, 0, true},
     {"", "--game", State::Game, 0, true},
+    {"", "--terrain", State::Terrain, 0, true},
 }};
 
 struct NamedColour {
@@ -191,6 +192,15 @@ ParseOutcome parseArguments(int argc, char **argv) {
             break;
         case State::Game:
             settings.gameDirectory = std::string(argument);
+            state = State::Switch;
+            ++i;
+            break;
+        case State::Terrain:
+            if (argument != "colour" && argument != "grey") {
+                reportBadArgument("Bad terrain: ", argument);
+                return ParseOutcome::UsageError;
+            }
+            settings.colourTerrain = argument == "colour";
             state = State::Switch;
             ++i;
             break;

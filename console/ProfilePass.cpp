@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/ConsoleOutput.h"
@@ -42,10 +43,19 @@ PassOutcome runProfilingPass(ProcessObjects &process) {
     if (start == PictureStart::OtherPicture)
         errLine("Warning: " + settings.outputName + " is not a profile of " + settings.mapName);
     const bool fresh = start != PictureStart::Continued;
-    preparePicture(map, settings.mapName, fresh, picture, markers, id);
+    // A continued picture keeps the terrain it has, so only a fresh one needs the palette.
+    std::optional<Palette> palette;
+    if (fresh && settings.colourTerrain) {
+        std::string missing;
+        palette = loadPalette(process.hpi, missing);
+        if (!palette)
+            errLine(missing);
+    }
+    const Palette *terrainPalette = palette ? &*palette : nullptr;
+    preparePicture(map, settings.mapName, fresh, picture, markers, id, terrainPalette);
 
     outLine("Analysing map ...");
-    surveyCells(map, process.database, picture, markers, fresh, settings.alpha);
+    surveyCells(map, process.database, picture, markers, fresh, settings.alpha, terrainPalette);
 
     outLine("Processing images ...");
     finishSurvey(picture, markers, process.kernels, settings.mapName, filter, settings.style(), fresh, id);

@@ -209,6 +209,15 @@ void MainWindow::buildMenus()
     m_reclaimMetalAction = addMenuAction(options, "mnuReclaimM", QStringLiteral("Reclaimable Metal"), true);
     m_reclaimEnergyAction = addMenuAction(options, "mnuReclaimE", QStringLiteral("Reclaimable Energy"), true);
     m_urbanAction = addMenuAction(options, "mnuUrban", QStringLiteral("Urban Map Mode"));
+    // Remembered from one start to the next, as a player keeps to the look of the pictures once chosen.
+    m_terrainColourAction = addMenuAction(options, "mnuTerrainColour", QStringLiteral("Terrain in colour"),
+                                          LoadRegistryString(HiveCurrentUser, OptionsKey, TerrainColourValue) ==
+                                              QLatin1String("1"));
+    m_terrainColourAction->setCheckable(true);
+    connect(m_terrainColourAction, &QAction::toggled, this, [](bool on) {
+        SaveRegistryString(HiveCurrentUser, OptionsKey, TerrainColourValue,
+                           on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
     m_startPositionsAction = addMenuAction(options, "mnuStartPositions", QStringLiteral("Show start positions"), true);
     connect(m_startPositionsAction, &QAction::toggled, this, &MainWindow::refreshPicture);
     m_territoriesAction = addMenuAction(options, "mnuTerritories", QStringLiteral("Show territories"));
@@ -271,6 +280,7 @@ SurveyOptions MainWindow::surveyOptions() const
     options.Geos = m_geosAction->isChecked();
     options.ReclaimE = m_reclaimEnergyAction->isChecked();
     options.Urban = m_urbanAction->isChecked();
+    options.TerrainInColour = m_terrainColourAction->isChecked();
     return options;
 }
 

@@ -30,3 +30,14 @@ void SaveRegistryString(const QString &hive, const QString &keyPath, const QStri
     file.write(updated->data(), qint64(updated->size()));
     file.commit();
 }
+
+QString LoadRegistryString(const QString &hive, const QString &keyPath, const QString &valueName)
+{
+    QFile file(RegistryFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray text = file.readAll();
+    return QString::fromStdString(base::registryValue(std::string_view(text.constData(), size_t(text.size())),
+                                                      base::registryKey(hive.toStdString(), keyPath.toStdString()),
+                                                      valueName.toStdString()));
+}

@@ -343,22 +343,28 @@ void Image::scaleBrightness(float level) {
         out[k] = factor * out[k];
 }
 
-void Image::setScaledGreyLevels(const uint8_t *levels, float level) {
+void Image::setScaledLevels(const uint8_t *levels, Levels kind, float level) {
+    const int64_t count = kind == Levels::rgb ? 3 * size() : size();
     uint8_t largest = 0;
-    for (int64_t i = 0; i < size(); ++i)
+    for (int64_t i = 0; i < count; ++i)
         largest = std::max(largest, levels[i]);
-    float grey[256];
+    float scaled[256];
     for (int t = 0; t < 256; ++t)
-        grey[t] = float(t);
+        scaled[t] = float(t);
     if (largest != 0) {
         const float m = float(largest);
         const float f = level * 255.0f / m;
         const float factor = f / 255.0f;
         for (int t = 0; t < 256; ++t)
-            grey[t] = factor * float(t);
+            scaled[t] = factor * float(t);
+    }
+    if (kind == Levels::rgb) {
+        for (int64_t i = 0; i < size(); ++i)
+            m_pixels[i] = rgb(scaled[levels[3 * i]], scaled[levels[3 * i + 1]], scaled[levels[3 * i + 2]]);
+        return;
     }
     for (int64_t i = 0; i < size(); ++i) {
-        const float g = grey[levels[i]];
+        const float g = scaled[levels[i]];
         m_pixels[i] = Colour{g, g, g};
     }
 }

@@ -113,12 +113,16 @@ void TNTFile::readFeatureNames() {
         throw xGeneral(kSetStream, "Bad stream while reading feature names");
 }
 
-void TNTFile::readTileAverages() {
+size_t TNTFile::checkedTileCount(const char *origin) const {
     const int64_t count = m_header.tileCount;
     if (count > m_streamLength / int64_t(kTileGraphicSize))
-        throw xGeneral("TNTFile::readTileAverages", "Corrupt map header: tile count " + std::to_string(count) +
-                                                       " exceeds what the map file can hold");
-    m_tileAverages.assign(size_t(count), 0);
+        throw xGeneral(origin, "Corrupt map header: tile count " + std::to_string(count) +
+                                   " exceeds what the map file can hold");
+    return size_t(count);
+}
+
+template <typename Visit> void TNTFile::readTileGraphics(Visit visit) {
+    const int64_t count = m_header.tileCount;
     const int64_t available = recordsAvailable(m_header.tileGraphicsPosition, count, kTileGraphicSize);
     const int64_t perBlock = kBlockBytes / int64_t(kTileGraphicSize);
     std::vector<uint8_t> block;
@@ -127,17 +131,45 @@ void TNTFile::readTileAverages() {
         const int64_t tiles = std::min(perBlock, available - first);
         block.resize(size_t(tiles) * kTileGraphicSize);
         ok = readAt(m_header.tileGraphicsPosition + first * int64_t(kTileGraphicSize), block.data(), block.size());
-        for (int64_t t = 0; ok && t < tiles; ++t) {
-            const auto begin = block.begin() + t * int64_t(kTileGraphicSize);
-            uint32_t sum = 0;
-            for (auto b = begin; b != begin + int64_t(kTileGraphicSize); ++b)
-                sum += *b;
-            m_tileAverages[size_t(first + t)] = uint8_t(sum / kTileGraphicSize);
-        }
+        for (int64_t t = 0; ok && t < tiles; ++t)
+            visit(size_t(first + t), std::span<const uint8_t, kTileGraphicSize>(
+                                         block.data() + t * int64_t(kTileGraphicSize), kTileGraphicSize));
     }
     // The origin is that of setStream, as the callers know this error by it.
     if (!ok || available < count || streamFailed())
         throw xGeneral(kSetStream, "Bad stream while reading map graphics");
+}
+
+void TNTFile::readTileAverages() {
+    m_tileAverages.assign(checkedTileCount("TNTFile::readTileAverages"), 0);
+    readTileGraphics([&](size_t tile, std::span<const uint8_t, kTileGraphicSize> bytes) {
+        uint32_t sum = 0;
+        for (const uint8_t b : bytes)
+            sum += b;
+        m_tileAverages[tile] = uint8_t(sum / kTileGraphicSize);
+    });
+}
+
+void TNTFile::readTileColours(const Palette &palette) {
+    // A tile graphic is 32 rows of 32 palette indices; a quarter is 16 x 16 of them.
+    constexpr size_t kSide = 32, kQuarterSide = 16, kQuarterPixels = kQuarterSide * kQuarterSide;
+    m_tileColours.assign(checkedTileCount("TNTFile::readTileColours"), TileQuarters{});
+    readTileGraphics([&](size_t tile, std::span<const uint8_t, kTileGraphicSize> bytes) {
+        std::array<std::array<uint32_t, 3>, 4> sums{};
+        for (size_t row = 0; row < kSide; ++row) {
+            for (size_t column = 0; column < kSide; ++column) {
+                const PaletteColour &c = palette.entries[bytes[row * kSide + column]];
+                auto &sum = sums[2 * (row / kQuarterSide) + column / kQuarterSide];
+                sum[0] += c.red;
+                sum[1] += c.green;
+                sum[2] += c.blue;
+            }
+        }
+        for (size_t q = 0; q < 4; ++q)
+            m_tileColours[tile][q] = PaletteColour{uint8_t(sums[q][0] / kQuarterPixels),
+                                                   uint8_t(sums[q][1] / kQuarterPixels),
+                                                   uint8_t(sums[q][2] / kQuarterPixels)};
+    });
 }
 
 void TNTFile::loadTileMap() {
@@ -154,25 +186,33 @@ void TNTFile::loadTileMap() {
             throw xGeneral("TNTFile::getTerrainAt", "Bad stream");
 }
 
-uint8_t TNTFile::getTerrainAt(int32_t x, int32_t y) {
+uint16_t TNTFile::tileNumberAt(int32_t x, int32_t y) {
     if (!m_tileMapLoaded)
         loadTileMap();
     // Width halves toward zero, x and y halve arithmetically, as the format's own readers do.
     const int64_t p = int64_t(m_header.width / 2) * (y >> 1) + (x >> 1);
-    uint16_t n = 0;
     // A stream that has failed fails every read, served from the table or not.
-    if (p >= 0 && p < int64_t(m_tileMap.size()) && !streamFailed()) {
-        n = m_tileMap[size_t(p)];
-    } else {
-        std::array<uint8_t, 2> bytes{};
-        if (!readAt(m_header.tileMapPosition + 2 * p, bytes.data(), bytes.size()))
-            throw xGeneral("TNTFile::getTerrainAt", "Bad stream");
-        if (!base::ByteReader(bytes).u16le(n))
-            throw xGeneral("TNTFile::getTerrainAt", "Bad stream");
-    }
+    if (p >= 0 && p < int64_t(m_tileMap.size()) && !streamFailed())
+        return m_tileMap[size_t(p)];
+    std::array<uint8_t, 2> bytes{};
+    uint16_t n = 0;
+    if (!readAt(m_header.tileMapPosition + 2 * p, bytes.data(), bytes.size()) || !base::ByteReader(bytes).u16le(n))
+        throw xGeneral("TNTFile::getTerrainAt", "Bad stream");
+    return n;
+}
+
+uint8_t TNTFile::getTerrainAt(int32_t x, int32_t y) {
+    const uint16_t n = tileNumberAt(x, y);
     if (n >= m_tileAverages.size())
         throw xGeneral("TNTFile::getTerrainAt", "Index out of bounds");
     return m_tileAverages[n];
+}
+
+PaletteColour TNTFile::getTerrainColourAt(int32_t x, int32_t y) {
+    const uint16_t n = tileNumberAt(x, y);
+    if (n >= m_tileColours.size())
+        throw xGeneral("TNTFile::getTerrainAt", "Index out of bounds");
+    return m_tileColours[n][2 * (y & 1) + (x & 1)];
 }
 
 // Rows are served from a window of the stream read ahead in blocks, as a map's rows are asked in order; only
@@ -192,7 +232,7 @@ const uint8_t *TNTFile::readRow(RowWindow &window, int64_t position, size_t coun
     return window.bytes.data();
 }
 
-bool TNTFile::terrainRow(int32_t y, uint8_t *out) {
+template <typename Store> bool TNTFile::fillTerrainRow(int32_t y, size_t tileCount, Store store) {
     const int32_t width = m_header.width;
     if (width <= 0 || y < 0)
         return width == 0 && !streamFailed();
@@ -202,16 +242,30 @@ bool TNTFile::terrainRow(int32_t y, uint8_t *out) {
     const uint8_t *bytes = readRow(m_tileRows, m_header.tileMapPosition + 2 * first, size_t(2 * tiles));
     if (!bytes)
         return false;
-    const size_t averages = m_tileAverages.size();
+    const size_t quarterRow = 2 * size_t(y & 1);
     for (int64_t tile = 0; tile < tiles; ++tile) {
         const uint16_t n = uint16_t(bytes[2 * tile] | (bytes[2 * tile + 1] << 8));
-        if (n >= averages)
+        if (n >= tileCount)
             return false;
-        out[2 * tile] = m_tileAverages[n];
+        store(size_t(2 * tile), n, quarterRow);
         if (2 * tile + 1 < width)
-            out[2 * tile + 1] = m_tileAverages[n];
+            store(size_t(2 * tile + 1), n, quarterRow + 1);
     }
     return true;
+}
+
+bool TNTFile::terrainRow(int32_t y, uint8_t *out) {
+    return fillTerrainRow(y, m_tileAverages.size(),
+                          [&](size_t x, uint16_t n, size_t) { out[x] = m_tileAverages[n]; });
+}
+
+bool TNTFile::terrainColourRow(int32_t y, uint8_t *out) {
+    return fillTerrainRow(y, m_tileColours.size(), [&](size_t x, uint16_t n, size_t quarter) {
+        const PaletteColour &c = m_tileColours[n][quarter];
+        out[3 * x] = c.red;
+        out[3 * x + 1] = c.green;
+        out[3 * x + 2] = c.blue;
+    });
 }
 
 const uint16_t *TNTFile::featureRow(int32_t y) {

@@ -46,10 +46,38 @@ PictureStart readPicture(TGAFile &picture, ProfileId &id, const std::string &fil
     return PictureStart::OtherPicture;
 }
 
+std::optional<Palette> loadPalette(HPI &hpi, std::string &missing) {
+    const std::string where = std::string("palettes\\") + kPaletteName;
+    std::istream *stream = nullptr;
+    try {
+        stream = hpi.open("palettes", kPaletteName, HPI::Extraction::toMemory);
+    } catch (const xGeneral &error) {
+        // The picture can do without the palette, so a file that cannot be read ends only the colours.
+        missing = std::string("No palette: ") + error.what() + ": the terrain is drawn in grey";
+        return std::nullopt;
+    }
+    if (!stream) {
+        missing = "No palette " + where + " in the game's files: the terrain is drawn in grey";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(Palette::kFileSize);
+    stream->read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(size_t(stream->gcount()));
+    hpi.close(stream);
+    std::optional<Palette> palette = Palette::fromBytes(bytes);
+    if (!palette)
+        missing = "No palette in " + where + " (" + std::to_string(bytes.size()) + " bytes, a palette has " +
+                  std::to_string(Palette::kFileSize) + "): the terrain is drawn in grey";
+    return palette;
+}
+
 void preparePicture(TNTFile &map, const std::string &mapName, bool fresh, Image &picture, Image &markers,
-                    ProfileId &id) {
+                    ProfileId &id, const Palette *palette) {
     if (fresh) {
-        map.readTileAverages();
+        if (palette)
+            map.readTileColours(*palette);
+        else
+            map.readTileAverages();
         picture.resize(map.width(), map.height());
     }
     id.setMapName(mapName);
@@ -57,18 +85,33 @@ void preparePicture(TNTFile &map, const std::string &mapName, bool fresh, Image 
 }
 
 // One pass over the cells, row by row. A row the map serves from memory goes in one call per row; any other
-// row goes cell by cell, terrain before feature, so that errors come as the map reports them.
+// row goes cell by cell, terrain before feature, so that errors come as the map reports them. Terrain is one
+// byte per cell in grey, three (red, green, blue) in colour.
 void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, Image &markers, bool fresh,
-                 float alpha) {
+                 float alpha, const Palette *palette) {
     const int32_t width = map.width();
     const int32_t height = map.height();
-    std::vector<uint8_t> terrain(fresh ? size_t(int64_t(width) * height) : 0);
+    const size_t channels = palette ? 3 : 1;
+    std::vector<uint8_t> terrain(fresh ? size_t(int64_t(width) * height) * channels : 0);
+    const auto terrainRow = [&](int32_t y, uint8_t *row) {
+        return palette ? map.terrainColourRow(y, row) : map.terrainRow(y, row);
+    };
+    const auto terrainCell = [&](int32_t x, int32_t y, uint8_t *cell) {
+        if (!palette) {
+            *cell = map.getTerrainAt(x, y);
+            return;
+        }
+        const PaletteColour c = map.getTerrainColourAt(x, y);
+        cell[0] = c.red;
+        cell[1] = c.green;
+        cell[2] = c.blue;
+    };
     FeatureWeights weights(map.featureNames(), database);
     for (int32_t y = 0; y < height; ++y) {
         const int64_t first = int64_t(y) * width;
-        uint8_t *terrainRow = fresh ? terrain.data() + first : nullptr;
+        uint8_t *terrainRowBytes = fresh ? terrain.data() + size_t(first) * channels : nullptr;
         const uint16_t *features = nullptr;
-        if ((!fresh || map.terrainRow(y, terrainRow)) && (features = map.featureRow(y))) {
+        if ((!fresh || terrainRow(y, terrainRowBytes)) && (features = map.featureRow(y))) {
             for (int32_t x = 0; x < width; ++x)
                 if (const float *weight = weights.of(features[x]))
                     markers.setValue(int32_t(first + x), 0, *weight);
@@ -76,7 +119,7 @@ void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, 
         }
         for (int32_t x = 0; x < width; ++x) {
             if (fresh)
-                terrainRow[x] = map.getTerrainAt(x, y);
+                terrainCell(x, y, terrainRowBytes + size_t(x) * channels);
             const std::string *name = map.getAnimationNameAt(first + x);
             if (name && !name->empty()) {
                 if (const FeatureRecord *record = database.find(*name))
@@ -85,7 +128,7 @@ void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, 
         }
     }
     if (fresh)
-        picture.setScaledGreyLevels(terrain.data(), alpha);
+        picture.setScaledLevels(terrain.data(), palette ? Image::Levels::rgb : Image::Levels::grey, alpha);
 }
 
 void addMarkers(Image &picture, const Image &markers, const Image &kernel, float beta) {
@@ -133,8 +176,9 @@ void drawSurveys(TNTFile &map, const std::string &mapName, std::span<const Surve
         }
         first = false;
         Image markers;
-        preparePicture(map, mapName, fresh, picture, markers, id);
-        surveyCells(map, run.database, picture, markers, fresh, run.style.alpha);
+        const Palette *palette = run.style.terrainPalette ? &*run.style.terrainPalette : nullptr;
+        preparePicture(map, mapName, fresh, picture, markers, id, palette);
+        surveyCells(map, run.database, picture, markers, fresh, run.style.alpha, palette);
         finishSurvey(picture, markers, kernels, mapName, run.filter, run.style, fresh, id);
     }
 }

@@ -2,6 +2,7 @@
 // and the definitions out of their archive and writing a picture file of the map's size.
 //
 //   bench_profile_run [width] [features]     (defaults: 1024 cells square, 20000 placed features)
+// Then the same survey with the terrain in colour, through a palette in the archive, against the grey one.
 //   BENCH_VERBOSE=1 prints every progress line as it arrives; BENCH_KEEP=1 keeps the installation.
 //
 // The console program runs as a child process; its progress lines mark the phase boundaries, and each is
@@ -79,7 +80,6 @@ Installation build(int32_t side, int featureCount) {
     plan.width = side;
     plan.height = side;
     plan.featureNames.assign(names.begin(), names.begin() + 256);
-    for (int i = 0; i < featureCount; ++i)
     for (int i = 0; i < featureCount; ++i) {
         const auto x = int32_t(random() % side), y = int32_t(random() % side);
         plan.place(x, y, uint16_t(random() % 256));
@@ -90,6 +90,9 @@ Installation build(int32_t side, int featureCount) {
         plan.tileGraphics.push_back(tile);
     }
     testing_support::fillTiles(plan, [](int32_t tx, int32_t ty) { return ((tx / 7) * 31 + (ty / 5) * 17) % 512; });
+    std::string palette(1024, '\0');
+    for (char &c : palette) c = char(random());
+    HPIAddFileFromMemory(pack, "palettes\\PALETTE.PAL", palette.data(), int32_t(palette.size()));
     const std::string map = testing_support::buildMap(plan);
     HPIAddFileFromMemory(pack, "maps\\Bench.tnt", map.data(), int32_t(map.size()));
     if (!HPIPackArchive(pack, HPI_METHOD_ZLIB)) {
@@ -124,7 +127,7 @@ struct Run {
     int status = -1;
 };
 
-Run survey(const Installation &install, const std::string &program) {
+Run survey(const Installation &install, const std::string &program, bool colour = false) {
     int out[2];
     if (pipe(out)) std::exit(1);
     const auto start = Clock::now();
@@ -135,8 +138,9 @@ Run survey(const Installation &install, const std::string &program) {
         close(out[1]);
         if (chdir(install.work.c_str())) _exit(126);
         setenv("XDG_CONFIG_HOME", (install.top / "config").c_str(), 1);
-        execl(program.c_str(), program.c_str(), "-m", "Bench.tnt", "-o", "Bench.tga", "-k", "reclaimable", "-v", "1",
-              "-r", "metal", "-c", "red", "-y", static_cast<char *>(nullptr));
+        execl(program.c_str(), program.c_str(), "-m", "Bench.tnt", "-o", colour ? "Colour.tga" : "Bench.tga", "-k",
+              "reclaimable", "-v", "1", "-r", "metal", "-c", "red", "-y", "--terrain", colour ? "colour" : "grey",
+              static_cast<char *>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -173,20 +177,23 @@ int main(int argc, char **argv) {
     const Installation install = build(side, features);
     const Timing bare = bareWork(install, side);
     const Run run = survey(install, program);
+    const Run colour = survey(install, program, true);
     if (std::getenv("BENCH_KEEP")) std::printf("installation kept in %s\n", install.top.c_str());
     else fs::remove_all(install.top);
-    if (run.status != 0) {
-        std::printf("the survey failed with status %d\n", run.status);
+    if (run.status != 0 || colour.status != 0) {
+        std::printf("the survey failed with status %d (grey), %d (colour)\n", run.status, colour.status);
         return 1;
     }
     const char *marks[] = {"Loading features ...", "Loading map ...", "Analysing map ...", "Processing images ...",
                            "Writing .TGA image file ..."};
     const char *phases[] = {"catalogue", "map extraction", "cell loop", "image processing", "writing"};
-    for (int k = 0; k < 5; ++k) {
-        const double from = run.lineAt.at(marks[k]);
-        const double to = k < 4 ? run.lineAt.at(marks[k + 1]) : run.total;
-        std::printf("  %-17s %8.1f ms\n", phases[k], 1000 * (to - from));
-    }
+    const auto phase = [&](const Run &r, int k) {
+        const double from = r.lineAt.at(marks[k]);
+        const double to = k < 4 ? r.lineAt.at(marks[k + 1]) : r.total;
+        return to - from;
+    };
+    for (int k = 0; k < 5; ++k)
+        std::printf("  %-17s %8.1f ms\n", phases[k], 1000 * phase(run, k));
     std::printf("  %-17s %8.1f ms (start-up and banner included)\n", "whole run", 1000 * run.total);
     std::printf("bare inflate + write: %8.1f ms\n", 1000 * bare.wall);
     std::printf("ratio whole run / bare work, wall time: %.2f (goal: at most 2)\n", run.total / bare.wall);
@@ -194,5 +201,14 @@ int main(int argc, char **argv) {
                 1000 * run.cpu, 1000 * bare.cpu);
     const double perCell = double(run.peakKiB) * 1024 / (double(side) * side);
     std::printf("peak memory: %.1f MiB, %.1f bytes per map cell (goal: at most 48)\n", run.peakKiB / 1024.0, perCell);
+    std::printf("terrain in colour:\n");
+    for (int k = 0; k < 5; ++k)
+        std::printf("  %-17s %8.1f ms (grey: %.1f ms)\n", phases[k], 1000 * phase(colour, k), 1000 * phase(run, k));
+    // Map extraction holds the tile tables (averages or quarter colours), the cell loop the terrain itself.
+    const double colourTerrain = phase(colour, 1) + phase(colour, 2), greyTerrain = phase(run, 1) + phase(run, 2);
+    std::printf("ratio colour / grey: whole run %.2f, map and cell loop %.2f, processor time %.2f\n",
+                colour.total / run.total, colourTerrain / greyTerrain, colour.cpu / run.cpu);
+    std::printf("peak memory in colour: %.1f MiB, %.1f bytes per map cell\n", colour.peakKiB / 1024.0,
+                double(colour.peakKiB) * 1024 / (double(side) * side));
     return 0;
 }

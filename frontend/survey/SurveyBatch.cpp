@@ -23,6 +23,8 @@ QList<SurveyJob> SurveyJobs(const SurveyOptions &options) {
     if (options.ReclaimE)
         jobs.append({QStringLiteral("Reclaimable Energy"), QStringLiteral("ReclaimE"),
                      QStringLiteral(".tga -k reclaimable -v 1 -r energy -c green -n")});
+    if (options.TerrainInColour && !jobs.isEmpty())
+        jobs.first().Arguments += QStringLiteral(" --terrain colour");
     return jobs;
 }
 

@@ -35,13 +35,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } catch (const xGeneral &) {
         return 0;
     }
+    // The tile colours through a palette of every index's own shade, so that quarters differ.
+    Palette palette;
+    for (size_t i = 0; i < Palette::kEntries; ++i)
+        palette.entries[i] = PaletteColour{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
     try {
         rows.readTileAverages();
+        rows.readTileColours(palette);
     } catch (const xGeneral &) {
     }
     std::vector<uint8_t> terrain(rows.height() > 0 ? size_t(rows.width()) : 0);
+    std::vector<uint8_t> colours(3 * terrain.size());
     for (int32_t y = 0; y < std::min(rows.height(), 64); ++y) {
         rows.terrainRow(y, terrain.data());
+        rows.terrainColourRow(y, colours.data());
+        try {
+            if (rows.width() > 0)
+                rows.getTerrainColourAt(rows.width() - 1, y);
+        } catch (const xGeneral &) {
+        }
         if (const uint16_t *features = rows.featureRow(y))
             for (int32_t x = 0; x < rows.width(); ++x)
                 if (features[x] < rows.featureNames().size() && rows.featureNames()[features[x]].size() > 128)

@@ -166,6 +166,54 @@ TEST(BatchRerun, MapsKeepTheirNumbersAsOthersComeAndGo) {
     EXPECT_EQ(folderFiles(out).size(), 3 * 3 + 3u);
 }
 
+// The state records how the terrain is drawn: switching between grey and colour surveys every map again,
+// colour without a palette is the grey it draws, and a palette found later counts as a switch.
+TEST(BatchRerun, TerrainSwitchSurveysEveryMapAgain) {
+    TempDir top;
+    SmallGame game(top.path() / "game");
+    game.addArchivedMap("alpha.ufo", "Alpha", 1);
+    game.addLooseMap("Delta", 4);
+    const fs::path palette = game.path() / "palettes" / "PALETTE.PAL";
+    std::string reddish;
+    for (int i = 0; i < 256; ++i)
+        reddish += std::string{char(200), char(i / 4), char(10), 0};
+    const fs::path work = top.path() / "work", out = work / "out";
+    const std::vector<std::string> args = {"--game", game.path().string(), "out"};
+    const std::vector<std::string> colour = {"--terrain", "colour"};
+    const std::set<std::string> all = {"Alpha.tnt", "Delta.tnt"};
+
+    ASSERT_EQ(run("prospectra-batch", args, work).status, 0);
+    const std::string grey = readFile(out / listedPictures(out)["Alpha.tnt"]);
+    struct Step {
+        const char *what;
+        std::vector<std::string> extra;
+        bool palettePresent;
+        std::set<std::string> surveyed;
+        bool drawnInGrey;
+    };
+    const std::vector<Step> steps = {
+        {"grey to colour", colour, true, all, false},
+        {"colour again", colour, true, {}, false},
+        {"colour to grey", {}, true, all, true},
+        {"colour without a palette", colour, false, {}, true},
+        {"the palette found again", colour, true, all, false},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        fs::remove(palette);
+        if (step.palettePresent) {
+            fs::create_directories(palette.parent_path());
+            Installation::writeFile(palette.string(), reddish);
+        }
+        std::vector<std::string> stepArgs = step.extra;
+        stepArgs.insert(stepArgs.end(), args.begin(), args.end());
+        const ChildResult again = run("prospectra-batch", stepArgs, work);
+        EXPECT_EQ(again.status, 0) << again.out << again.err;
+        EXPECT_EQ(surveyedIn(again.out), step.surveyed) << again.out;
+        EXPECT_EQ(readFile(out / listedPictures(out)["Alpha.tnt"]) == grey, step.drawnInGrey);
+    }
+}
+
 // An archive the library cannot open stood before every archive of a later extension in the console's
 // search and in the definition walk: one bad download failed the whole collection.
 TEST(BatchFailures, DamagedArchiveFailsOnlyItsOwnMaps) {

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,8 +46,10 @@ std::map<std::string, std::string> picturesOf(const std::string &out) {
     return pictures;
 }
 
-// The lines of the front-end's batch file for map NAME, run one after another in an empty folder.
-std::string fourRunPicture(const fs::path &game, const std::string &mapName, const fs::path &folder) {
+// The lines of the front-end's batch file for map NAME, run one after another in an empty folder; the first
+// line (the one that starts the picture) with firstExtra added.
+std::string fourRunPicture(const fs::path &game, const std::string &mapName, const fs::path &folder,
+                           const std::vector<std::string> &firstExtra = {}) {
     const std::vector<std::vector<std::string>> surveys = {
         {"-k", "reclaimable", "-v", "1", "-r", "metal", "-c", "red", "-n"},
         {"-k", "indestructible", "-v", "1", "-r", "metal", "-c", "yellow", "-n"},
@@ -56,6 +59,8 @@ std::string fourRunPicture(const fs::path &game, const std::string &mapName, con
     for (const std::vector<std::string> &survey : surveys) {
         std::vector<std::string> args = {"-m", mapName, "-o", "picture.tga", "--game", game.string()};
         args.insert(args.end(), survey.begin(), survey.end());
+        if (&survey == &surveys.front())
+            args.insert(args.end(), firstExtra.begin(), firstExtra.end());
         const ChildResult result = run("prospectra", args, folder);
         // 3: a picture too small for its hidden identifier is taken for another map's, and the question
         // whether to overwrite it goes unanswered.
@@ -175,13 +180,55 @@ TEST(Batch, HostileNamesTinyAndDamagedMaps) {
     EXPECT_NE(page.find("Caf\xc3\xa9 &amp; Bar"), std::string::npos);
 }
 
+// --terrain colour draws what the front-end's four runs draw with it on the first; without a palette the
+// batch says so once and draws in grey.
+TEST(Batch, TerrainInColourAsTheConsoleDrawsIt) {
+    TempDir top;
+    const fs::path game = top.path() / "game";
+    fs::create_directories(game);
+    TNTContents plan;
+    plan.width = 40;
+    plan.height = 40;
+    plan.featureNames = {"Rock"};
+    plan.place(3, 4, 0);
+    TNTContents::TileGraphic halves = uniformTile(2);
+    std::fill(halves.begin(), halves.begin() + 512, uint8_t(1));
+    plan.tileGraphics = {uniformTile(1), halves};
+    testing_support::fillTiles(plan, [](int32_t tx, int32_t ty) { return (tx + ty) % 2; });
+    std::string palette(1024, '\0');
+    palette.replace(4, 8, std::string("\x10\x30\xC0\x00\x40\xA0\x20\x00", 8));
+    const std::vector<ArchiveFile> files = {{"features\\all.tdf", "[Rock]\r\n{\r\n\treclaimable=1;\r\n\tmetal=5;\r\n}\r\n"},
+                                            {"maps\\Shore.tnt", testing_support::buildMap(plan)}};
+    Installation::writeArchive((game / "totala1.hpi").string(), files);
+    const ChildResult grey = run("prospectra-batch", {"--game", game.string(), "grey"}, top.path() / "a");
+    ASSERT_EQ(grey.status, 0) << grey.out << grey.err;
+    const ChildResult noPalette =
+        run("prospectra-batch", {"--game", game.string(), "--terrain", "colour", "none"}, top.path() / "a");
+    EXPECT_EQ(noPalette.status, 0) << noPalette.out << noPalette.err;
+    EXPECT_EQ(noPalette.err.rfind("No palette", 0), 0u) << noPalette.err;
+    EXPECT_EQ(noPalette.err.find('\n'), noPalette.err.size() - 1) << noPalette.err;
+    EXPECT_EQ(readFile(top.path() / "a" / "none" / "0001-Shore.tga"), readFile(top.path() / "a" / "grey" / "0001-Shore.tga"));
+
+    std::vector<ArchiveFile> withPalette = files;
+    withPalette.push_back({"palettes\\PALETTE.PAL", palette});
+    Installation::writeArchive((game / "totala1.hpi").string(), withPalette);
+    const ChildResult colour =
+        run("prospectra-batch", {"--game", game.string(), "--terrain", "colour", "colour"}, top.path() / "a");
+    ASSERT_EQ(colour.status, 0) << colour.out << colour.err;
+    EXPECT_EQ(colour.err, "");
+    const std::string picture = readFile(top.path() / "a" / "colour" / "0001-Shore.tga");
+    EXPECT_NE(picture, readFile(top.path() / "a" / "grey" / "0001-Shore.tga"));
+    EXPECT_EQ(fourRunPicture(game, "Shore.tnt", top.path() / "runs", {"--terrain", "colour"}), picture);
+}
+
 TEST(Batch, UsageErrorsEndWithStatusTwo) {
     TempDir top;
     struct Case {
         std::vector<std::string> args;
         std::string err;
     };
-    const std::string usage = "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] OUT-FOLDER\n";
+    const std::string usage =
+        "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] OUT-FOLDER\n";
     const std::vector<Case> cases = {
         {{}, "prospectra-batch: no output folder given\n" + usage},
         {{"out", "more"}, "prospectra-batch: more than one output folder: more\n" + usage},
@@ -190,6 +237,8 @@ TEST(Batch, UsageErrorsEndWithStatusTwo) {
         {{"--jobs", "257", "out"}, "prospectra-batch: bad number of jobs: 257 (1 to 256)\n" + usage},
         {{"out", "--game"}, "prospectra-batch: missing argument: --game\n" + usage},
         {{"-j", "2", "out"}, "prospectra-batch: unknown option: -j\n" + usage},
+        {{"out", "--terrain"}, "prospectra-batch: missing argument: --terrain\n" + usage},
+        {{"--terrain", "color", "out"}, "prospectra-batch: bad terrain: color (colour or grey)\n" + usage},
         {{"out"}, "prospectra-batch: no game directory found; give one with --game DIR\n"},
         {{"--game", (top.path() / "none").string(), "out"},
          "prospectra-batch: no game directory " + (top.path() / "none").string() + "\n"},

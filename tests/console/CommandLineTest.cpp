@@ -103,6 +103,13 @@ const std::vector<Case> kCases = {
     {{"--Totals", "t.json"}, 1, "", "Unknown switch: --Totals\n" + kSeeHelp, 0},
     {{""}, 1, "", "Unknown switch: \n" + kSeeHelp, 0},
     {{"--totals", "-x", ""}, 1, "", "Unknown switch: \n" + kSeeHelp, 0},
+    // --terrain takes one of two words, exactly as written.
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--terrain", "colour"}, kAccepted, "", "", 0},
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--terrain", "grey"}, kAccepted, "", "", 0},
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--terrain"}, 1, "", "Missing argument: --terrain\n" + kSeeHelp, 0},
+    {{"-m", "x.tnt", "-o", "x.tga", "-k", "m", "--terrain", "color"}, 1, "", "Bad terrain: color\n" + kSeeHelp, 0},
+    {{"--terrain", "Colour", "-m", "x.tnt"}, 1, "", "Bad terrain: Colour\n" + kSeeHelp, 0},
+    {{"--terrain", "", "-m", "x.tnt"}, 1, "", "Bad terrain: \n" + kSeeHelp, 0},
 };
 
 std::string describe(const std::vector<std::string> &args) {
@@ -199,7 +206,8 @@ TEST(CommandLine, ShippedHelpFileNamesEveryOption) {
     std::ifstream in(std::string(PROSPECTRA_BIN_DIR) + "/Prospectra.txt");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const char *option : {"--key", "--value", "--report", "--map", "--output", "--path", "--debug", "--yes",
-                               "--notext", "--colour", "--alpha", "--beta", "--markersize", "--help", "magenta", "--totals", "--game"})
+                               "--notext", "--colour", "--alpha", "--beta", "--markersize", "--help", "magenta", "--totals", "--game",
+                               "--terrain"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
@@ -258,11 +266,12 @@ TEST(CommandLine, SettingsTaken) {
     }
 }
 
-TEST(CommandLine, TotalsFileAndGameDirectoryTaken) {
+TEST(CommandLine, TotalsFileGameDirectoryAndTerrainTaken) {
     struct Case {
         std::vector<std::string> args;
         std::optional<std::string> totals;
         std::optional<std::string> game;
+        bool colourTerrain = false;
     };
     const std::vector<Case> cases = {
         {{"-m", "x", "-o", "y", "-k", "k"}, std::nullopt, std::nullopt},
@@ -274,6 +283,11 @@ TEST(CommandLine, TotalsFileAndGameDirectoryTaken) {
          "/games/Total Annihilation"},
         {{"--game", "-m", "-m", "x", "-o", "y", "-k", "k"}, std::nullopt, "-m"}, // taken as it stands
         {{"--game", "a", "-m", "x", "--game", "b", "-o", "y", "-k", "k", "--totals", "t"}, "t", "b"},
+        {{"-m", "x", "-o", "y", "-k", "k", "--terrain", "colour"}, std::nullopt, std::nullopt, true},
+        {{"--terrain", "colour", "-m", "x", "-o", "y", "-k", "k", "--terrain", "grey"}, std::nullopt, std::nullopt,
+         false},
+        {{"--terrain", "grey", "-m", "x", "--terrain", "colour", "-o", "y", "-k", "k"}, std::nullopt, std::nullopt,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(describe(c.args));
@@ -285,6 +299,7 @@ TEST(CommandLine, TotalsFileAndGameDirectoryTaken) {
         ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data()), 1);
         EXPECT_EQ(runSettings().totalsFile, c.totals);
         EXPECT_EQ(runSettings().gameDirectory, c.game);
+        EXPECT_EQ(runSettings().colourTerrain, c.colourTerrain);
     }
 }
 

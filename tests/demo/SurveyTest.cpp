@@ -275,4 +275,38 @@ TEST(DemoSurvey, SharesOfEveryStartEqualAPlainCount)
     }
 }
 
+// The demo's own palette is found in its archives, and a survey in colour shows its water blue and its land
+// green, no channel above the terrain's level.
+TEST(DemoSurvey, ColourSurveyShowsWaterAndLand)
+{
+    TempDir folder;
+    const auto game = folder.path() / "game";
+    tagen::generateInstallation({game, 3, true});
+    testing_support::OwnHome home(folder.path());
+    std::filesystem::create_directories(home.registryFile().parent_path());
+    std::ofstream(home.registryFile()) << base::gameDirectoryRecord(game.string());
+    const auto work = folder.path() / "work";
+    std::filesystem::create_directories(work);
+    const std::string program = std::string(PROSPECTRA_BIN_DIR) + "/prospectra";
+    testing_support::ChildOptions options;
+    options.workingDirectory = work.string();
+    const auto result = testing_support::runChild(
+        {program, "-m", "Lake Shore.tnt", "-o", "lake.tga", "-k", "nothing", "-v", "1", "-n", "--terrain", "colour"},
+        options);
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(result.err, "");
+    const auto picture = readTga(work / "lake.tga");
+    ASSERT_TRUE(picture.has_value());
+    int water = 0, land = 0;
+    for (const auto &[red, green, blue] : picture->pixels) {
+        ASSERT_LE(std::max({red, green, blue}), 101);
+        water += blue > red + 20 && blue > green + 10;
+        land += green > red && green > blue + 10;
+    }
+    // A lake over about half of the map, wooded shores around it.
+    const int cells = picture->width * picture->height;
+    EXPECT_GT(water, cells / 4);
+    EXPECT_GT(land, cells / 5);
+}
+
 } // namespace

@@ -102,6 +102,7 @@ private slots:
     void scrollBars_data();
     void scrollBars();
     void legendWrapsInsteadOfWidening();
+    void terrainInColourIsRemembered();
 
 private:
     QString makeGame(const QString &name);
@@ -342,8 +343,8 @@ void WindowTest::windowAndLayout()
                         "mnuFitToWindow=Fit to Window",
                         "mnuOptions=Options: mnuMetal=Metal Patches, mnuGeos=Geo Vents, mnuReclaimM=Reclaimable Metal, "
                         "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, "
-                        "mnuStartPositions=Show start positions, mnuTerritories=Show territories, "
-                        "mnuInstall=Change TA install Path",
+                        "mnuTerrainColour=Terrain in colour, mnuStartPositions=Show start positions, "
+                        "mnuTerritories=Show territories, mnuInstall=Change TA install Path",
                         "mnuHelp=Help: mnuGuide=User Guide, mnuAbout=About"}));
     QCOMPARE(action(main, "mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
     const char *checked[] = {"mnuMetal", "mnuGeos", "mnuReclaimM", "mnuReclaimE"};
@@ -613,6 +614,26 @@ void WindowTest::factsPaneShowsTheSelectedMap()
     QCOMPARE(main->centralWidget()->minimumSizeHint(), smallestClient);
     main->mapList()->clear();
     QVERIFY(!facts->isVisible());
+}
+
+// Options > Terrain in colour starts off, and keeps its last state from one start of the program to the next.
+void WindowTest::terrainInColourIsRemembered()
+{
+    SaveGameDirectory(makeGame(QStringLiteral("game")));
+    MainWindow *main = loadMain();
+    QAction *colour = action(main, "mnuTerrainColour");
+    QVERIFY(colour->isCheckable());
+    QVERIFY(!colour->isChecked());
+    QVERIFY(!main->surveyOptions().TerrainInColour);
+    colour->trigger();
+    QVERIFY(main->surveyOptions().TerrainInColour);
+
+    main = loadMain();
+    QVERIFY(action(main, "mnuTerrainColour")->isChecked());
+    QVERIFY(main->surveyOptions().TerrainInColour);
+    action(main, "mnuTerrainColour")->trigger();
+    main = loadMain();
+    QVERIFY(!action(main, "mnuTerrainColour")->isChecked());
 }
 
 QTEST_MAIN(WindowTest)

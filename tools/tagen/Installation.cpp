@@ -4,6 +4,7 @@
 #include "tagen/Archives.h"
 #include "tagen/HeightField.h"
 #include "tagen/DemoMapFile.h"
+#include "tagen/TileSet.h"
 
 #include "hpiutil/hpiutil.h"
 
@@ -53,6 +54,8 @@ public:
     Installation run()
     {
         prepareFolder();
+        // The game keeps its palette in its first archive; the tile graphics are indices into it.
+        archive(baseArchive).add("palettes\\PALETTE.PAL", demoPalette());
         addDefinitions();
         for (const auto &plan : demoMaps(m_options.small))
             addMap(plan);

@@ -64,4 +64,46 @@ TileGraphic TileSet::render(const TileKey &key) const
 
 uint8_t previewColour(uint8_t height) { return uint8_t(bandBase[height >> 4] + 4); }
 
+std::vector<uint8_t> demoPalette()
+{
+    struct Rgb {
+        int red, green, blue;
+    };
+    // The darkest and the lightest shade of each band: four depths of water, sand at the shore, then grass,
+    // hills, rock and snow as the land rises.
+    constexpr std::array<std::array<Rgb, 2>, 16> bandColours{{
+        {{{12, 28, 84}, {22, 44, 118}}},     // deep sea
+        {{{22, 48, 120}, {32, 68, 148}}},
+        {{{32, 72, 152}, {46, 98, 178}}},
+        {{{46, 104, 182}, {72, 140, 204}}},  // shallows
+        {{{190, 172, 120}, {224, 208, 158}}}, // beach
+        {{{142, 160, 84}, {168, 182, 108}}},  // lowland
+        {{{76, 138, 52}, {104, 164, 74}}},    // grass
+        {{{62, 124, 44}, {92, 150, 64}}},
+        {{{52, 108, 40}, {82, 134, 58}}},
+        {{{70, 112, 48}, {98, 134, 66}}},     // hills
+        {{{96, 106, 66}, {124, 128, 88}}},
+        {{{112, 108, 100}, {138, 134, 126}}}, // rock
+        {{{128, 126, 122}, {156, 154, 150}}},
+        {{{150, 150, 150}, {180, 180, 182}}},
+        {{{178, 180, 186}, {208, 210, 216}}},
+        {{{220, 224, 234}, {250, 250, 255}}}, // snow
+    }};
+    constexpr int shades = 10;
+    std::vector<uint8_t> palette(256 * 4);
+    // Indices no tile uses keep a plain grey ramp.
+    for (int i = 0; i < 256; ++i)
+        palette[size_t(4 * i)] = palette[size_t(4 * i + 1)] = palette[size_t(4 * i + 2)] = uint8_t(i);
+    for (size_t band = 0; band < bandBase.size(); ++band) {
+        const auto &[dark, light] = bandColours[band];
+        for (int s = 0; s < shades; ++s) {
+            const size_t at = 4 * (size_t(bandBase[band]) + size_t(s));
+            palette[at] = uint8_t(dark.red + (light.red - dark.red) * s / (shades - 1));
+            palette[at + 1] = uint8_t(dark.green + (light.green - dark.green) * s / (shades - 1));
+            palette[at + 2] = uint8_t(dark.blue + (light.blue - dark.blue) * s / (shades - 1));
+        }
+    }
+    return palette;
+}
+
 } // namespace tagen

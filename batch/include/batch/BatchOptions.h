@@ -1,5 +1,6 @@
 #pragma once
-// The batch's command line: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] OUT-FOLDER
+// The batch's command line:
+// prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] OUT-FOLDER
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@ struct BatchOptions {
     int jobs = 0;                             // --jobs: maps surveyed at once; 0 for one per core
     bool force = false;                       // --force: every map again
     bool quiet = false;                       // --quiet: only failures and the summary
+    bool colourTerrain = false;               // --terrain colour: terrain in the game's palette
     std::string outFolder;
 };
 

@@ -22,8 +22,10 @@ struct RunSettings {
     bool yes = false;
     std::optional<std::string> totalsFile; // --totals: where the run's totals line is appended
     std::optional<std::string> gameDirectory; // --game: instead of the one the archive library finds
+    bool colourTerrain = false; // --terrain colour: a fresh picture's terrain in the game's palette
 
-    SurveyStyle style() const { return {markerColour, alpha, beta, markerSize, showText}; }
+    // Without the palette, which the pass loads only for a fresh picture.
+    SurveyStyle style() const { return {markerColour, alpha, beta, markerSize, showText, std::nullopt}; }
 };
 
 // The process-wide instances, alive from program start to program end.

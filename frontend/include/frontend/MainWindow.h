@@ -99,6 +99,7 @@ private:
     QAction *m_reclaimMetalAction = nullptr;
     QAction *m_reclaimEnergyAction = nullptr;
     QAction *m_urbanAction = nullptr;
+    QAction *m_terrainColourAction = nullptr;
     QAction *m_startPositionsAction = nullptr;
     QAction *m_territoriesAction = nullptr;
     FactsPane *m_facts = nullptr;

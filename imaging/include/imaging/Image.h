@@ -46,9 +46,11 @@ public:
     void blendStampedValues(const Image &markers, const Image &kernel, int32_t level, const Colour &keep,
                             const Colour &add);
     void scaleBrightness(float level);
-    // Every pixel i becomes the grey level levels[i] (size() of them), then scaleBrightness(level); the same
-    // result in one pass, as the grey levels of bytes take 256 values only.
-    void setScaledGreyLevels(const uint8_t *levels, float level);
+    // Every pixel i becomes the grey level levels[i] (size() of them), or with rgb levels[3i], levels[3i+1]
+    // and levels[3i+2] as red, green and blue (3 * size() of them), then scaleBrightness(level); the same
+    // result in one pass, as channels that were bytes take 256 values only.
+    enum class Levels { grey, rgb };
+    void setScaledLevels(const uint8_t *levels, Levels kind, float level);
     void stretch(float low, float high);
     // Turns the value plane into grey levels, the largest value becoming level's low 8 bits; drops the plane.
     void valuesToGrey(int32_t level);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "maps/Palette.h"
+
 // The header fields the reader uses; all signed 32-bit, positions are byte offsets from the file start.
 struct TNTHeader {
     int32_t width = 0;  // in cells; tiles are 2 x 2 cells
@@ -34,6 +36,12 @@ public:
     void readTileAverages();
     // The tile average of the tile under cell (x, y).
     uint8_t getTerrainAt(int32_t x, int32_t y);
+    // Every tile's four 16 x 16 quarters in the palette's colours, each channel the mean over the quarter's
+    // 256 pixels rounded down; needed before getTerrainColourAt. Fails as readTileAverages does.
+    void readTileColours(const Palette &palette);
+    // The colour of the quarter of its tile that cell (x, y) covers: column x mod 2, row y mod 2 of the
+    // tile's quarters. Fails as getTerrainAt does.
+    PaletteColour getTerrainColourAt(int32_t x, int32_t y);
     // The name of the feature on cell i = y * width + x, or nullptr when there is none. The name stays
     // valid until the next setStream.
     const std::string *getAnimationNameAt(int64_t i);
@@ -44,6 +52,8 @@ public:
     // that does not lie wholly inside the stream or holds a tile number out of bounds; the caller then asks
     // cell by cell and meets the errors in their order.
     bool terrainRow(int32_t y, uint8_t *out);
+    // As terrainRow, with what getTerrainColourAt(x, y) gives as three bytes per cell: red, green, blue.
+    bool terrainColourRow(int32_t y, uint8_t *out);
     const uint16_t *featureRow(int32_t y);
 
     const TNTHeader &header() const { return m_header; }
@@ -51,6 +61,9 @@ public:
     int32_t height() const { return m_header.height; }
     const std::vector<std::string> &featureNames() const { return m_featureNames; }
     const std::vector<uint8_t> &tileAverages() const { return m_tileAverages; }
+
+    // Quarters of a tile, in the order of the tile's rows: top left, top right, bottom left, bottom right.
+    using TileQuarters = std::array<PaletteColour, 4>;
 
 private:
     bool streamFailed() const { return !m_stream || !*m_stream; }
@@ -60,7 +73,15 @@ private:
     void readHeader();
     void requireCellAttributes() const;
     void readFeatureNames();
+    // The tile count, refused (with origin) when the file cannot hold that many tile graphics.
+    size_t checkedTileCount(const char *origin) const;
+    // Visits every tile graphic's bytes in order, after checkedTileCount.
+    template <typename Visit> void readTileGraphics(Visit visit);
     void loadTileMap();
+    // The tile number under cell (x, y), from the table or read on its own; not checked against the tiles.
+    uint16_t tileNumberAt(int32_t x, int32_t y);
+    // Calls store(x, tile number, quarter) for each cell of row y, or refuses the row as terrainRow does.
+    template <typename Store> bool fillTerrainRow(int32_t y, size_t tileCount, Store store);
     struct RowWindow {
         int64_t position = 0;
         std::vector<uint8_t> bytes;
@@ -73,6 +94,7 @@ private:
     TNTHeader m_header;
     std::vector<std::string> m_featureNames;
     std::vector<uint8_t> m_tileAverages;
+    std::vector<TileQuarters> m_tileColours;
     // The tile map and the cells' feature numbers, read in large blocks on first use instead of one seek
     // per cell. They hold only entries that lie wholly inside the stream; any other request falls back to
     // reading its few bytes at its own position, so results and errors are those of per-cell reads.

@@ -4,6 +4,7 @@
 // (each with objects of its own).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "imaging/KernelFactory.h"
 #include "imaging/ProfileId.h"
 #include "imaging/TGAFile.h"
+#include "maps/Palette.h"
 #include "maps/TNTFile.h"
 #include "tdf/FeatureDatabase.h"
 #include "tdf/FeatureFilter.h"
@@ -24,7 +26,15 @@ struct SurveyStyle {
     float beta = 200.0f;  // the markers' add weight
     int32_t markerSize = 2;
     bool showText = true; // the map name's and the filter's labels
+    std::optional<Palette> terrainPalette; // the terrain of a fresh picture in its colours; grey without
 };
+
+// Where the game keeps its palette, in the search roots' "palettes" directory.
+inline constexpr const char *kPaletteName = "PALETTE.PAL";
+
+// The game's palette through the search roots. None when no root has one, it cannot be read or it is too
+// short to be one; why is then told in `missing`, a line for the user that starts with "No palette".
+std::optional<Palette> loadPalette(HPI &hpi, std::string &missing);
 
 // A map found through the search roots; its stream goes back to the archive object with it.
 class OpenedMap {
@@ -56,14 +66,15 @@ enum class PictureStart {
 PictureStart readPicture(TGAFile &picture, ProfileId &id, const std::string &fileName, const std::string &mapName);
 
 // Makes picture and markers ready for the map: a fresh picture takes the map's size (and the map reads its
-// tile averages); the identifier takes the map's name.
+// tile averages, or with a palette its tile colours); the identifier takes the map's name.
 void preparePicture(TNTFile &map, const std::string &mapName, bool fresh, Image &picture, Image &markers,
-                    ProfileId &id);
+                    ProfileId &id, const Palette *palette = nullptr);
 
-// surveyCells: every cell's terrain grey (fresh pictures only, which are then scaled to alpha) and the
-// weight of every matching feature into the markers' value plane.
+// surveyCells: every cell's terrain, grey or with a palette in colour (fresh pictures only, which are then
+// scaled to alpha), and the weight of every matching feature into the markers' value plane. The palette is
+// the one preparePicture was given.
 void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, Image &markers, bool fresh,
-                 float alpha);
+                 float alpha, const Palette *palette = nullptr);
 // The weights turned into grey, the kernel stamped on them, and the markers added at beta onto the picture.
 void addMarkers(Image &picture, const Image &markers, const Image &kernel, float beta);
 

@@ -58,6 +58,21 @@ void SurveyBatchTest::batchText_data() {
         << line("'Lake'", ".tga -k reclaimable -v 1 -r metal -c red -n -b 20000") + "echo ReclaimM >  0.fin\n" +
                line("'Lake'", ".tga -k reclaimable -v 1 -r energy -c green -n") + "echo ReclaimE >  1.fin\n" +
                "\necho OK > ok.fin";
+    SurveyOptions colour = allFour(true);
+    colour.TerrainInColour = true;
+    QTest::newRow("terrain in colour: on the first run only, after urban mode")
+        << colour << "Lake"
+        << line("'Lake'", ".tga -k reclaimable -v 1 -r metal -c red -n -b 20000 --terrain colour") +
+               "echo ReclaimM >  0.fin\n" + line("'Lake'", ".tga -k indestructible -v 1 -r metal -c yellow -n") +
+               "echo Metal >  1.fin\n" + line("'Lake'", ".tga -k category -v steamvents -c blue -n") +
+               "echo Geos >  2.fin\n" + line("'Lake'", ".tga -k reclaimable -v 1 -r energy -c green -n") +
+               "echo ReclaimE >  3.fin\n\necho OK > ok.fin";
+    SurveyOptions colourGeos{false, false, true, false, false};
+    colourGeos.TerrainInColour = true;
+    QTest::newRow("terrain in colour with Geo Vents alone")
+        << colourGeos << "Lake"
+        << line("'Lake'", ".tga -k category -v steamvents -c blue -n --terrain colour") +
+               "echo Geos >  0.fin\n\necho OK > ok.fin";
     QTest::newRow("a quote and a dollar sign")
         << SurveyOptions{false, true, false, false, false} << "It's $HOME"
         << line("'It'\\''s $HOME'", ".tga -k indestructible -v 1 -r metal -c yellow -n") +

@@ -10,6 +10,7 @@ struct SurveyOptions {
     bool Geos = false;
     bool ReclaimE = false;
     bool Urban = false;  // adds "-b 20000" to the reclaimable-metal run only
+    bool TerrainInColour = false;  // adds "--terrain colour" to the first run, which starts the picture
 
     bool AnyKind() const { return ReclaimM || Metal || Geos || ReclaimE; }
 };

@@ -41,6 +41,10 @@ private:
 // The palette index that a map's preview shows for a height.
 uint8_t previewColour(uint8_t height);
 
+// The installation's palettes\PALETTE.PAL (256 entries of red, green, blue and one unused byte), made for the
+// tile graphics: each height band's shades in the colours of its ground, darker to lighter as the indices go.
+std::vector<uint8_t> demoPalette();
+
 } // namespace tagen
 
 #endif
