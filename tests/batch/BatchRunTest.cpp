@@ -121,8 +121,9 @@ TEST(BatchRerun, OnlyWhatChangedIsSurveyedAgain) {
         std::map<std::string, std::string> now = folderFiles(out);
         EXPECT_EQ(now.size(), files.size());
         for (const auto &[name, bytes] : files)
-            if (name != ".prospectra-batch-state")
+            if (name != ".prospectra-batch-state") {
                 EXPECT_TRUE(now[name] == bytes) << name;
+            }
     }
     // Alpha was surveyed again only by the last four steps; never in between its picture was rewritten.
     EXPECT_GT(fs::last_write_time(out / listedPictures(out)["Alpha.tnt"]), alphaWritten);
@@ -283,8 +284,9 @@ void expectOnlyWholeListedFiles(const fs::path &out) {
                 expected.insert(name);
                 const QImage image(QString::fromStdString((out / name).string()), "PNG");
                 EXPECT_FALSE(image.isNull()) << name;
-                if (std::string(kind) == "png")
+                if (std::string(kind) == "png") {
                     EXPECT_EQ(image.size(), QSize(width, height)) << name;
+                }
             }
             const std::string tga = map["tga"].toString().toStdString();
             expected.insert(tga);

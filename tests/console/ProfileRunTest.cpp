@@ -220,8 +220,9 @@ TEST_F(ProfileRun, ContinuedPictureOfAnotherSizeKeepsItsSizeAndGetsTheOverlappin
         EXPECT_EQ(after.file.width(), c.width);
         EXPECT_EQ(after.file.height(), c.height);
         EXPECT_EQ(after.id.lineCount(), uint8_t(c.lineCount + 1));
-        if (kRock.x < c.width && kRock.y < c.height)
+        if (kRock.x < c.width && kRock.y < c.height) {
             EXPECT_EQ(after.at(kRock.x, kRock.y).red, 255);
+        }
     }
 }
 

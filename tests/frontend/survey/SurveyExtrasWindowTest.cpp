@@ -108,7 +108,7 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     // Survey every map: each result archive holds the picture and the totals, nothing is left behind.
     const QSize size = main->size();
     action(main, "mnuALL")->trigger();
-    for (const QString &map : {"Bay", "Crater", "Dunes"}) {
+    for (const QString &map : QStringList{"Bay", "Crater", "Dunes"}) {
         QVERIFY2(ReadStoredTotals(map), qPrintable(map));
         QVERIFY(!QFile::exists(SurveyTotalsPath(map)));
     }
@@ -198,7 +198,7 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     QCOMPARE(html.count("<tr data-map="), 3);
-    for (const QString &file : {"01-Bay.png", "02-Crater.png", "03-Dunes.png", "02-Crater-small.png"})
+    for (const QString &file : QStringList{"01-Bay.png", "02-Crater.png", "03-Dunes.png", "02-Crater-small.png"})
         QVERIFY2(html.contains("\"" + file + "\"") && QFile::exists(root.filePath("gallery/" + file)), qPrintable(file));
     // Crater's picture as shown, rings and all; its two start positions in the table.
     QCOMPARE(QImage(root.filePath("gallery/02-Crater.png")).convertToFormat(QImage::Format_RGB32).pixel(15, 20),
