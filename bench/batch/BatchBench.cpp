@@ -7,10 +7,10 @@
 //   (c) the batch's peak memory on the whole collection against one of 30 maps.
 // Both ways are given the game directory with --game, so that neither looks for a recorded one.
 //
-// Usage: bench_batch [--maps N] [--full-seeds F] [--keep]
+// Usage: bench_batch [--maps N] [--full-seeds F] [--repeat R] [--keep]
 //   N maps in all (default 300, at least 30); F seeds whose full installations join the collection
-//   (default 2, at least 1: the first gives the definitions); --keep leaves the folders in the temporary
-//   directory.
+//   (default 2, at least 1: the first gives the definitions); each batch figure the best of R runs
+//   (default 3); --keep leaves the folders in the temporary directory.
 #include "hpiutil/hpiutil.h"
 
 #include <sys/resource.h>
@@ -242,10 +242,20 @@ Run frontEndWay(const Collection &maps, const fs::path &work, const fs::path &er
     return total;
 }
 
+// A fresh run into an empty folder: a folder the batch has filled once would make the next run a re-run.
 Run batch(const Collection &maps, int jobs, const fs::path &out, const fs::path &errors) {
+    fs::remove_all(out);
     return run({kBin + "/prospectra-batch", "--quiet", "--jobs", std::to_string(jobs), "--game", maps.game.string(),
                 out.string()},
                out.parent_path(), errors);
+}
+
+// The faster of two runs by wall time, with that run's processor time and peak; a failed run wins, so that it
+// is reported.
+Run faster(const Run &a, const Run &b) {
+    if (a.status != 0 || b.status != 0)
+        return a.status != 0 ? a : b;
+    return a.seconds <= b.seconds ? a : b;
 }
 
 std::size_t picturesIn(const fs::path &folder) {
@@ -282,16 +292,19 @@ int main(int argc, char **argv) {
     std::size_t mapCount = 300;
     int fullSeeds = 2;
     bool keep = false;
+    int repeat = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--maps" && i + 1 < argc)
             mapCount = std::size_t(std::max(30, std::atoi(argv[++i])));
         else if (arg == "--full-seeds" && i + 1 < argc)
             fullSeeds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--repeat" && i + 1 < argc)
+            repeat = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--keep")
             keep = true;
         else {
-            std::cerr << "Usage: bench_batch [--maps N] [--full-seeds F] [--keep]\n";
+            std::cerr << "Usage: bench_batch [--maps N] [--full-seeds F] [--repeat R] [--keep]\n";
             return 2;
         }
     }
@@ -337,9 +350,17 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
 
     const Run frontEnd = frontEndWay(whole, top / "work", errors);
-    const Run jobs2 = batch(whole, 2, top / "out-jobs2", errors);
-    const Run jobs1 = batch(whole, 1, top / "out-jobs1", errors);
-    const Run small = batch(few, 2, top / "out-30", errors);
+    // The batch's runs are short, so a moment's load from others shows in one of them: each is the best of
+    // `repeat` runs, taken in turns so that a busy spell weighs on both.
+    Run jobs2, jobs1, small;
+    for (int round = 0; round < repeat; ++round) {
+        const Run two = batch(whole, 2, top / "out-jobs2", errors);
+        const Run one = batch(whole, 1, top / "out-jobs1", errors);
+        const Run thirty = batch(few, 2, top / "out-30", errors);
+        jobs2 = round == 0 ? two : faster(jobs2, two);
+        jobs1 = round == 0 ? one : faster(jobs1, one);
+        small = round == 0 ? thirty : faster(small, thirty);
+    }
 
     std::printf("%-44s %8.2f s wall %8.2f s cpu  (%zu console runs, %.1f maps/s)\n",
                 "front-end's way, four console runs per map", frontEnd.seconds, frontEnd.cpu,
