@@ -98,6 +98,13 @@ void PaintStartRings(QPainter &painter, const CellMapping &cells, const QList<St
             const int pad = std::max(2, radius / 3);
             box = QRectF(centre.x() + radius + 3, centre.y() - painter.fontMetrics().height() / 2.0,
                          labelWidth + 2 * pad, painter.fontMetrics().height());
+            // Past the picture's right edge the plate would be cut off: it goes left of the ring instead,
+            // unless there is even less room there.
+            const double pictureLeft = cells.toScreen(QPointF(0, 0)).x();
+            const double pictureRight = cells.toScreen(QPointF(mapCells.width(), 0)).x();
+            const double leftEnd = centre.x() - radius - 3 - box.width();
+            if (box.right() > pictureRight && pictureRight - box.right() < leftEnd - pictureLeft)
+                box.moveLeft(leftEnd);
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(0, 0, 0, 190));
             painter.drawRoundedRect(box, 3, 3);

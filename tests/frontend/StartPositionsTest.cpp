@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,6 +111,8 @@ private slots:
     void territoryBorders();
     void shareLabels_data();
     void shareLabels();
+    void shareLabelsStayOnThePicture_data();
+    void shareLabelsStayOnThePicture();
 };
 
 void StartPositionsTest::parse_data() {
@@ -259,6 +262,49 @@ void StartPositionsTest::shareLabels() {
     QFETCH(QStringList, labels);
     const QList<StartPosition> starts{{1, {0, 0}}, {2, {5, 5}}, {3, {9, 0}}};
     QCOMPARE(ShareLabels(starts, shares), labels);
+}
+
+void StartPositionsTest::shareLabelsStayOnThePicture_data() {
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("plateOnTheLeft");
+    QTest::newRow("near the right edge") << 60 << 1 << true;
+    QTest::newRow("near the right edge, zoomed in") << 62 << 4 << true;
+    QTest::newRow("room on the right") << 8 << 1 << false;
+    QTest::newRow("room on the right, zoomed in") << 40 << 4 << false;
+}
+
+// A label beside its ring goes to the side where it fits within the picture, so that no part of it is
+// cut off at the picture's edge.
+void StartPositionsTest::shareLabelsStayOnThePicture() {
+    QFETCH(int, x);
+    QFETCH(int, zoom);
+    QFETCH(bool, plateOnTheLeft);
+    const QSize cells(64, 64);
+    QImage shown(cells * zoom, QImage::Format_RGB32);
+    const QRgb ground = qRgb(200, 200, 200);
+    shown.fill(ground);
+    const CellMapping mapping{double(zoom), QPointF(0, 0)};
+    {
+        QPainter painter(&shown);
+        PaintStartRings(painter, mapping, {{1, QPoint(x, 32)}}, cells, {QStringLiteral("1 \u00b7 48 %")});
+    }
+    const QPointF centre = mapping.cellCentre(QPoint(x, 32));
+    const int row = int(centre.y());
+    const int radius = 5;
+    // The plate's pixels on the ring's row, left and right of the ring and its edge.
+    int left = 0, right = 0;
+    for (int px = 0; px < shown.width(); ++px)
+        if (shown.pixel(px, row) != ground) {
+            if (px < centre.x() - radius - 3)
+                ++left;
+            else if (px > centre.x() + radius + 3)
+                ++right;
+        }
+    QCOMPARE(left > 0, plateOnTheLeft);
+    QCOMPARE(right > 0, !plateOnTheLeft);
+    // A whole plate: its far end lies inside the picture, with ground beyond it.
+    QCOMPARE(shown.pixel(plateOnTheLeft ? 0 : shown.width() - 1, row), ground);
 }
 
 QTEST_MAIN(StartPositionsTest)
