@@ -6,6 +6,21 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <utility>
+
+namespace {
+
+ProgressDialog::ChangeHook &changeHook() {
+    static ProgressDialog::ChangeHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void ProgressDialog::SetChangeHook(ChangeHook hook) {
+    changeHook() = std::move(hook);
+}
+
 ProgressDialog::ProgressDialog(Bars bars, QWidget *owner) : QDialog(owner) {
     // The object names are those the windows had in the form program; tests find them by these.
     const bool both = bars == Bars::MapsAndJobs;
@@ -73,6 +88,8 @@ void ProgressDialog::show(const Row &row, const QString &work, qint16 current, q
 void ProgressDialog::showRow(const Row &row, const QString &work, qint16 current, qint16 total) {
     show(row, work, current, total);
     fitToTexts();
+    if (changeHook())
+        changeHook()(*this);
 }
 
 void ProgressDialog::showMap(const QString &map, qint16 index, qint16 count) {

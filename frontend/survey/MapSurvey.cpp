@@ -70,6 +70,10 @@ void MapSurvey::checkMarkers() {
 
 void MapSurvey::complete() {
     stopWatching();
+    // "ok.fin" is the batch's last line, but its shell may not have ended yet: the shell reads the batch
+    // file as it goes, so one still alive when the next map's batch file is written would run that file's
+    // tail (its "ok.fin" among it) and end the next survey before its console program has run.
+    m_batch.Stop();
     QFile::remove(DoneMarkerPath());
     const QString picture = SurveyPicturePath(m_map);
     if (QFile::exists(picture)) {

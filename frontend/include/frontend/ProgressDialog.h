@@ -3,6 +3,8 @@
 // the maps above them. Closing it by the user asks for the survey to be cancelled.
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 
@@ -14,6 +16,11 @@ public:
 
     // Closes the window because the survey has ended (no cancel request).
     void finish();
+
+    // Called with the window after every change of its bars and labels, so that a test sees each state
+    // it passes through however quickly the survey moves on; an empty hook removes it.
+    using ChangeHook = std::function<void(const ProgressDialog &window)>;
+    static void SetChangeHook(ChangeHook hook);
 
 public slots:
     // Caption "Parsing All Maps", the map's name and the share of maps done.

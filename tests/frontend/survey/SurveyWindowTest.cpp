@@ -6,6 +6,7 @@
 #include "frontend/PictureBox.h"
 #include "frontend/FileSystem.h"
 #include "frontend/ProgramEnd.h"
+#include "frontend/ProgressDialog.h"
 #include "SurveyGame.h"
 #include "frontend/results/ResultArchive.h"
 #include "frontend/AboutDialog.h"
@@ -94,6 +95,7 @@ private slots:
     void leftoversGoBeforeTheBatch_data();
     void leftoversGoBeforeTheBatch();
     void allMapsSurvey();
+    void aFinishedMapsShellEndsBeforeTheNextMap();
     void selectionShowsTheStoredPicture();
     void aDamagedArchiveIsReported_data();
     void aDamagedArchiveIsReported();
@@ -138,6 +140,7 @@ void SurveyWindowTest::init() {
 void SurveyWindowTest::cleanup() {
     m_watcher.stop();
     m_watcher.disconnect();
+    ProgressDialog::SetChangeHook({});
     m_main.reset();
     SetMessageHook({});
     SetProgramEndHook({});
@@ -164,19 +167,25 @@ void SurveyWindowTest::setKinds(bool reclaimM, bool metal, bool geos, bool recla
 }
 
 void SurveyWindowTest::watch(const QString &windowName, std::function<void(QDialog *)> act) {
-    m_watcher.disconnect();
-    m_watcher.setInterval(1);
-    connect(&m_watcher, &QTimer::timeout, this, [this, windowName, act] {
-        auto *window = m_main->findChild<QDialog *>(windowName);
-        if (!window || !window->isVisible())
+    // Every state the window shows is recorded as it is set, not by looking now and then: a look could
+    // miss a state that the survey passes through between two looks.
+    ProgressDialog::SetChangeHook([this, windowName](const ProgressDialog &window) {
+        if (window.objectName() != windowName)
             return;
-        const Snapshot now{window->findChild<QLabel *>("lblWork")->text(),
-                           window->findChild<QProgressBar *>("Progress")->value(),
-                           window->findChild<QLabel *>("lblPercent")->text()};
+        const Snapshot now{window.findChild<QLabel *>("lblWork")->text(),
+                           window.findChild<QProgressBar *>("Progress")->value(),
+                           window.findChild<QLabel *>("lblPercent")->text()};
         // Nothing counts until the window shows its first work.
         if ((m_seen.isEmpty() && !now.work.isEmpty()) || (!m_seen.isEmpty() && !(m_seen.last() == now)))
             m_seen.append(now);
-        if (act)
+    });
+    m_watcher.disconnect();
+    if (!act)
+        return;
+    m_watcher.setInterval(1);
+    connect(&m_watcher, &QTimer::timeout, this, [this, windowName, act] {
+        auto *window = m_main->findChild<QDialog *>(windowName);
+        if (window && window->isVisible())
             act(window);
     });
     m_watcher.start();
@@ -281,6 +290,34 @@ void SurveyWindowTest::allMapsSurvey() {
     QCOMPARE(main->titleLabel()->text(), title);
     QVERIFY(!QFile::exists(bin("ok.fin")) && !QFile::exists(bin("0.fin")));
     QVERIFY(!QFile::exists(SurveyLogPath()));
+}
+
+// The shell reads its batch file as it goes: one still alive when the next map's batch file is written
+// would run that file's tail, "ok.fin" among it, and end the next map's survey before its console program
+// ran. So a map's shell, here one that lingers after its last line, is gone before the next map starts.
+void SurveyWindowTest::aFinishedMapsShellEndsBeforeTheNextMap() {
+    MainWindow *main = loadMain({"Alpha", "Bravo"});
+    setKinds(false, true, false, false);
+    const QString shells = QDir(m_root->path()).filePath("shells");
+    const QString lingeringShell = QDir(m_root->path()).filePath("lingering-sh");
+    QVERIFY(writeFile(lingeringShell, "#!/bin/sh\necho $$ >> " + ShellQuote(shells).toUtf8() +
+                                          "\n/bin/sh \"$1\"\nexec sleep 60\n", true));
+    BatchProcess::SetShell(lingeringShell);
+    QList<qint64> runningAtNextMap;
+    watch("frmProgress2");
+    ProgressDialog::SetChangeHook([&](const ProgressDialog &window) {
+        if (window.findChild<QLabel *>("lblWork")->text() != "Bravo" || !runningAtNextMap.isEmpty())
+            return;
+        for (const QByteArray &line : ReadWholeFile(shells).toUtf8().split('\n'))
+            if (!line.isEmpty() && processRuns(line.toLongLong()))
+                runningAtNextMap << line.toLongLong();
+        runningAtNextMap << 0;  // looked
+    });
+    action(main, "mnuALL")->trigger();
+    QCOMPARE(runningAtNextMap, QList<qint64>{0});
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].text, QString("Geological Survey finished!"));
+    QVERIFY(QFile::exists(ResultArchivePath("Alpha")) && QFile::exists(ResultArchivePath("Bravo")));
 }
 
 void SurveyWindowTest::selectionShowsTheStoredPicture() {
