@@ -1,6 +1,7 @@
 #include <exception>
 #include <iostream>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "batch/BatchOptions.h"
@@ -13,6 +14,9 @@ int main(int argc, char **argv) {
     case BatchParse::UsageError: return kBatchUsage;
     case BatchParse::Run: break;
     }
+    // A closed standard output (the batch piped into "head") must not end the run: the writes fail, the
+    // progress goes unseen, and the maps are still surveyed and recorded.
+    signal(SIGPIPE, SIG_IGN);
     try {
         return runBatch(options, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
     } catch (const std::exception &error) {

@@ -38,11 +38,13 @@ BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std
                    "  --terrain colour|grey\n"
                    "               the terrain in the game's colours or in grey (default: grey)\n\n"
                    "A map keeps its number and file names from run to run. A later run surveys again only the maps\n"
-                   "whose archive changed (size or time), or every map when a definition archive or --terrain changed.\n"
-                   "Ctrl-C (or SIGTERM) stops after the maps under way and writes maps.json and the page for the\n"
-                   "maps done; the next run goes on from there. A second Ctrl-C stops at once.\n\n"
-                   "Exit status: 0 every map surveyed, 1 some maps or archives failed, 2 usage error or no game\n"
-                   "directory, 130 stopped by Ctrl-C, 143 stopped by SIGTERM. See prospectra-batch(1).\n"
+                   "that failed, are new, or whose files went into them changed (the .tnt's and .ota's archive or\n"
+                   "loose file, size or time; a definition archive; --terrain or the palette).\n"
+                   "Ctrl-C (or SIGTERM, or a hang-up) stops after the maps under way and writes maps.json and the\n"
+                   "page; the next run goes on from there. A second Ctrl-C stops at once.\n\n"
+                   "Exit status: 0 every map surveyed, 1 some maps or archives failed, 2 usage error, no game\n"
+                   "directory or an output folder that cannot be written, 129 stopped by a hang-up, 130 by Ctrl-C,\n"
+                   "143 by SIGTERM. See prospectra-batch(1).\n"
                 << std::flush;
             return BatchParse::HelpShown;
         }

@@ -11,8 +11,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <set>
+#include <system_error>
 #include <thread>
 
+#include "base/ReplacingFile.h"
 #include "batch/BatchState.h"
 #include "batch/GalleryFiles.h"
 #include "batch/MapCollection.h"
@@ -49,6 +53,26 @@ std::string lowerCase(std::string text) {
     for (char &c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// A map's name as the console lines give it: a tab or a line break in it must not break the line.
+std::string shownName(const std::string &name) {
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        if (c == '\t' || c == '\n' || c == '\r') {
+            shown += c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+            continue;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+        shown += escape;
+    }
+    return shown;
 }
 
 std::string inFolder(const std::string &folder, const std::string &name) { return (fs::path(folder) / name).string(); }
@@ -186,12 +210,22 @@ struct Plan {
     std::vector<std::vector<std::string>> oldFiles; // per map: the files an earlier run left
     std::vector<char> done;            // per map: surveyed (or failed) in this run
     std::vector<std::string> leftover; // files of maps no longer in the collection
+    size_t unchanged = 0;              // maps whose files are whole and made from what they are made of now
     int nextNumber = 1;
     int highest() const { return nextNumber - 1; }
 };
 
-Plan planRun(const MapCollection &collection, const std::optional<BatchState> &previous, bool everything,
-             const std::string &folder) {
+// Everything a map's files are made from, as one text: a change to any of it makes them again.
+std::string inputsOf(const CollectedMap &map, const BatchState &state) {
+    const auto file = [](const std::string &path, const FileStamp &stamp) {
+        return jsonString(path) + " " + std::to_string(stamp.size) + " " + std::to_string(stamp.modified) + "\n";
+    };
+    return inputsFingerprint(state.settings + "\n" + state.definitions + "\n" + file(map.sourcePath, map.stamp) +
+                             (map.otaPath.empty() ? std::string("no .ota\n") : file(map.otaPath, map.otaStamp)));
+}
+
+Plan planRun(const MapCollection &collection, const std::optional<BatchState> &previous, const BatchState &now,
+             bool force, const std::string &folder) {
     Plan plan;
     std::map<std::string, const MapRecord *> before;
     if (previous) {
@@ -217,18 +251,26 @@ Plan planRun(const MapCollection &collection, const std::optional<BatchState> &p
         next.name = map.name;
         next.source = map.source;
         next.sourcePath = map.sourcePath;
-        next.stamp = map.stamp;
+        next.inputs = inputsOf(map, now);
+        next.error = map.error;
         setMapFileNames(next, plan.highest());
         const bool whole = old && old->surveyed() && filesPresent(folder, *old);
-        // A map that failed fails again as long as its archive stays as it was.
-        const bool unchanged = old && !everything && old->name == map.name && old->sourcePath == map.sourcePath &&
-                               old->stamp == map.stamp && (!old->surveyed() || (whole && old->files() == next.files()));
+        // A failure is never taken as the map's for good: a full disk or a locked file fails it as well.
+        const bool unchanged = whole && !force && map.error.empty() && old->name == map.name &&
+                               old->sourcePath == map.sourcePath && old->inputs == next.inputs &&
+                               old->files() == next.files();
         // Until its survey is done, a map keeps what an earlier run left of it: whole files, or a failure.
-        plan.records.push_back(old && (whole || !old->surveyed()) ? *old : MapRecord{});
+        // Files made from what has changed stay listed, but the next run makes them again.
+        MapRecord kept = old && (whole || !old->surveyed()) ? *old : MapRecord{};
+        if (!unchanged)
+            kept.inputs.clear();
+        plan.records.push_back(std::move(kept));
         plan.oldFiles.push_back(old ? old->files() : std::vector<std::string>{});
         plan.done.push_back(false);
         plan.fresh.push_back(std::move(next));
-        if (!unchanged)
+        if (unchanged)
+            ++plan.unchanged;
+        else
             plan.work.push_back(i);
     }
     for (const auto &[name, map] : before)
@@ -274,11 +316,13 @@ void runWorkers(const std::string &gameDirectory, const BatchOptions &options, c
         KernelFactory kernels;
         for (size_t k = next++; k < plan.work.size() && !stop.requested(); k = next++) {
             MapRecord &record = plan.fresh[plan.work[k]];
-            if (catalogue.error.empty())
+            if (!record.surveyed())
+                ; // a name that cannot be looked up
+            else if (catalogue.error.empty())
                 surveyMap(*archives, kernels, catalogue, options.outFolder, plan.highest(), record);
             else
                 record.error = catalogue.error;
-            progress.mapDone(record.name, record.surveyed() ? record.tga : std::string());
+            progress.mapDone(shownName(record.name), record.surveyed() ? record.tga : std::string());
             plan.records[plan.work[k]] = record;
             plan.done[plan.work[k]] = true;
         }
@@ -298,28 +342,79 @@ void runWorkers(const std::string &gameDirectory, const BatchOptions &options, c
         thread.join();
 }
 
-// The failures at the end, then the summary; true when anything failed.
-bool reportRun(const std::vector<MapRecord> &listed, const std::vector<std::pair<std::string, std::string>> &unreadable,
-               size_t total, size_t unchanged, bool stopped, std::ostream &out, std::ostream &err) {
-    size_t failed = 0;
-    for (const MapRecord &record : listed)
-        if (!record.surveyed()) {
-            ++failed;
-            err << "Failed: " << record.name << ": " << record.error << '\n';
+// The failures of this run at the end, then the summary; true when anything failed. A map not reached by a
+// stopped run counts neither as surveyed nor as failed, whatever an earlier run left of it.
+bool reportRun(const Plan &plan, const std::vector<std::pair<std::string, std::string>> &unreadable, bool stopped,
+               std::ostream &out, std::ostream &err) {
+    size_t surveyed = plan.unchanged, failed = 0;
+    for (size_t i = 0; i < plan.records.size(); ++i) {
+        if (!plan.done[i])
+            continue;
+        const MapRecord &record = plan.records[i];
+        if (record.surveyed()) {
+            ++surveyed;
+            continue;
         }
+        ++failed;
+        err << "Failed: " << shownName(record.name) << ": " << record.error << '\n';
+    }
     for (const auto &[archive, error] : unreadable)
         err << "Failed: archive " << archive << ": " << error << '\n';
     if (stopped)
         out << "Stopped: ";
-    out << listed.size() - failed << " of " << total << " maps surveyed";
+    out << surveyed << " of " << plan.records.size() << " maps surveyed";
     if (failed)
         out << ", " << failed << " failed";
     if (!unreadable.empty())
         out << ", " << unreadable.size() << (unreadable.size() == 1 ? " archive" : " archives") << " unreadable";
-    if (unchanged > 0)
-        out << "; " << unchanged << " unchanged since the last run";
+    if (plan.unchanged > 0)
+        out << "; " << plan.unchanged << " unchanged since the last run";
     out << '\n' << std::flush;
     return failed > 0 || !unreadable.empty();
+}
+
+// Files of the batch's own naming ("0007-Lava_Run.tga", ".png", "-small.png") that no listed map owns: left
+// by a state that was lost or damaged, whose maps have since been numbered anew.
+void removeUnownedFiles(const std::string &folder, const std::vector<MapRecord> &listed) {
+    static const std::regex kOwnNaming("[0-9]{4,}-[A-Za-z0-9_-]*\\.(tga|png)");
+    std::set<std::string> owned;
+    for (const MapRecord &record : listed)
+        for (const std::string &file : record.files())
+            owned.insert(file);
+    std::error_code code;
+    std::vector<std::string> unowned;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+        const std::string name = it->path().filename().string();
+        if (std::regex_match(name, kOwnNaming) && !owned.count(name) && it->is_regular_file(code))
+            unowned.push_back(name);
+    }
+    removeFiles(folder, unowned);
+}
+
+// The output folder made if need be, and a file written into it and dropped: a folder that cannot take the
+// maps' files ends the run before the first map. Empty when all is well, else what is wrong.
+std::string outputFolderProblem(const std::string &folder) {
+    std::error_code code;
+    fs::create_directories(folder, code);
+    if (!fs::is_directory(folder, code)) {
+        // The folder itself, or one it would be in, may be a file.
+        for (fs::path path = fs::path(folder).lexically_normal(); !path.empty() && path != path.root_path();
+             path = path.parent_path()) {
+            const fs::file_status status = fs::status(path, code);
+            if (fs::exists(status) && !fs::is_directory(status))
+                return "cannot make the output folder " + folder + ": " +
+                       (path == fs::path(folder).lexically_normal() ? std::string("a file of that name is in the way")
+                                                                    : "the file " + path.string() + " is in the way");
+            if (path == path.parent_path())
+                break;
+        }
+        return "cannot make the output folder " + folder;
+    }
+    const std::string probe = inFolder(folder, ".prospectra-batch-probe");
+    const base::ReplacingFile file(probe);
+    if (!file.isOpen())
+        return "cannot write into the output folder " + folder + ": " + std::generic_category().message(errno);
+    return {};
 }
 
 } // namespace
@@ -338,15 +433,27 @@ std::string surveySettings(const std::vector<BatchSurvey> &surveys) {
         std::snprintf(style, sizeof style, " colour=%g,%g,%g alpha=%g beta=%g marker=%d text=%d",
                       s.style.markerColour.red, s.style.markerColour.green, s.style.markerColour.blue, s.style.alpha,
                       s.style.beta, int(s.style.markerSize), int(s.style.showText));
-        // As drawn rather than as asked: colour without a palette is grey, and a palette found later
-        // changes the pictures. Grey adds nothing, so that states written before colour stay valid.
-        const char *terrain = s.style.terrainPalette ? " terrain=colour" : "";
+        // As drawn rather than as asked: colour without a palette is grey, and a palette found later, or
+        // another one, changes the pictures.
+        std::string terrain;
+        if (const std::optional<Palette> &palette = s.style.terrainPalette) {
+            std::string colours;
+            for (const PaletteColour &c : palette->entries)
+                colours += {char(c.red), char(c.green), char(c.blue)};
+            terrain = " terrain=colour palette=" + inputsFingerprint(colours);
+        }
         settings += s.filter.key + "=" + s.filter.value + " report=" + s.filter.report + style + terrain + ";";
     }
     return settings;
 }
 
 int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, bool outIsTerminal) {
+    const StopRequest stop;
+    return runBatch(options, out, err, outIsTerminal, stop);
+}
+
+int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, bool outIsTerminal,
+             const StopRequest &stop) {
     std::unique_ptr<HPI> hpi;
     try {
         hpi = std::make_unique<HPI>();
@@ -354,7 +461,7 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
         err << "prospectra-batch: " << error.what() << '\n';
         return kBatchUsage;
     }
-    const std::string gameDirectory = options.gameDirectory ? *options.gameDirectory : hpi->gameDirectory();
+    std::string gameDirectory = options.gameDirectory ? *options.gameDirectory : hpi->gameDirectory();
     std::error_code code;
     if (gameDirectory.empty() || !fs::is_directory(gameDirectory, code)) {
         err << "prospectra-batch: "
@@ -363,14 +470,16 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
             << '\n';
         return kBatchUsage;
     }
+    // One folder however it is written ("big", "./big", "/games/big/"): the state records the paths of the
+    // maps' files, and a path written another way would count as another file.
+    if (const fs::path canonical = fs::canonical(gameDirectory, code); !code)
+        gameDirectory = canonical.string();
     hpi = archivesOf(gameDirectory);
-    fs::create_directories(options.outFolder, code);
-    if (!fs::is_directory(options.outFolder, code)) {
-        err << "prospectra-batch: cannot make the output folder " << options.outFolder << '\n';
+    if (const std::string problem = outputFolderProblem(options.outFolder); !problem.empty()) {
+        err << "prospectra-batch: " << problem << '\n';
         return kBatchUsage;
     }
 
-    const StopRequest stop;
     const MapCollection collection = collectMaps(*hpi);
     Catalogue catalogue;
     if (options.colourTerrain) {
@@ -386,9 +495,7 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     BatchState state;
     state.settings = surveySettings(catalogue.surveys);
     state.definitions = definitionsStamp(catalogue.report);
-    const bool everything = options.force || !previous || previous->settings != state.settings ||
-                            previous->definitions != state.definitions;
-    Plan plan = planRun(collection, previous, everything, options.outFolder);
+    Plan plan = planRun(collection, previous, state, options.force, options.outFolder);
     removeFiles(options.outFolder, plan.leftover);
 
     const Progress::Mode mode =
@@ -414,6 +521,7 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     for (MapRecord &record : plan.records)
         if (record.number != 0)
             listed.push_back(record);
+    removeUnownedFiles(options.outFolder, listed);
     state.maps = listed;
     // Numbers given to new maps the run did not reach are given again next time, so that a stopped run
     // and the next one number the maps as one run would.
@@ -423,8 +531,7 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     const auto unreadable = unreadableArchives(collection, catalogue.report);
     const bool written = writeOutputs(options.outFolder, listed, unreadable, state, catalogue.surveys, plan.highest(), err);
 
-    const bool someFailed = reportRun(listed, unreadable, collection.maps.size(),
-                                      collection.maps.size() - plan.work.size(), stop.requested(), out, err);
+    const bool someFailed = reportRun(plan, unreadable, stop.requested(), out, err);
     if (stop.requested()) {
         out << "The next run goes on from there.\n" << std::flush;
         return kBatchStoppedBase + stop.signal();

@@ -4,27 +4,16 @@
 #include <cstdio>
 #include <sstream>
 
+#include "surveycore/Totals.h"
+
 namespace {
 
-constexpr std::string_view kHeader = "prospectra-batch state 1";
+// The state before it was JSON: tab-separated lines. Read once, so that the maps keep their numbers; every
+// map counts as changed, and the state is written anew as JSON.
+constexpr std::string_view kOldHeader = "prospectra-batch state 1";
 
-// Fields are separated by tabs and records by newlines, so those (and the escape's own '%') are written
-// %XX; everything else stays as it is, so that the file reads well.
-std::string escaped(const std::string &text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '%' || byte < 0x20 || byte == 0x7F) {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", byte);
-            out += code;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
+// Fields were separated by tabs and records by newlines, so those (and the escape's own '%') were
+// written %XX.
 std::optional<std::string> unescaped(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -93,43 +82,15 @@ private:
 // More would be no survey of this program's.
 constexpr size_t kMostSurveys = 64;
 
-std::string mapLine(const MapRecord &map) {
-    std::string line = "map";
-    const auto add = [&line](const std::string &field) { line += "\t" + escaped(field); };
-    const auto addNumber = [&line](auto number) { line += "\t" + std::to_string(number); };
-    addNumber(map.number);
-    add(map.name);
-    add(map.source);
-    add(map.sourcePath);
-    addNumber(map.stamp.size);
-    addNumber(map.stamp.modified);
-    addNumber(map.width);
-    addNumber(map.height);
-    add(map.tga);
-    add(map.png);
-    add(map.thumbnail);
-    for (const FactField &field : kFactFields)
-        add((map.facts.*field.member).value_or(""));
-    addNumber(map.startCount);
-    addNumber(map.surveys.size());
-    for (const SurveyFigures &survey : map.surveys) {
-        addNumber(survey.cells);
-        addNumber(survey.total);
-        add(survey.fairness);
-        add(survey.totalsJson);
-    }
-    add(map.error);
-    return line + "\n";
-}
-
 std::optional<MapRecord> parseMapLine(std::string_view line) {
     FieldReader fields(line);
     MapRecord map;
     std::string kind;
     size_t surveys = 0;
+    FileStamp stamp;
     bool good = fields.text(kind) && kind == "map" && fields.number(map.number) && map.number > 0 &&
                 fields.text(map.name) && fields.text(map.source) && fields.text(map.sourcePath) &&
-                fields.number(map.stamp.size) && fields.number(map.stamp.modified) && fields.number(map.width) &&
+                fields.number(stamp.size) && fields.number(stamp.modified) && fields.number(map.width) &&
                 fields.number(map.height) && fields.text(map.tga) && fields.text(map.png) &&
                 fields.text(map.thumbnail);
     for (const FactField &field : kFactFields)
@@ -144,19 +105,7 @@ std::optional<MapRecord> parseMapLine(std::string_view line) {
     return good ? std::optional(std::move(map)) : std::nullopt;
 }
 
-} // namespace
-
-std::string stateText(const BatchState &state) {
-    std::string text = std::string(kHeader) + "\n";
-    text += "settings\t" + escaped(state.settings) + "\n";
-    text += "definitions\t" + escaped(state.definitions) + "\n";
-    text += "next\t" + std::to_string(state.nextNumber) + "\n";
-    for (const MapRecord &map : state.maps)
-        text += mapLine(map);
-    return text + "end\n";
-}
-
-std::optional<BatchState> parseState(const std::string &text) {
+std::optional<BatchState> parseOldState(const std::string &text) {
     // A state cut short (a full disk) lacks its last line.
     if (!text.ends_with("\nend\n"))
         return std::nullopt;
@@ -170,7 +119,7 @@ std::optional<BatchState> parseState(const std::string &text) {
         std::string kind;
         return fields.text(kind) && kind == name && fields.text(value) && fields.whole();
     };
-    if (!std::getline(lines, line) || line != kHeader || !field("settings", state.settings) ||
+    if (!std::getline(lines, line) || line != kOldHeader || !field("settings", state.settings) ||
         !field("definitions", state.definitions))
         return std::nullopt;
     std::string next;
@@ -188,4 +137,302 @@ std::optional<BatchState> parseState(const std::string &text) {
         state.maps.push_back(std::move(*map));
     }
     return std::nullopt;
+}
+
+constexpr std::string_view kFormat = "prospectra-batch state 2";
+
+// A JSON value as the state needs it: strings as the bytes they stand for, numbers as their text, and
+// each value's own text, so that a survey's object is kept byte for byte as the totals line wrote it.
+struct JsonValue {
+    enum class Kind { Null, Boolean, Number, String, Array, Object } kind = Kind::Null;
+    std::string text; // a string's bytes, a number's or a boolean's text
+    std::vector<JsonValue> items;
+    std::vector<std::pair<std::string, JsonValue>> members;
+    std::string_view raw;
+
+    const JsonValue *member(std::string_view key) const {
+        for (const auto &[name, value] : members)
+            if (name == key)
+                return &value;
+        return nullptr;
+    }
+};
+
+// Reads JSON as this program writes it. A "\u00XX" escape stands for the byte XX: the writer escapes so
+// every byte that is not part of well-formed UTF-8, and writes every character of that range as it is.
+class JsonReader {
+public:
+    explicit JsonReader(std::string_view text) : m_text(text) {}
+
+    std::optional<JsonValue> document() {
+        JsonValue value;
+        if (!read(value, 0))
+            return std::nullopt;
+        blanks();
+        return m_at == m_text.size() ? std::optional(std::move(value)) : std::nullopt;
+    }
+
+private:
+    // Deeper than this is no state of ours, and would only spend the stack.
+    static constexpr int kDeepest = 16;
+
+    void blanks() {
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\n' || m_text[m_at] == '\r' ||
+                                        m_text[m_at] == '\t'))
+            ++m_at;
+    }
+    bool take(char c) {
+        blanks();
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    bool word(std::string_view w) {
+        if (m_text.substr(m_at, w.size()) != w)
+            return false;
+        m_at += w.size();
+        return true;
+    }
+
+    bool read(JsonValue &value, int depth) {
+        blanks();
+        if (m_at >= m_text.size() || depth > kDeepest)
+            return false;
+        const size_t start = m_at;
+        const char c = m_text[m_at];
+        bool good = false;
+        if (c == '{') {
+            value.kind = JsonValue::Kind::Object;
+            good = members(value, depth);
+        } else if (c == '[') {
+            value.kind = JsonValue::Kind::Array;
+            good = items(value, depth);
+        } else if (c == '"') {
+            value.kind = JsonValue::Kind::String;
+            good = string(value.text);
+        } else if (c == 'n') {
+            good = word("null");
+        } else if (c == 't' || c == 'f') {
+            value.kind = JsonValue::Kind::Boolean;
+            good = word(c == 't' ? "true" : "false");
+        } else {
+            value.kind = JsonValue::Kind::Number;
+            good = number();
+        }
+        value.raw = m_text.substr(start, m_at - start);
+        if (value.kind == JsonValue::Kind::Number || value.kind == JsonValue::Kind::Boolean)
+            value.text = std::string(value.raw);
+        return good;
+    }
+    bool members(JsonValue &value, int depth) {
+        ++m_at;
+        if (take('}'))
+            return true;
+        do {
+            std::string key;
+            JsonValue member;
+            blanks();
+            if (!string(key) || !take(':') || !read(member, depth + 1))
+                return false;
+            value.members.emplace_back(std::move(key), std::move(member));
+        } while (take(','));
+        return take('}');
+    }
+    bool items(JsonValue &value, int depth) {
+        ++m_at;
+        if (take(']'))
+            return true;
+        do {
+            if (!read(value.items.emplace_back(), depth + 1))
+                return false;
+        } while (take(','));
+        return take(']');
+    }
+    bool number() {
+        const size_t start = m_at;
+        if (m_at < m_text.size() && m_text[m_at] == '-')
+            ++m_at;
+        while (m_at < m_text.size() && std::string_view("0123456789.eE+-").find(m_text[m_at]) != std::string_view::npos)
+            ++m_at;
+        double ignored = 0;
+        const auto [end, error] = std::from_chars(m_text.data() + start, m_text.data() + m_at, ignored);
+        return m_at > start && error == std::errc() && end == m_text.data() + m_at;
+    }
+    bool hex4(unsigned &code) {
+        if (m_text.size() - m_at < 4)
+            return false;
+        const auto [end, error] = std::from_chars(m_text.data() + m_at, m_text.data() + m_at + 4, code, 16);
+        if (error != std::errc() || end != m_text.data() + m_at + 4)
+            return false;
+        m_at += 4;
+        return true;
+    }
+    bool string(std::string &out) {
+        if (m_at >= m_text.size() || m_text[m_at] != '"')
+            return false;
+        for (++m_at; m_at < m_text.size();) {
+            const char c = m_text[m_at++];
+            if (c == '"')
+                return true;
+            if (static_cast<unsigned char>(c) < 0x20)
+                return false;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (m_at >= m_text.size())
+                return false;
+            const char escape = m_text[m_at++];
+            const std::string_view plain = "\"\\/bfnrt", meant = "\"\\/\b\f\n\r\t";
+            if (const size_t k = plain.find(escape); k != std::string_view::npos) {
+                out += meant[k];
+                continue;
+            }
+            unsigned code = 0;
+            if (escape != 'u' || !hex4(code))
+                return false;
+            if (code < 0x100) {
+                out += char(code);
+            } else if (code >= 0xD800 && code < 0xE000) {
+                return false; // never written: characters beyond the first plane are written as they are
+            } else {
+                if (code < 0x800) {
+                    out += char(0xC0 | code >> 6);
+                } else {
+                    out += char(0xE0 | code >> 12);
+                    out += char(0x80 | (code >> 6 & 0x3F));
+                }
+                out += char(0x80 | (code & 0x3F));
+            }
+        }
+        return false;
+    }
+
+    std::string_view m_text;
+    size_t m_at = 0;
+};
+
+bool readString(const JsonValue *value, std::string &out, bool nullable = false) {
+    if (value && value->kind == JsonValue::Kind::String) {
+        out = value->text;
+        return true;
+    }
+    return nullable && value && value->kind == JsonValue::Kind::Null;
+}
+
+template <typename Number> bool readNumber(const JsonValue *value, Number &out, bool nullable = false) {
+    if (nullable && value && value->kind == JsonValue::Kind::Null)
+        return true;
+    if (!value || value->kind != JsonValue::Kind::Number)
+        return false;
+    const auto [end, error] = std::from_chars(value->text.data(), value->text.data() + value->text.size(), out);
+    return error == std::errc() && end == value->text.data() + value->text.size();
+}
+
+bool readFacts(const JsonValue *value, MapFacts &facts) {
+    if (value && value->kind == JsonValue::Kind::Null)
+        return true;
+    if (!value || value->kind != JsonValue::Kind::Object)
+        return false;
+    for (const FactField &field : kFactFields) {
+        const JsonValue *fact = value->member(field.key);
+        std::string text;
+        if (!readString(fact, text, true))
+            return false;
+        if (fact->kind == JsonValue::Kind::String)
+            facts.*field.member = std::move(text);
+    }
+    return true;
+}
+
+bool readSurvey(const JsonValue &value, SurveyFigures &survey) {
+    const JsonValue *fairness = value.member("fairness");
+    if (value.kind != JsonValue::Kind::Object || !readNumber(value.member("cells"), survey.cells) ||
+        !readNumber(value.member("total"), survey.total) || !fairness ||
+        (fairness->kind != JsonValue::Kind::Null && fairness->kind != JsonValue::Kind::Number))
+        return false;
+    survey.fairness = fairness->text;
+    survey.totalsJson = std::string(value.raw);
+    return true;
+}
+
+std::optional<MapRecord> readMap(const JsonValue &value) {
+    MapRecord map;
+    const JsonValue *surveys = value.member("surveys");
+    bool good = value.kind == JsonValue::Kind::Object && readNumber(value.member("number"), map.number) &&
+                map.number > 0 && readString(value.member("name"), map.name) &&
+                readString(value.member("archive"), map.source) &&
+                readString(value.member("sourcePath"), map.sourcePath) &&
+                readString(value.member("inputs"), map.inputs) &&
+                readNumber(value.member("width"), map.width, true) &&
+                readNumber(value.member("height"), map.height, true) &&
+                readString(value.member("tga"), map.tga, true) && readString(value.member("png"), map.png, true) &&
+                readString(value.member("thumbnail"), map.thumbnail, true) &&
+                readFacts(value.member("facts"), map.facts) &&
+                readNumber(value.member("startCount"), map.startCount) &&
+                readString(value.member("error"), map.error, true) && surveys &&
+                surveys->kind == JsonValue::Kind::Array && surveys->items.size() <= kMostSurveys;
+    for (size_t i = 0; good && i < surveys->items.size(); ++i)
+        good = readSurvey(surveys->items[i], map.surveys.emplace_back());
+    // A surveyed map has its three files; a failed one says why.
+    const JsonValue *error = value.member("error");
+    good = good && (error->kind == JsonValue::Kind::Null ? !map.tga.empty() && !map.png.empty() &&
+                                                               !map.thumbnail.empty()
+                                                         : !map.error.empty());
+    return good ? std::optional(std::move(map)) : std::nullopt;
+}
+
+} // namespace
+
+std::string inputsFingerprint(std::string_view text) {
+    // FNV-1a: a fingerprint against change, not against anyone who means to deceive the batch.
+    uint64_t hash = 0xcbf29ce484222325;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
+std::string stateText(const BatchState &state) {
+    std::string text = "{\"format\":" + jsonString(kFormat) + ",\"settings\":" + jsonString(state.settings) +
+                       ",\"definitions\":" + jsonString(state.definitions) +
+                       ",\"nextNumber\":" + std::to_string(state.nextNumber) + ",\"maps\":[";
+    for (size_t i = 0; i < state.maps.size(); ++i) {
+        const MapRecord &map = state.maps[i];
+        std::string object = mapJson(map);
+        object.pop_back();
+        text += (i ? ",\n" : "\n") + object + ",\"sourcePath\":" + jsonString(map.sourcePath) +
+                ",\"startCount\":" + std::to_string(map.startCount) + ",\"inputs\":" + jsonString(map.inputs) + "}";
+    }
+    return text + "\n]}\n";
+}
+
+std::optional<BatchState> parseState(const std::string &text) {
+    if (text.starts_with(kOldHeader))
+        return parseOldState(text);
+    // A state cut short (a full disk) lacks its last line.
+    if (!text.ends_with("]}\n"))
+        return std::nullopt;
+    const std::optional<JsonValue> document = JsonReader(text).document();
+    if (!document || document->kind != JsonValue::Kind::Object)
+        return std::nullopt;
+    BatchState state;
+    std::string format;
+    const JsonValue *maps = document->member("maps");
+    if (!readString(document->member("format"), format) || format != kFormat ||
+        !readString(document->member("settings"), state.settings) ||
+        !readString(document->member("definitions"), state.definitions) ||
+        !readNumber(document->member("nextNumber"), state.nextNumber) || state.nextNumber < 1 || !maps ||
+        maps->kind != JsonValue::Kind::Array)
+        return std::nullopt;
+    for (const JsonValue &value : maps->items) {
+        std::optional<MapRecord> map = readMap(value);
+        if (!map || map->number >= state.nextNumber)
+            return std::nullopt;
+        state.maps.push_back(std::move(*map));
+    }
+    return state;
 }

@@ -46,18 +46,28 @@ bool addArchiveEntries(HPI &hpi, const gamefiles::FoundFile &archive, std::vecto
     return true;
 }
 
+// The first file of each name in the order given, by its name without regard to case.
+void addFirstOfEachName(std::map<std::string, const gamefiles::FoundFile *> &first, const std::vector<Entry> &entries,
+                        const char *extension) {
+    for (const Entry &entry : entries)
+        if (entry.name.size() > 4 && lowerCase(entry.name.substr(entry.name.size() - 4)) == extension)
+            first.emplace(lowerCase(entry.name), entry.source);
+}
+
 } // namespace
 
 std::string mapStemOfEntry(const std::string &entry) {
-    if (!endsWithMapExtension(entry))
-        return {};
-    const std::string stem = entry.substr(0, entry.size() - 4);
-    if (stem.find("..") != std::string::npos)
-        return {};
-    for (const char c : stem)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return {};
-    return stem;
+    return endsWithMapExtension(entry) ? entry.substr(0, entry.size() - 4) : std::string();
+}
+
+std::string unusableMapName(const std::string &stem) {
+    // In a name these would lead the look-up into another folder, or to another file: the look-up takes
+    // "*" and "?" as wildcards. Any other character is the name's own.
+    if (stem.find_first_of("/\\") != std::string::npos)
+        return "The map's name holds a path separator, so its file cannot be looked up";
+    if (stem.find_first_of("*?") != std::string::npos)
+        return "The map's name holds \"*\" or \"?\", which the file look-up takes as wildcards";
+    return {};
 }
 
 FileStamp stampOf(const std::string &nativePath) {
@@ -71,9 +81,12 @@ MapCollection collectMaps(HPI &hpi) {
     const std::string gameDir = hpi.gameDirectory() + "\\";
     MapCollection collection;
     std::vector<Entry> entries;
-    const std::vector<gamefiles::FoundFile> topLevel = gamefiles::listFiles(gameDir, "*.tnt");
-    const std::vector<gamefiles::FoundFile> loose = gamefiles::listFiles(gameDir + "maps\\", "*.tnt");
-    for (const gamefiles::FoundFile &file : loose)
+    std::vector<Entry> topLevel;
+    const std::vector<gamefiles::FoundFile> topFiles = gamefiles::listFiles(gameDir, "*");
+    const std::vector<gamefiles::FoundFile> looseFiles = gamefiles::listFiles(gameDir + "maps\\", "*");
+    for (const gamefiles::FoundFile &file : topFiles)
+        topLevel.push_back({file.name, &file, file.name});
+    for (const gamefiles::FoundFile &file : looseFiles)
         entries.push_back({file.name, &file, "maps/" + file.name});
     std::vector<gamefiles::FoundFile> archives;
     for (std::string_view extension : base::kArchiveExtensions)
@@ -83,19 +96,23 @@ MapCollection collectMaps(HPI &hpi) {
         if (!addArchiveEntries(hpi, archive, entries))
             collection.unreadableArchives.emplace_back(archive.name, "Unable to open HPI archive");
 
-    // A loose file of the game directory itself is the first place the console program looks.
-    std::map<std::string, const gamefiles::FoundFile *> topLevelByName;
-    for (const gamefiles::FoundFile &file : topLevel)
-        topLevelByName.emplace(lowerCase(file.name), &file);
+    // The console program's search for a map and for its .ota alike: a loose file of the game directory
+    // itself, one of its "maps" folder, then the archives.
+    std::map<std::string, const gamefiles::FoundFile *> topByName, otaByName;
+    addFirstOfEachName(topByName, topLevel, ".tnt");
+    addFirstOfEachName(otaByName, topLevel, ".ota");
+    addFirstOfEachName(otaByName, entries, ".ota");
     std::set<std::string> seen;
     for (const Entry &entry : entries) {
         const std::string stem = mapStemOfEntry(entry.name);
         if (stem.empty() || !seen.insert(lowerCase(stem)).second)
             continue;
-        CollectedMap map{stem + ".tnt", entry.shownSource, entry.source->nativePath, {}};
-        if (const auto top = topLevelByName.find(lowerCase(map.name)); top != topLevelByName.end())
+        CollectedMap map{stem + ".tnt", entry.shownSource, entry.source->nativePath, {}, {}, {}, unusableMapName(stem)};
+        if (const auto top = topByName.find(lowerCase(map.name)); top != topByName.end())
             map.source = top->second->name, map.sourcePath = top->second->nativePath;
         map.stamp = stampOf(map.sourcePath);
+        if (const auto ota = otaByName.find(lowerCase(stem + ".ota")); ota != otaByName.end())
+            map.otaPath = ota->second->nativePath, map.otaStamp = stampOf(map.otaPath);
         collection.maps.push_back(std::move(map));
     }
     std::stable_sort(collection.maps.begin(), collection.maps.end(), [](const CollectedMap &a, const CollectedMap &b) {

@@ -10,6 +10,7 @@ sigset_t stopSignals() {
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 
@@ -36,13 +37,17 @@ void StopRequest::watch() {
         const int number = sigtimedwait(&set, nullptr, &tenth);
         if (number <= 0)
             continue;
-        if (m_signal.load() == 0) {
-            m_signal = number;
+        int none = 0;
+        if (m_signal.compare_exchange_strong(none, number))
             continue;
-        }
         // Asked twice: the signal's own way, through whatever handler the process has (the one that
         // removes half-written files), or the default end.
         pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
         raise(number);
     }
+}
+
+void StopRequest::request(int signal) {
+    int none = 0;
+    m_signal.compare_exchange_strong(none, signal);
 }

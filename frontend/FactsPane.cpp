@@ -23,7 +23,8 @@ QString yesNo(const std::optional<std::string> &value) {
 QString size(const MapFacts &facts, const std::optional<QSize> &cells) {
     if (!cells)
         return said(facts.size);
-    return QStringLiteral("%1 (%2 × %3 cells)").arg(said(facts.size)).arg(cells->width()).arg(cells->height());
+    return QStringLiteral("%1 (%2 × %3 cells)")
+        .arg(said(facts.size), QString::number(cells->width()), QString::number(cells->height()));
 }
 
 QString wind(const MapFacts &facts) {

@@ -566,7 +566,7 @@ void MainWindow::exportGallery()
     const QString title = QStringLiteral("Export gallery");
     switch (result) {
     case GalleryResult::Written:
-        ShowMessage(this, {title, QStringLiteral("The gallery of %1 maps is in %2.").arg(maps.size()).arg(folder),
+        ShowMessage(this, {title, QStringLiteral("The gallery of %1 maps is in %2.").arg(QString::number(maps.size()), folder),
                            QMessageBox::Information});
         break;
     case GalleryResult::FolderNotEmpty:

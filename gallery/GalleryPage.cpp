@@ -28,6 +28,7 @@ th { cursor: pointer; user-select: none; background: #ddd; }
 th[aria-sort=ascending]::after { content: " \25B2"; }
 th[aria-sort=descending]::after { content: " \25BC"; }
 td.figure { text-align: right; white-space: nowrap; }
+#maps td:nth-child(2) { min-width: 8em; max-width: 16em; overflow-wrap: anywhere; }
 td img { display: block; image-rendering: pixelated; }
 .swatch { display: inline-block; width: 0.7em; height: 0.7em; margin-right: 0.4em; border: 1px solid #666; }
 )";
@@ -95,9 +96,8 @@ QString fileNamePart(const QString &mapName) {
 
 QString numbered(int index, int count, const QString &mapName, const char *ending) {
     const int digits = std::max(2, int(QString::number(count).size()));
-    return QStringLiteral("%1-%2%3")
-        .arg(index + 1, digits, 10, QLatin1Char('0'))
-        .arg(fileNamePart(mapName), QLatin1String(ending));
+    return QStringLiteral("%1").arg(index + 1, digits, 10, QLatin1Char('0')) + QLatin1Char('-') +
+           fileNamePart(mapName) + QLatin1String(ending);
 }
 
 // Pictures larger than a thumbnail shrink to fit one; smaller ones stay as they are.
@@ -116,8 +116,7 @@ QString figureCell(const GallerySurvey &survey, const std::optional<GalleryFigur
     if (!figures)
         return QStringLiteral("<td class=\"figure\" data-value=\"\">-</td>");
     return QStringLiteral("<td class=\"figure\" data-value=\"%1\">%2</td>")
-        .arg(figures->total)
-        .arg(escaped(GalleryFiguresText(survey, *figures)));
+        .arg(QString::number(figures->total), escaped(GalleryFiguresText(survey, *figures)));
 }
 
 // A fact as the .ota writes it: well-formed UTF-8 as it is, any other byte as its Latin-1 character (the
@@ -253,9 +252,8 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
         rows += QStringLiteral("<td data-value=\"%1\"><a href=\"%2\"><img src=\"%3\" alt=\"%1\" width=\"%4\" "
                                "height=\"%5\"/></a></td>")
                     .arg(escaped(map.name), GalleryPictureName(map.index, count, map.name),
-                         GalleryThumbnailName(map.index, count, map.name))
-                    .arg(thumbnail.width())
-                    .arg(thumbnail.height());
+                         GalleryThumbnailName(map.index, count, map.name), QString::number(thumbnail.width()),
+                         QString::number(thumbnail.height()));
         rows += QStringLiteral("<td>%1</td>").arg(escaped(map.name));
         for (int s = 0; s < surveys.size(); ++s)
             rows += figureCell(surveys[s], s < map.figures.size() ? map.figures[s] : std::nullopt);
@@ -286,9 +284,7 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
                           "<p>%2 maps. Click a heading to sort by it; click it again to reverse.</p>\n"
                           "<table id=\"maps\">\n<thead><tr>%3</tr></thead>\n<tbody>\n%4</tbody>\n</table>\n"
                           "<script>//<![CDATA[%5//]]></script>\n</body>\n</html>\n")
-        .arg(QLatin1String(kStyle))
-        .arg(entries.size())
-        .arg(headings, rows, QLatin1String(kScript))
+        .arg(QLatin1String(kStyle), QString::number(entries.size()), headings, rows, QLatin1String(kScript))
         .toUtf8();
 }
 

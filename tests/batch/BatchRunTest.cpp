@@ -20,62 +20,15 @@
 
 namespace fs = std::filesystem;
 using batch_testing::folderFiles;
+using batch_testing::listedPictures;
+using batch_testing::mapsJsonOf;
 using batch_testing::readFile;
 using batch_testing::run;
+using batch_testing::SmallGame;
+using batch_testing::surveyedIn;
 using testing_support::ChildResult;
 
 namespace {
-
-// A game directory of definitions in one archive, and each map in an archive of its own (or loose).
-class SmallGame {
-public:
-    explicit SmallGame(const fs::path &game) : m_game(game) {
-        fs::create_directories(game / "maps");
-        Installation::writeArchive((game / "totala1.hpi").string(), {{"features\\all.tdf", batch_testing::kDefinitions}});
-    }
-    void addArchivedMap(const std::string &archive, const std::string &name, int shift) {
-        Installation::writeArchive((m_game / archive).string(), {{"maps\\" + name + ".tnt", batch_testing::smallMap(shift)}});
-    }
-    void addLooseMap(const std::string &name, int shift) {
-        Installation::writeFile((m_game / "maps" / (name + ".tnt")).string(), batch_testing::smallMap(shift));
-    }
-    // A later modification time, as a copy or an edit gives; the size stays.
-    void touch(const std::string &file) const {
-        fs::last_write_time(m_game / file, fs::last_write_time(m_game / file) + std::chrono::seconds(10));
-    }
-    const fs::path &path() const { return m_game; }
-
-private:
-    fs::path m_game;
-};
-
-// The maps a run surveyed, from its line per map.
-std::set<std::string> surveyedIn(const std::string &out) {
-    std::set<std::string> names;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t open = line.find("] "), arrow = line.find(" -> ");
-        if (line.starts_with("[") && open != std::string::npos && arrow != std::string::npos)
-            names.insert(line.substr(open + 2, arrow - open - 2));
-    }
-    return names;
-}
-
-QJsonObject mapsJsonOf(const fs::path &folder) {
-    QJsonParseError error{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromStdString(readFile(folder / "maps.json")), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << folder;
-    return document.object();
-}
-
-// Each listed map's name with its picture's file name.
-std::map<std::string, std::string> listedPictures(const fs::path &folder) {
-    std::map<std::string, std::string> pictures;
-    for (const QJsonValue &map : mapsJsonOf(folder)["maps"].toArray())
-        pictures[map.toObject()["name"].toString().toStdString()] = map.toObject()["tga"].toString().toStdString();
-    return pictures;
-}
 
 TEST(BatchRerun, OnlyWhatChangedIsSurveyedAgain) {
     TempDir top;

@@ -1,5 +1,5 @@
-// The batch's own records: the state file read back as written and refused whole when damaged, and the
-// objects of maps.json, read by a JSON reader of its own.
+// The batch's own records: the state file read back as written and refused whole when damaged, the state
+// of earlier versions read once, and the objects of maps.json, read by a JSON reader of its own.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -19,7 +19,7 @@ MapRecord surveyedMap() {
     map.name = "Tab\tand\nnewline %41 Caf\xc3\xa9.tnt";
     map.source = "maps/odd name.tnt";
     map.sourcePath = "/games/ta/maps/odd name.tnt";
-    map.stamp = {123456, 1797392189941954132};
+    map.inputs = "0123456789abcdef";
     map.width = 64;
     map.height = 32;
     map.tga = "0007-Tab_and_newline_41_Caf_.tga";
@@ -29,7 +29,8 @@ MapRecord surveyedMap() {
     map.facts.players = "2, 4";
     map.facts.minWind = "0";
     map.startCount = 2;
-    map.surveys = {{3, 150, "0.500", "{\"map\":\"x\",\"cells\":3}"}, {0, 0, "", "{\"map\":\"x\",\"cells\":0}"}};
+    map.surveys = {{3, 150, "0.500", "{\"map\":\"x\",\"cells\":3,\"total\":150,\"starts\":[],\"fairness\":0.500}"},
+                   {0, 0, "", "{\"map\":\"x\",\"cells\":0,\"total\":0,\"starts\":[],\"fairness\":null}"}};
     return map;
 }
 
@@ -38,7 +39,7 @@ void expectSameMap(const MapRecord &a, const MapRecord &b) {
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.source, b.source);
     EXPECT_EQ(a.sourcePath, b.sourcePath);
-    EXPECT_EQ(a.stamp, b.stamp);
+    EXPECT_EQ(a.inputs, b.inputs);
     EXPECT_EQ(a.width, b.width);
     EXPECT_EQ(a.height, b.height);
     EXPECT_EQ(a.files(), b.files());
@@ -52,6 +53,13 @@ void expectSameMap(const MapRecord &a, const MapRecord &b) {
         EXPECT_EQ(a.surveys[i].totalsJson, b.surveys[i].totalsJson);
     }
     EXPECT_EQ(a.error, b.error);
+}
+
+QJsonObject parsedObject(const std::string &json) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << json;
+    return document.object();
 }
 
 BatchState sampleState() {
@@ -78,9 +86,15 @@ TEST(BatchState, ReadBackAsWritten) {
     ASSERT_EQ(read->maps.size(), 2u);
     expectSameMap(read->maps[0], state.maps[0]);
     expectSameMap(read->maps[1], state.maps[1]);
-    // One record per line, whatever the names hold.
+    // One record per line, whatever the names hold, and each the map's object of maps.json with what only
+    // the next run needs after it.
     const std::string text = stateText(state);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+    for (const MapRecord &map : state.maps) {
+        const std::string object = mapJson(map);
+        EXPECT_NE(text.find("\n" + object.substr(0, object.size() - 1) + ",\"sourcePath\":"), std::string::npos);
+    }
+    EXPECT_TRUE(parsedObject(text)["maps"].isArray());
 }
 
 // A state cut short anywhere (a full disk, a crash of another writer) or changed is no state at all: the
@@ -96,14 +110,19 @@ TEST(BatchState, DamagedStateIsNone) {
         return damaged.replace(at, from.size(), to);
     };
     const std::string cases[] = {
-        changed("state 1", "state 2"),   // another layout
-        changed("next\t9", "next\t0"),   // no number is 0
-        changed("next\t9", "next\t8"),   // a number in use given again
-        changed("\t64\t32\t", "\t64x\t32\t"),
-        changed("%0D%0A", "%0D%0"),      // an escape cut short
-        changed("%09", "%G9"),
-        changed("\tBroken.tnt", "\tBroken.tnt\textra"),
-        text + "map\t1\n",               // past the end
+        changed("state 2", "state 3"),              // another layout
+        changed("\"nextNumber\":9", "\"nextNumber\":0"), // no number is 0
+        changed("\"nextNumber\":9", "\"nextNumber\":8"), // a number in use given again
+        changed("\"width\":64", "\"width\":64x"),
+        changed("\"width\":64", "\"width\":\"64\""),
+        changed("\\u0001", "\\u001"),              // an escape cut short
+        changed("\\u0001", "\\ud801"),             // half a character
+        changed("\"inputs\":\"0123456789abcdef\"", "\"inputs\":null"),
+        changed(",\"tga\":\"0007-", ",\"tga\":null,\"x\":\"0007-"), // a surveyed map without its picture
+        changed("\"error\":\"TNTFile", "\"error\":\"\",\"x\":\"TNTFile"), // a failure without its reason
+        changed("\"fairness\":0.500", "\"fairness\":\"0.500\""),
+        text + "{}\n",                             // past the end
+        std::string(200, '[') + "]}\n",            // deeper than any state
         "",
         std::string("\0\0\0", 3),
     };
@@ -111,11 +130,31 @@ TEST(BatchState, DamagedStateIsNone) {
         EXPECT_FALSE(parseState(damaged)) << damaged;
 }
 
-QJsonObject parsedObject(const std::string &json) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << json;
-    return document.object();
+// The plain-text state of earlier versions is read once: its maps keep their numbers, but nothing of it
+// counts as made from today's inputs, so every map is surveyed again and the state written anew.
+TEST(BatchState, EarlierPlainTextStateReadOnce) {
+    std::string facts;
+    for (size_t i = 0; i < std::size(kFactFields); ++i)
+        facts += "\t";
+    const std::string text = "prospectra-batch state 1\nsettings\tgrey%09x\ndefinitions\ttotala1.hpi read 1 2;\n"
+                             "next\t9\n"
+                             "map\t7\tCaf\xe9%0Ahere.tnt\tcafe.ufo\t/g/cafe.ufo\t10\t20\t64\t32\t0007-Caf_here.tga\t"
+                             "0007-Caf_here.png\t0007-Caf_here-small.png" + facts + "\t0\t1\t3\t150\t0.500\t{}\t\n"
+                             "map\t8\tBroken.tnt\tbroken.ufo\t\t0\t0\t0\t0\t\t\t" + facts + "\t0\t0\tBad stream\n"
+                             "end\n";
+    const std::optional<BatchState> read = parseState(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->settings, "grey\tx");
+    EXPECT_EQ(read->nextNumber, 9);
+    ASSERT_EQ(read->maps.size(), 2u);
+    EXPECT_EQ(read->maps[0].number, 7);
+    EXPECT_EQ(read->maps[0].name, "Caf\xe9\nhere.tnt");
+    EXPECT_EQ(read->maps[0].png, "0007-Caf_here.png");
+    EXPECT_EQ(read->maps[1].error, "Bad stream");
+    for (const MapRecord &map : read->maps)
+        EXPECT_EQ(map.inputs, "") << map.name;
+    EXPECT_TRUE(stateText(*read).starts_with("{"));
+    EXPECT_FALSE(parseState(text.substr(0, text.size() - 1)));
 }
 
 // Map names and facts are outside text: whatever they hold, maps.json stays JSON and gives them back.

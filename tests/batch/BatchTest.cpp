@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -252,21 +253,29 @@ TEST(Batch, UsageErrorsEndWithStatusTwo) {
 }
 
 // Names of a map folder entry: what may become a map of the collection, and what could lead out of a folder.
+// Every name the console program can look up is a map's; a name that would lead the look-up elsewhere is
+// a map that fails, never one left out.
 TEST(Batch, MapNamesOfEntries) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Lava Run.tnt", "Lava Run"},
-        {"SHORE.TNT", "SHORE"},
-        {"Quote's \"<script>\".tnt", "Quote's \"<script>\""},
-        {"Caf\xc3\xa9.tnt", "Caf\xc3\xa9"},
-        {".tnt", ""},
-        {"notes.txt", ""},
-        {"..\\up.tnt", ""},
-        {"a/b.tnt", ""},
-        {"tab\there.tnt", ""},
-        {"two..dots.tnt", ""},
+    const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+        {"Lava Run.tnt", "Lava Run", true},
+        {"SHORE.TNT", "SHORE", true},
+        {"Quote's \"<script>\".tnt", "Quote's \"<script>\"", true},
+        {"Caf\xc3\xa9.tnt", "Caf\xc3\xa9", true},
+        {".tnt", "", true},
+        {"notes.txt", "", true},
+        {"tab\there.tnt", "tab\there", true},
+        {"two..dots.tnt", "two..dots", true},
+        {"..hidden.tnt", "..hidden", true},
+        {"...tnt", "..", true},
+        {"..\\up.tnt", "..\\up", false},
+        {"a/b.tnt", "a/b", false},
+        {"Star*.tnt", "Star*", false},
+        {"What?.tnt", "What?", false},
     };
-    for (const auto &[entry, stem] : cases)
+    for (const auto &[entry, stem, usable] : cases) {
         EXPECT_EQ(mapStemOfEntry(entry), stem) << entry;
+        EXPECT_EQ(unusableMapName(stem).empty(), usable) << entry;
+    }
 }
 
 } // namespace

@@ -1,10 +1,19 @@
 #pragma once
 // What the batch's end-to-end tests share: running a program in a folder of its own, reading files, and
-// small hand-made game directories.
+// small hand-made game directories, and what a run's lines and maps.json say.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +65,57 @@ inline std::string smallMap(int shift = 0, int32_t side = 32) {
     plan.place(20, 9 + shift % 20, 1);
     plan.tileGraphics = {uniformTile(uint8_t(90 + shift % 50))};
     return testing_support::buildMap(plan);
+}
+
+// A game directory of definitions in one archive, and each map in an archive of its own (or loose).
+class SmallGame {
+public:
+    explicit SmallGame(const fs::path &game) : m_game(game) {
+        fs::create_directories(game / "maps");
+        Installation::writeArchive((game / "totala1.hpi").string(), {{"features\\all.tdf", kDefinitions}});
+    }
+    void addArchivedMap(const std::string &archive, const std::string &name, int shift) {
+        Installation::writeArchive((m_game / archive).string(), {{"maps\\" + name + ".tnt", smallMap(shift)}});
+    }
+    void addLooseMap(const std::string &name, int shift) {
+        Installation::writeFile((m_game / "maps" / (name + ".tnt")).string(), smallMap(shift));
+    }
+    // A later modification time, as a copy or an edit gives; the size stays.
+    void touch(const std::string &file) const {
+        fs::last_write_time(m_game / file, fs::last_write_time(m_game / file) + std::chrono::seconds(10));
+    }
+    const fs::path &path() const { return m_game; }
+
+private:
+    fs::path m_game;
+};
+
+// The maps a run surveyed, from its line per map.
+inline std::set<std::string> surveyedIn(const std::string &out) {
+    std::set<std::string> names;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t open = line.find("] "), arrow = line.find(" -> ");
+        if (line.starts_with("[") && open != std::string::npos && arrow != std::string::npos)
+            names.insert(line.substr(open + 2, arrow - open - 2));
+    }
+    return names;
+}
+
+inline QJsonObject mapsJsonOf(const fs::path &folder) {
+    QJsonParseError error{};
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readFile(folder / "maps.json")), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << folder;
+    return document.object();
+}
+
+// Each listed map's name with its picture's file name.
+inline std::map<std::string, std::string> listedPictures(const fs::path &folder) {
+    std::map<std::string, std::string> pictures;
+    for (const QJsonValue &map : mapsJsonOf(folder)["maps"].toArray())
+        pictures[map.toObject()["name"].toString().toStdString()] = map.toObject()["tga"].toString().toStdString();
+    return pictures;
 }
 
 } // namespace batch_testing

@@ -180,6 +180,7 @@ private slots:
     void archivedFilesAreReadWholeOrNotAtAll();
     void pageSortsItsTableInABrowser_data();
     void pageSortsItsTableInABrowser();
+    void namesAreTextOfAnyLength();
 };
 
 void GalleryTest::writesPicturesThumbnailsAndPage() {
@@ -427,6 +428,51 @@ void GalleryTest::pageSortsItsTableInABrowser() {
     for (const QRegularExpressionMatch &match : row.globalMatch(dom))
         rows << match.captured(1);
     QCOMPARE(rows.join(' '), order);
+}
+
+// A name is text, never a pattern: "%1" in it stays as it is and leaves the rest of the row as it was. A
+// name of 200 characters without a blank wraps in its cell, so that the survey figures beside it stay on
+// a page 1,400 pixels wide (measured by headless Chromium, from a page beside the gallery that frames it).
+void GalleryTest::namesAreTextOfAnyLength() {
+    const QString percent = QStringLiteral("100%1 metal %2");
+    const QString longName = QString(200, QLatin1Char('W'));
+    QList<GalleryMap> maps = threeMaps();
+    maps[0].name = percent;
+    maps[2].name = longName;
+    QTemporaryDir dir;
+    QCOMPARE(WriteGallery(dir.filePath("gallery"), maps), GalleryResult::Written);
+    const QByteArray html = readFile(dir.filePath("gallery/index.html"));
+    const Page page = parsePage(html);
+    QVERIFY(page.wellFormed);
+    QCOMPARE(page.rows.size(), 3);
+    QCOMPARE(page.rows[0].cells[0].value, percent);
+    QCOMPARE(page.rows[0].cells[1].text, percent);
+    QCOMPARE(page.rows[0].cells[2].value, QStringLiteral("340"));
+    QCOMPARE(page.rows[0].cells[2].text, QStringLiteral("7 features, 340 metal"));
+    QVERIFY(html.contains("alt=\"100%1 metal %2\" width=\"160\" height=\"80\""));
+    QCOMPARE(page.rows[2].cells[1].text, longName);
+
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        QFAIL("chromium is missing: scripts/deps installs it");
+    QVERIFY(writeFile(dir.filePath("gallery/measure.html"),
+                      "<!DOCTYPE html><html><body style=\"margin: 0\">"
+                      "<iframe id=\"page\" src=\"index.html\" style=\"width: 1400px; height: 800px; border: 0\"></iframe>"
+                      "<script>document.getElementById('page').onload = function () {"
+                      " var row = this.contentDocument.getElementById('maps').rows[3];"
+                      " var figures = row.cells[5].getBoundingClientRect();"
+                      " document.body.setAttribute('data-right', String(Math.ceil(figures.right)));"
+                      "};</script></body></html>"));
+    QProcess browser;
+    browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--allow-file-access-from-files",
+                             "--user-data-dir=" + dir.filePath("profile"), "--dump-dom",
+                             "file://" + dir.filePath("gallery/measure.html")});
+    QVERIFY(browser.waitForFinished(120000));
+    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    static const QRegularExpression right(QStringLiteral("data-right=\"([0-9]+)\""));
+    const QRegularExpressionMatch match = right.match(dom);
+    QVERIFY2(match.hasMatch(), qPrintable(dom.left(2000)));
+    QVERIFY2(match.captured(1).toInt() <= 1400, qPrintable(match.captured(1)));
 }
 
 QTEST_MAIN(GalleryTest)

@@ -550,6 +550,10 @@ void WindowTest::factEntries_data()
         << std::optional<QSize>()
         << "Description: —|Planet: Lava|Players: —|Size: —|Wind: —–2500|Tidal: —|Solar: —|Gravity: —|Lava: yes|"
            "Water damage: no|Max units: —";
+    QTest::newRow("a fact is text, never a pattern")
+        << QByteArray("[GlobalHeader]\n{\nsize=%2 x %1;\n}\n") << std::optional(QSize(64, 32))
+        << "Description: —|Planet: —|Players: —|Size: %2 x %1 (64 × 32 cells)|Wind: —|Tidal: —|Solar: —|"
+           "Gravity: —|Lava: —|Water damage: —|Max units: —";
     QTest::newRow("no .ota: only the cells") << QByteArray() << std::optional(QSize(64, 64))
                                              << "Description: —|Planet: —|Players: —|Size: — (64 × 64 cells)|Wind: —|"
                                                 "Tidal: —|Solar: —|Gravity: —|Lava: —|Water damage: —|Max units: —";

@@ -36,5 +36,10 @@ std::vector<BatchSurvey> frontEndSurveys();
 // settings are made again.
 std::string surveySettings(const std::vector<BatchSurvey> &surveys);
 
-// With outIsTerminal, progress is one line that updates in place.
+class StopRequest;
+
+// With outIsTerminal, progress is one line that updates in place. Stops as the signals ask, or as `stop` is
+// asked to.
 int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, bool outIsTerminal = false);
+int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, bool outIsTerminal,
+             const StopRequest &stop);

@@ -23,6 +23,9 @@ struct CollectedMap {
     std::string source;     // the archive's (or the loose map's) path in the game directory, e.g. "ccmaps.ufo"
     std::string sourcePath; // the same as a path to open
     FileStamp stamp;        // of the source
+    std::string otaPath;    // the file the console program reads the map's .ota from; empty for none
+    FileStamp otaStamp;     // of that file
+    std::string error;      // why the map cannot be surveyed at all; empty when it can
 };
 
 struct MapCollection {
@@ -32,11 +35,15 @@ struct MapCollection {
 };
 
 // Maps sorted by name without regard to case; a name that differs from an earlier one only in case is the
-// same map, as the file lookup sees it. Names that could lead a path out of its folder are left out. The
-// source of a name is the first the console program's search meets: a loose file of the game directory,
-// one of its "maps" folder, then the archives in the order of their extensions and names.
+// same map, as the file lookup sees it. A name that could lead a path out of its folder is listed with its
+// error and never looked up. The source of a name (and of its .ota) is the first the console program's
+// search meets: a loose file of the game directory, one of its "maps" folder, then the archives in the
+// order of their extensions and names.
 MapCollection collectMaps(HPI &hpi);
 
 // The name of an entry of a "maps" folder without its ".tnt" (in any case), or empty when the entry is no
-// map or its name holds '/', '\', "..", a control character or nothing before the extension.
+// map or has nothing before the extension.
 std::string mapStemOfEntry(const std::string &entry);
+// Why a map of that name (without ".tnt") cannot be surveyed: it holds '/', '\', '*' or '?'; empty when it
+// can.
+std::string unusableMapName(const std::string &stem);

@@ -23,7 +23,10 @@ struct MapRecord {
     std::string name;
     std::string source;     // where the map was read from, as CollectedMap::source
     std::string sourcePath; // as CollectedMap::sourcePath
-    FileStamp stamp;        // of the source when the map was surveyed
+    // A fingerprint of all that went into the map's files: the survey settings (the palette with them),
+    // the definition archives, and the size and time of the files its .tnt and .ota came from. Empty for
+    // files made under what no longer holds: the next run makes them again.
+    std::string inputs;
     int32_t width = 0;      // in cells
     int32_t height = 0;
     std::string tga, png, thumbnail; // file names in the output folder; empty for a failed map

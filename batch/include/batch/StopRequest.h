@@ -1,8 +1,8 @@
 #pragma once
-// Ctrl-C and SIGTERM as a request to stop: the batch finishes the maps it is on, starts no other, and
-// writes what it has. While one lives, the two signals are held in every thread of the process (threads
-// started later inherit the mask) and a watching thread takes them; a second signal ends the process at
-// once, as the signal would have without us.
+// Ctrl-C, SIGTERM and SIGHUP (the terminal or session closed) as a request to stop: the batch finishes the
+// maps it is on, starts no other, and writes what it has. While one lives, the three signals are held in
+// every thread of the process (threads started later inherit the mask) and a watching thread takes them; a
+// second signal ends the process at once, as the signal would have without us.
 #include <signal.h>
 
 #include <atomic>
@@ -18,6 +18,8 @@ public:
     bool requested() const { return m_signal.load() != 0; }
     // The signal that asked to stop, or 0.
     int signal() const { return m_signal.load(); }
+    // Asks to stop as the signal would have, unless a signal asked first.
+    void request(int signal);
 
 private:
     void watch();
