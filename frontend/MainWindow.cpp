@@ -388,7 +388,7 @@ void MainWindow::updateTerritories()
 void MainWindow::readSelectedMap()
 {
     m_readMap = selectedMapName();
-    m_mapFiles = ReadMapFiles(ArchiveScan::Collect(m_gameDirectory), m_readMap);
+    m_mapFiles = ReadMapFiles(MapSearchRoots(m_gameDirectory), m_readMap);
     m_facts->showFacts(m_mapFiles.ota ? readMapFacts(std::string_view(m_mapFiles.ota->constData(),
                                                                       size_t(m_mapFiles.ota->size())))
                                       : MapFacts(),
@@ -401,7 +401,7 @@ void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArr
     m_legend->showTotals(m_totals);
     if (map != m_readMap) {
         m_readMap = map;
-        m_mapFiles = ReadMapFiles(ArchiveScan::Collect(m_gameDirectory), map);
+        m_mapFiles = ReadMapFiles(MapSearchRoots(m_gameDirectory), map);
     }
     m_startPositions.clear();
     if (m_mapFiles.ota)
@@ -557,7 +557,7 @@ void MainWindow::exportGallery()
     progress.setMinimumDuration(0);
     progress.setValue(0);
     const QList<GalleryMap> maps =
-        StoredGalleryMaps(listed, ArchiveScan::Collect(m_gameDirectory), m_startPositionsAction->isChecked());
+        StoredGalleryMaps(listed, MapSearchRoots(m_gameDirectory), m_startPositionsAction->isChecked());
     const GalleryResult result = WriteGallery(folder, maps, [&progress](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);

@@ -1,73 +1,8 @@
 #include "frontend/startpositions/StartPositions.h"
 
-#include "frontend/MapNames.h"
-#include "frontend/ArchivedFile.h"
-
-#include "base/ByteReader.h"
-#include "hpiutil/hpiutil.h"
-
-#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
-
-namespace {
-
-// A map's .ota is a few kilobytes; anything far larger is no .ota of a map.
-constexpr int32_t kMaxOtaSize = 1 << 20;
-
-}  // namespace
-
-namespace {
-
-// The .tnt header's width and height, after its first field.
-constexpr int32_t kTntSizeEnd = 12;
-
-// Calls `read` with the first of the archives whose "Maps" directory lists the map, and the map's path
-// in it without extension.
-template <class Read>
-void readFromMapArchive(const QStringList &archives, const QString &mapName, Read read) {
-    for (const QString &path : archives) {
-        const uint32_t archive = HPIOpen(QFile::encodeName(path).constData());
-        if (archive == 0)
-            continue;
-        const bool holdsMap = ArchiveMapNames(archive).contains(mapName);
-        if (holdsMap)
-            read(archive, "Maps\\" + QFile::encodeName(mapName));
-        HPIClose(archive);
-        if (holdsMap)
-            return;
-    }
-}
-
-std::optional<QSize> tntCells(const QByteArray &start) {
-    base::ByteReader in(std::span(reinterpret_cast<const uint8_t *>(start.constData()), size_t(start.size())));
-    int32_t width = 0;
-    int32_t height = 0;
-    if (!(in.skip(4) && in.i32le(width) && in.i32le(height)) || width <= 0 || height <= 0)
-        return std::nullopt;
-    return QSize(width, height);
-}
-
-}  // namespace
-
-std::optional<QByteArray> ReadMapOta(const QStringList &archives, const QString &mapName) {
-    std::optional<QByteArray> ota;
-    readFromMapArchive(archives, mapName, [&](uint32_t archive, const QByteArray &stem) {
-        ota = ReadArchivedFile(archive, stem + ".ota", kMaxOtaSize);
-    });
-    return ota;
-}
-
-MapFiles ReadMapFiles(const QStringList &archives, const QString &mapName) {
-    MapFiles files;
-    readFromMapArchive(archives, mapName, [&](uint32_t archive, const QByteArray &stem) {
-        files.ota = ReadArchivedFile(archive, stem + ".ota", kMaxOtaSize);
-        if (const std::optional<QByteArray> start = ReadArchivedFileStart(archive, stem + ".tnt", kTntSizeEnd))
-            files.cells = tntCells(*start);
-    });
-    return files;
-}
 
 void PaintStartRings(QPainter &painter, const CellMapping &cells, const QList<StartPosition> &positions,
                      const QSize &mapCells, const QStringList &labels) {

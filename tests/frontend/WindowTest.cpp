@@ -12,6 +12,9 @@
 #include "frontend/MainWindow.h"
 #include "frontend/NotFoundDialog.h"
 #include "frontend/survey/SurveyTotals.h"
+#include "frontend/results/ResultArchive.h"
+#include "frontend/startpositions/StartPositions.h"
+#include "frontend/pictures/DrawPicture.h"
 #include "tests/common/OwnHome.h"
 
 #include <QDir>
@@ -78,6 +81,17 @@ const QByteArray kFullOta = "[GlobalHeader]\r\n{\r\n\tmissionname=Lake;\r\n"
                             "\tsolarstrength=15;\r\n\tminwindspeed=500;\r\n\tmaxwindspeed=3000;\r\n\tgravity=112;\r\n"
                             "\tlavaworld=0;\r\n\twaterdoesdamage=1;\r\n\twaterdamage=30;\r\n\tmaxunits=500;\r\n}\r\n";
 
+// A map's .ota giving its players and that many start positions, 16 cells apart along a row.
+QByteArray playersOta(int players)
+{
+    QByteArray specials;
+    for (int n = 1; n <= players; ++n)
+        specials += "[special" + QByteArray::number(n) + "]\n{\nspecialwhat=StartPos" + QByteArray::number(n) +
+                    ";\nXPos=" + QByteArray::number(n * 256) + ";\nZPos=512;\n}\n";
+    return "[GlobalHeader]\n{\nnumplayers=" + QByteArray::number(players) + ";\n[Schema 0]\n{\n[specials]\n{\n" +
+           specials + "}\n}\n}\n";
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<QSize>)
@@ -91,6 +105,7 @@ private slots:
     void factEntries_data();
     void factEntries();
     void factsPaneShowsTheSelectedMap();
+    void looseRevisionBeforeTheArchivedCopy();
     void outsideArchivesHiddenWhileRunning_data();
     void outsideArchivesHiddenWhileRunning();
     void notFoundFlow();
@@ -614,6 +629,43 @@ void WindowTest::factsPaneShowsTheSelectedMap()
     QCOMPARE(main->centralWidget()->minimumSizeHint(), smallestClient);
     main->mapList()->clear();
     QVERIFY(!facts->isVisible());
+}
+
+// A map revised as a loose file beside an older copy in an archive: its facts, the rings over its stored
+// picture and its row in the gallery all come from the loose file, the one the console program surveys.
+void WindowTest::looseRevisionBeforeTheArchivedCopy()
+{
+    const QString game = makeGame(QStringLiteral("game"));
+    QVERIFY(QDir(game).mkpath(QStringLiteral("maps")));
+    QVERIFY(WriteArchiveFiles(game + "/mappack1.ufo", {{"maps\\Frost Bite.tnt", TntHeaderStart(64, 64)},
+                                                      {"maps\\Frost Bite.ota", playersOta(2)}}));
+    QVERIFY(WriteBytes(game + "/maps/Frost Bite.ota", playersOta(3)));
+    SaveGameDirectory(game);
+    MainWindow *main = loadMain();
+    QCOMPARE(main->selectedMapName(), QStringLiteral("Frost Bite"));
+    const QString facts = main->factsPane()->text().replace(QChar::Nbsp, QLatin1Char(' '));
+    QVERIFY2(facts.contains("Players: 3"), qPrintable(facts));
+
+    const QString picture = ProgramDirectory() + "/Frost Bite.tga";
+    QVERIFY(WriteBytes(picture, TgaPicture(64, 64)));
+    StoreSurveyPicture("Frost Bite", picture);
+    QVERIFY(QFile::remove(picture));
+    main->showStoredSurvey();
+    QVERIFY(main->pictureView()->isVisible());
+    const QImage shown = main->pictureView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bare = PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, DrawStartRings(bare, {{1, QPoint(16, 32)}, {2, QPoint(32, 32)}, {3, QPoint(48, 32)}}));
+
+    m_chosenFolder = QDir(m_root->path()).filePath(QStringLiteral("gallery"));
+    action(main, "mnuGallery")->trigger();
+    QFile page(m_chosenFolder + "/index.html");
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    // The seventh cell of the map's row is its start positions.
+    const QStringList rows = QString::fromUtf8(page.readAll()).split(QLatin1Char('\n')).filter("<tr data-map=");
+    QCOMPARE(rows.size(), 1);
+    const QStringList cells = rows[0].split(QStringLiteral("<td"));
+    QVERIFY(cells.size() > 7);
+    QVERIFY2(cells[7].startsWith(" class=\"figure\" data-value=\"3\">3</td>"), qPrintable(cells[7]));
 }
 
 // Options > Terrain in colour starts off, and keeps its last state from one start of the program to the next.
