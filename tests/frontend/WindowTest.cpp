@@ -18,11 +18,14 @@
 #include "tests/common/OwnHome.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -111,6 +114,10 @@ private slots:
     void notFoundFlow();
     void notFoundCancelEndsTheProgram();
     void changePathRebuildsTheListAndGivesBackEveryDirectory();
+    void resultsKeptPerGameFolder();
+    void noMapsSaysWhereItLooked_data();
+    void noMapsSaysWhereItLooked();
+    void galleryFolderMayBeNew();
     void windowAndLayout();
     void layout_data();
     void layout();
@@ -332,6 +339,133 @@ void WindowTest::changePathRebuildsTheListAndGivesBackEveryDirectory()
     QVERIFY(main->close());
     for (const QString &game : {first, second})
         QVERIFY(namesIn(game).contains("TAMEChpi2000b.hpi") && namesIn(game).contains("Tamechpi2000.hpi"));
+}
+
+// Two game folders with a map of one name: each shows its own stored picture, never the other's. The
+// first keeps its results in "Archive" itself, as before results were kept apart.
+void WindowTest::resultsKeptPerGameFolder()
+{
+    const QString first = makeGame(QStringLiteral("first"));
+    const QString second = makeGame(QStringLiteral("second"));
+    for (const QString &game : {first, second})
+        QVERIFY(WriteArchive(game + "/A.hpi", {"Maps\\Alpha.tnt"}));
+    SaveGameDirectory(first);
+    MainWindow *main = loadMain();
+    const QString picture = ProgramDirectory() + "/Alpha.tga";
+    const auto store = [&](int width) {
+        QVERIFY(WriteBytes(picture, TgaPicture(width, 8)));
+        StoreSurveyPicture("Alpha", picture);
+        QVERIFY(QFile::remove(picture));
+        main->showStoredSurvey();
+        QVERIFY(main->pictureView()->isVisible());
+    };
+    store(16);
+    const QString archive = ProgramDirectory() + "/Archive";
+    QVERIFY(QFile::exists(archive + "/Alpha.hpi"));
+
+    m_chosenFolder = second;
+    changePath(main, [](ChangePathDialog *change) {
+        change->browseButton()->click();
+        change->okButton()->click();
+    });
+    QCOMPARE(main->selectedMapName(), QStringLiteral("Alpha"));
+    QVERIFY(!main->pictureView()->isVisible());
+    store(24);
+    QCOMPARE(main->picture().Width, 24);
+    const QStringList folders = QDir(archive).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(folders.size(), 1);
+    QVERIFY2(QRegularExpression("^[0-9a-f]{16}$").match(folders[0]).hasMatch(), qPrintable(folders[0]));
+    QVERIFY(QFile::exists(archive + "/" + folders[0] + "/Alpha.hpi"));
+
+    // The first folder again, written another way: its own picture.
+    m_chosenFolder = second + "/../first/.";
+    changePath(main, [](ChangePathDialog *change) {
+        change->browseButton()->click();
+        change->okButton()->click();
+    });
+    QVERIFY(main->pictureView()->isVisible());
+    QCOMPARE(main->picture().Width, 16);
+    QCOMPARE(QDir(archive).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
+}
+
+void WindowTest::noMapsSaysWhereItLooked_data()
+{
+    QTest::addColumn<QStringList>("archives");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("an empty folder") << QStringList{} << "archives directly in it, and it holds none.";
+    QTest::newRow("archives without maps") << QStringList{"A.hpi", "B.ufo"} << "none of its 2 archives holds one.";
+    QTest::newRow("maps only in a kind of archive the list leaves out")
+        << QStringList{"C.ccx"} << "archives directly in it, and it holds none.";
+}
+
+// A game folder without maps says so in the window, and where the maps were looked for; a folder with
+// maps takes the note away.
+void WindowTest::noMapsSaysWhereItLooked()
+{
+    QFETCH(QStringList, archives);
+    QFETCH(QString, why);
+    const QString game = makeGame(QStringLiteral("game"));
+    for (const QString &name : archives)
+        QVERIFY(WriteArchive(game + "/" + name, {name.endsWith(".ccx") ? "Maps\\Echo.tnt" : "features\\x.tdf"}));
+    SaveGameDirectory(game);
+    MainWindow *main = loadMain();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QCOMPARE(main->mapList()->count(), 0);
+    const auto *note = main->findChild<QLabel *>(QStringLiteral("pictureNote"));
+    QVERIFY(note && note->isVisible());
+    QVERIFY2(note->text().startsWith("No maps were found in " + game + ".\n"), qPrintable(note->text()));
+    QVERIFY2(note->text().contains(why), qPrintable(note->text()));
+    QVERIFY(!main->pictureView()->isVisible());
+    QVERIFY(main->findChild<QWidget *>(QStringLiteral("Picture2"))->rect().contains(note->geometry()));
+    action(main, "mnuStart")->trigger();
+    QVERIFY(note->isVisible());
+
+    const QString other = makeGame(QStringLiteral("other"));
+    QVERIFY(WriteArchive(other + "/A.hpi", {"Maps\\Alpha.tnt"}));
+    m_chosenFolder = other;
+    changePath(main, [](ChangePathDialog *change) {
+        change->browseButton()->click();
+        change->okButton()->click();
+    });
+    QCOMPARE(entries(main->mapList()), QStringList{"Alpha"});
+    QVERIFY(!note->isVisible());
+}
+
+// "Export gallery…" asks for an empty or new folder: a new name typed into its chooser makes the folder,
+// and the gallery goes there.
+void WindowTest::galleryFolderMayBeNew()
+{
+    const QString game = makeGame(QStringLiteral("game"));
+    QVERIFY(WriteArchive(game + "/A.hpi", {"Maps\\Alpha.tnt"}));
+    SaveGameDirectory(game);
+    MainWindow *main = loadMain();
+    SetFolderHook({});
+    const QString parent = QDir(m_root->path()).filePath(QStringLiteral("galleries"));
+    QVERIFY(QDir().mkpath(parent));
+    QString refusal;
+    bool chooserSeen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        chooserSeen = true;
+        chooser->setDirectory(parent);
+        chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("new gallery"));
+        // A refusal comes as a message box over the chooser: note it and give up.
+        QTimer::singleShot(0, this, [&refusal, chooser] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                refusal = box->text();
+                box->accept();
+                chooser->reject();
+            }
+        });
+        static_cast<QDialog *>(chooser)->accept();
+    });
+    action(main, "mnuGallery")->trigger();
+    QVERIFY(chooserSeen);
+    QCOMPARE(refusal, QString());
+    QVERIFY(QFile::exists(parent + "/new gallery/index.html"));
+    QCOMPARE(m_messages, QStringList{"The gallery of 0 maps is in " + parent + "/new gallery."});
 }
 
 void WindowTest::windowAndLayout()
