@@ -3,6 +3,9 @@
 #include "Installation.h"
 #include "frontend/startpositions/MapFiles.h"
 #include "frontend/startpositions/StartPositions.h"
+#include "frontend/startpositions/StartRingLayout.h"
+#include "frontend/ZoomSteps.h"
+#include "tests/common/RealData.h"
 #include "frontend/startpositions/Territories.h"
 
 #include <QColor>
@@ -114,6 +117,8 @@ private slots:
     void shareLabels();
     void shareLabelsStayOnThePicture_data();
     void shareLabelsStayOnThePicture();
+    void labelsCoverNoLabelNorRing_data();
+    void labelsCoverNoLabelNorRing();
 };
 
 void StartPositionsTest::parse_data() {
@@ -350,6 +355,91 @@ void StartPositionsTest::shareLabelsStayOnThePicture() {
     QCOMPARE(right > 0, !plateOnTheLeft);
     // A whole plate: its far end lies inside the picture, with ground beyond it.
     QCOMPARE(shown.pixel(plateOnTheLeft ? 0 : shown.width() - 1, row), ground);
+}
+
+// A community map's start positions, from its .ota beside the repository; none without that data.
+QList<StartPosition> realStarts(const char *map, const QSize &cells) {
+    QFile file(QStringLiteral(PROSPECTRA_REALDATA_DIR "/maps/") + QLatin1String(map) + QStringLiteral(".ota"));
+    return file.open(QIODevice::ReadOnly) ? ParseStartPositions(file.readAll(), cells) : QList<StartPosition>{};
+}
+
+void StartPositionsTest::labelsCoverNoLabelNorRing_data() {
+    QTest::addColumn<QList<StartPosition>>("starts");
+    QTest::addColumn<QSize>("cells");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("room");  // whether the picture has room for every label in full
+    // Ten starts 8 cells apart in the middle of a small map: up to 1x the rings overlap, and the starts amid
+    // the others may have to show their numbers alone; from 1.5x on every label has room in full.
+    QList<StartPosition> cluster;
+    for (int n = 1; n <= 10; ++n)
+        cluster.append({n, QPoint(112 + 8 * ((n - 1) % 4), 116 + 8 * ((n - 1) / 4))});
+    const QSize small(256, 256);
+    for (const double zoom : ZoomSteps)
+        QTest::addRow("ten close together at %g", zoom) << cluster << small << zoom << (zoom >= 1.5);
+    QTest::addRow("ten close together, fitted") << cluster << small << FitZoom(small, QSize(509, 509)) << true;
+    // The community's ten-start maps, their sizes from their .ota ("size=32 x 23": 512 pixels, 32 cells, a
+    // unit) or, where it gives none, the smallest such around the starts with even margins.
+    for (const auto &[map, cells] : {std::pair{"Acid Pools", QSize(1024, 736)}, std::pair{"Burnt Island", QSize(704, 736)}}) {
+        const QList<StartPosition> starts = realStarts(map, cells);
+        if (starts.isEmpty())
+            continue;
+        QTest::addRow("%s fitted", map) << starts << cells << FitZoom(cells, QSize(509, 509)) << true;
+        for (const double zoom : {SmallestZoom, 1.0 / 3, 1.0, LargestZoom})
+            QTest::addRow("%s at %g", map, zoom) << starts << cells << zoom << (zoom >= 1);
+    }
+}
+
+// However crowded the starts and whatever the zoom, a label lies over no other label and no ring but its
+// own, a plate stays on the picture and a line to a plate crosses no label; where there is room, every
+// label is shown in full.
+void StartPositionsTest::labelsCoverNoLabelNorRing() {
+    QFETCH(QList<StartPosition>, starts);
+    QFETCH(QSize, cells);
+    QFETCH(double, zoom);
+    QFETCH(bool, room);
+    QList<StartTotal> shares;
+    for (const StartPosition &start : starts)
+        shares.append({start.number, 1, start.number == 1 ? 19 : 9});
+    const QStringList labels = ShareLabels(starts, shares);
+    QCOMPARE(labels.size(), starts.size());
+    const CellMapping mapping{zoom, QPointF(0, 0)};
+    const StartRingLayout layout = LayOutStartRings(QFont(), mapping, starts, cells, labels);
+    QCOMPARE(layout.labels.size(), starts.size());
+    const QRectF picture(QPointF(0, 0), QSizeF(cells) * zoom);
+    QStringList faults;
+    int shown = 0;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const StartLabelPlace &label = layout.labels[i];
+        if (label.text.isEmpty())
+            continue;
+        ++shown;
+        const QString name = label.text;
+        if (room && label.text != labels[i])
+            faults << name + " shortened";
+        if (label.onPlate && !picture.contains(label.box))
+            faults << name + " off the picture";
+        if (!label.onPlate && label.leader)
+            faults << name + " has a line to its ring";
+        for (qsizetype j = 0; j < starts.size(); ++j) {
+            if ((j != i || label.onPlate) && layout.rings[j].intersects(label.box))
+                faults << name + " over ring " + QString::number(starts[j].number);
+            const StartLabelPlace &other = layout.labels[j];
+            if (j != i && !other.text.isEmpty() && other.box.intersects(label.box))
+                faults << name + " over " + other.text;
+            if (j != i && label.leader && !other.text.isEmpty() && label.leader->length() > 0) {
+                const QLineF &line = *label.leader;
+                for (int k = 0; k <= 100; ++k)
+                    if (other.box.contains(line.pointAt(k / 100.0))) {
+                        faults << name + "'s line over " + other.text;
+                        break;
+                    }
+            }
+        }
+    }
+    faults.removeDuplicates();
+    QCOMPARE(faults.join("; "), QString());
+    if (room)
+        QCOMPARE(shown, int(starts.size()));
 }
 
 QTEST_MAIN(StartPositionsTest)

@@ -10,8 +10,8 @@
 #include <QStringList>
 
 // Numbered rings at the positions of a map of mapCells, placed through cells and of a size that depends
-// on the map's size alone. Where labels has an entry for a position (same index), it stands in the ring
-// instead of the number.
+// on the map's size alone. Where labels has an entry for a position (same index), it is shown instead of
+// the number, in the ring or beside it as StartRingLayout places it.
 void PaintStartRings(QPainter &painter, const CellMapping &cells, const QList<StartPosition> &positions,
                      const QSize &mapCells, const QStringList &labels = {});
 
