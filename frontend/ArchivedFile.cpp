@@ -27,15 +27,3 @@ std::optional<QByteArray> ReadArchivedFile(uint32_t archive, const QByteArray &i
         return std::nullopt;
     return bytes;
 }
-
-std::optional<QByteArray> ReadArchivedFileStart(uint32_t archive, const QByteArray &innerPath, int32_t count) {
-    char *data = HPIOpenFile(archive, innerPath.constData());
-    if (!data)
-        return std::nullopt;
-    QByteArray bytes(count, '\0');
-    const int32_t read = HPIGet(bytes.data(), data, 0, count);
-    HPICloseFile(data);
-    if (read != count)
-        return std::nullopt;
-    return bytes;
-}

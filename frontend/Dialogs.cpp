@@ -1,9 +1,38 @@
 #include "frontend/Dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
+
+// A folder chooser that makes the folder typed into it when there is none of that name yet, where
+// the plain chooser refuses the name as "Directory not found".
+class NewFolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && !chosen.first().isEmpty() && !QFileInfo::exists(chosen.first()))
+            QDir().mkpath(chosen.first());
+        QFileDialog::accept();
+    }
+};
+
+QString browseForNewOrExistingFolder(QWidget *parent, const QString &prompt)
+{
+    NewFolderDialog dialog(parent, prompt);
+    dialog.setObjectName(QStringLiteral("newFolderDialog"));
+    dialog.setFileMode(QFileDialog::Directory);
+    // Qt's own dialog, whose accept is the one above.
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
 
 MessageHook &messageHook()
 {
@@ -29,10 +58,12 @@ void ShowMessage(QWidget *parent, const MessageRequest &request)
     box.exec();
 }
 
-QString BrowseForFolder(QWidget *parent, const QString &prompt)
+QString BrowseForFolder(QWidget *parent, const QString &prompt, FolderChoice choice)
 {
     if (folderHook())
         return folderHook()(parent, prompt);
+    if (choice == FolderChoice::ExistingOrNew)
+        return browseForNewOrExistingFolder(parent, prompt);
     return QFileDialog::getExistingDirectory(parent, prompt, QString(), QFileDialog::ShowDirsOnly);
 }
 

@@ -306,16 +306,26 @@ void MainWindow::startUp()
         hide();
         return;
     }
+    UseResultsOf(m_gameDirectory);
     m_mapList->clear();
     m_archiveScan.Hide(m_gameDirectory);
+    const QStringList archives = ArchiveScan::Collect(m_gameDirectory);
     ArchiveScan::Open(
-        ArchiveScan::Collect(m_gameDirectory), [this](uint32_t archive) { listArchiveMaps(archive, m_mapList); },
+        archives, [this](uint32_t archive) { listArchiveMaps(archive, m_mapList); },
         [this](const QString &path) {
             ShowMessage(this, {QStringLiteral("Visual Prospectra"), QStringLiteral("Error opening ") + path,
                                QMessageBox::NoIcon});
         });
-    if (m_mapList->count() > 0)
+    if (m_mapList->count() > 0) {
+        m_scrollArea->showNote({});
         m_mapList->setCurrentRow(0);
+        return;
+    }
+    // An empty list alone would leave the user guessing why nothing can be surveyed.
+    m_titleLabel->setText(QStringLiteral("Maps Analysis"));
+    m_pictureView->hide();
+    updateZoomActions();
+    m_scrollArea->showNote(NoMapsText(m_gameDirectory, archives.size()));
 }
 
 // Survey pictures left behind by an interrupted survey go; stored results in "Archive" stay.
@@ -388,7 +398,7 @@ void MainWindow::updateTerritories()
 void MainWindow::readSelectedMap()
 {
     m_readMap = selectedMapName();
-    m_mapFiles = ReadMapFiles(ArchiveScan::Collect(m_gameDirectory), m_readMap);
+    m_mapFiles = ReadMapFiles(MapSearchRoots(m_gameDirectory), m_readMap);
     m_facts->showFacts(m_mapFiles.ota ? readMapFacts(std::string_view(m_mapFiles.ota->constData(),
                                                                       size_t(m_mapFiles.ota->size())))
                                       : MapFacts(),
@@ -401,7 +411,7 @@ void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArr
     m_legend->showTotals(m_totals);
     if (map != m_readMap) {
         m_readMap = map;
-        m_mapFiles = ReadMapFiles(ArchiveScan::Collect(m_gameDirectory), map);
+        m_mapFiles = ReadMapFiles(MapSearchRoots(m_gameDirectory), map);
     }
     m_startPositions.clear();
     if (m_mapFiles.ota)
@@ -496,6 +506,11 @@ void MainWindow::surveyAllMaps()
     ProgressDialog progress(ProgressDialog::Bars::MapsAndJobs, this);
     connect(&survey, &AllMapsSurvey::mapStarted, &progress, &ProgressDialog::showMap);
     connect(&survey, &AllMapsSurvey::progressed, &progress, &ProgressDialog::showJob);
+    // The shown map's picture and totals are replaced as soon as the survey has stored new ones.
+    connect(&survey, &AllMapsSurvey::mapStored, this, [this](const QString &map) {
+        if (map == selectedMapName())
+            showStoredSurvey();
+    });
     connect(&survey, &AllMapsSurvey::finished, this, [this, &survey, &progress] {
         m_mapList->setEnabled(true);
         ShowMessage(&progress,
@@ -545,7 +560,8 @@ void MainWindow::exportGallery()
 {
     if (m_mapList->count() == 0)
         return;
-    const QString folder = BrowseForFolder(this, QStringLiteral("Choose an empty or new folder for the gallery"));
+    const QString folder = BrowseForFolder(this, QStringLiteral("Choose an empty or new folder for the gallery"),
+                                           FolderChoice::ExistingOrNew);
     if (folder.isEmpty())
         return;
     QStringList listed;
@@ -557,7 +573,7 @@ void MainWindow::exportGallery()
     progress.setMinimumDuration(0);
     progress.setValue(0);
     const QList<GalleryMap> maps =
-        StoredGalleryMaps(listed, ArchiveScan::Collect(m_gameDirectory), m_startPositionsAction->isChecked());
+        StoredGalleryMaps(listed, MapSearchRoots(m_gameDirectory), m_startPositionsAction->isChecked());
     const GalleryResult result = WriteGallery(folder, maps, [&progress](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);

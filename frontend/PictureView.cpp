@@ -3,6 +3,7 @@
 #include "frontend/PictureBox.h"
 #include "frontend/ZoomSteps.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -13,10 +14,27 @@ namespace {
 
 // One notch of a common mouse wheel, in eighths of a degree.
 constexpr int WheelNotch = 120;
+// The note's distance from the viewport's edges.
+constexpr int NoteMargin = 12;
 
 } // namespace
 
-PictureView::PictureView(QWidget *parent) : QScrollArea(parent), m_box(new PictureBox(viewport())) {}
+PictureView::PictureView(QWidget *parent)
+    : QScrollArea(parent), m_box(new PictureBox(viewport())), m_note(new QLabel(viewport()))
+{
+    m_note->setObjectName(QStringLiteral("pictureNote"));
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->hide();
+}
+
+void PictureView::showNote(const QString &text)
+{
+    m_note->setText(text);
+    m_note->setGeometry(viewport()->rect().adjusted(NoteMargin, NoteMargin, -NoteMargin, -NoteMargin));
+    m_note->setVisible(!text.isEmpty());
+    m_note->raise();
+}
 
 bool PictureView::hasPicture() const
 {
@@ -105,6 +123,7 @@ void PictureView::wheelEvent(QWheelEvent *event)
 void PictureView::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
+    m_note->setGeometry(viewport()->rect().adjusted(NoteMargin, NoteMargin, -NoteMargin, -NoteMargin));
     if (m_fitting && hasPicture())
         fit();
 }

@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-QList<GalleryMap> StoredGalleryMaps(const QStringList &listedMaps, const QStringList &gameArchives,
+QList<GalleryMap> StoredGalleryMaps(const QStringList &listedMaps, const QStringList &searchRoots,
                                     bool withStartPositions) {
     QList<GalleryMap> maps;
     QSet<QString> seen;
@@ -13,7 +13,7 @@ QList<GalleryMap> StoredGalleryMaps(const QStringList &listedMaps, const QString
         if (seen.contains(name))
             continue;
         seen.insert(name);
-        if (const std::optional<StoredSurvey> survey = LoadStoredSurvey(name, gameArchives))
+        if (const std::optional<StoredSurvey> survey = LoadStoredSurvey(name, searchRoots))
             maps.append({name, survey->Shown(withStartPositions), survey->totals, int(survey->starts.size()),
                          survey->facts});
     }

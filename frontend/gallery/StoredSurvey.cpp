@@ -11,7 +11,7 @@ QImage StoredSurvey::Shown(bool withStartPositions) const {
     return withStartPositions ? DrawStartRings(picture, starts) : picture;
 }
 
-std::optional<StoredSurvey> LoadStoredSurvey(const QString &mapName, const QStringList &gameArchives) {
+std::optional<StoredSurvey> LoadStoredSurvey(const QString &mapName, const QStringList &searchRoots) {
     const std::optional<StoredResult> stored = ReadStoredResult(mapName);
     if (!stored)
         return std::nullopt;
@@ -26,7 +26,7 @@ std::optional<StoredSurvey> LoadStoredSurvey(const QString &mapName, const QStri
         return std::nullopt;
     if (stored->totals)
         survey.totals = SurveyTotals::FromLines(*stored->totals);
-    if (const std::optional<QByteArray> ota = ReadMapOta(gameArchives, mapName)) {
+    if (const std::optional<QByteArray> ota = ReadMapOta(searchRoots, mapName)) {
         survey.starts = ParseStartPositions(*ota, survey.picture.size());
         survey.facts = readMapFacts(std::string_view(ota->constData(), std::size_t(ota->size())));
     }

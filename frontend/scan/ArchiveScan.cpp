@@ -4,6 +4,7 @@
 #include "frontend/FindFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "hpiutil/hpiutil.h"
 
@@ -55,4 +56,21 @@ void ArchiveScan::Open(const QStringList &archives, const std::function<void(uin
         opened(archive);
         HPIClose(archive);
     }
+}
+
+QString NoMapsText(const QString &gameDirectory, qsizetype archivesFound)
+{
+    // Joined, not formatted: a folder name may hold anything, "%1" included.
+    QString text = QStringLiteral("No maps were found in ") + gameDirectory + QStringLiteral(".\n");
+    if (!QFileInfo(gameDirectory).isDir())
+        text += QStringLiteral("There is no such folder.");
+    else if (archivesFound == 0)
+        text += QStringLiteral("The maps are listed from the \"Maps\" folder of the .hpi, .ufo and .gp3 archives "
+                               "directly in it, and it holds none.");
+    else
+        text += QStringLiteral("The maps are listed from the \"Maps\" folder of the .hpi, .ufo and .gp3 archives "
+                               "directly in it; none of its ") +
+                QString::number(archivesFound) +
+                (archivesFound == 1 ? QStringLiteral(" archive holds one.") : QStringLiteral(" archives holds one."));
+    return text + QStringLiteral("\nChoose the game's folder with Options > Change TA install Path.");
 }

@@ -25,6 +25,8 @@ void AllMapsSurvey::startMap() {
     connect(survey, &MapSurvey::progressed, this, &AllMapsSurvey::progressed);
     connect(survey, &MapSurvey::failed, this,
             [this, map](const QString &errorLine) { m_failures.append({map, errorLine}); });
+    // The picture is stored once the receivers of finished have returned; queued, this comes after.
+    connect(survey, &MapSurvey::finished, this, [this, map] { emit mapStored(map); }, Qt::QueuedConnection);
     // The next map starts once the finished survey has cleaned up after itself.
     connect(survey, &MapSurvey::finished, this, &AllMapsSurvey::mapEnded, Qt::QueuedConnection);
     connect(survey, &MapSurvey::failed, this, &AllMapsSurvey::mapEnded, Qt::QueuedConnection);

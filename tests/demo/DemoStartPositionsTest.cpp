@@ -1,14 +1,13 @@
-// The demo installation's start positions as the front-end reads them: its own reader, on the .ota of the
-// archive its scan finds first, gives the cells the generator chose for every map. A position off the map
+// The demo installation's start positions as the front-end reads them: its own reader, on the .ota found
+// as the console program finds it, gives the cells the generator chose for every map. A position off the map
 // would drop all the map's rings, so this is also the check that every one lies on its map.
 #include "DemoSupport.h"
 #include "tagen/Installation.h"
 #include "tests/common/TempDir.h"
 
-#include "frontend/scan/ArchiveScan.h"
-#include "frontend/startpositions/StartPositions.h"
+#include "frontend/startpositions/MapFiles.h"
+#include "frontend/startpositions/OtaStartPositions.h"
 
-#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -35,19 +34,11 @@ void DemoStartPositionsTest::everyMapsStartsReadBackOnTheMap() {
     const auto game = folder.path() / "game";
     // The demo as scripts/demo makes it: the maps and seed a user sees.
     const tagen::Installation installation = tagen::generateInstallation({game, 1, false});
-    const QStringList scanned = ArchiveScan::Collect(path(game));
     for (const tagen::InstalledMap &map : installation.maps) {
         const QString name = QString::fromStdString(map.plan.name);
         const QString where = QString::fromStdString(map.plan.container) + ": " + name;
-        std::optional<QByteArray> ota;
-        if (map.plan.container == "maps") {
-            QFile loose(path(game / "maps" / (map.plan.name + ".ota")));
-            if (loose.open(QIODevice::ReadOnly))
-                ota = loose.readAll();
-        } else {
-            // The scan leaves some kinds of archive out; their maps are read from their own archive.
-            ota = ReadMapOta(scanned + QStringList{path(game / map.plan.container)}, name);
-        }
+        // Found as the console program finds it: the loose revision before any archived copy.
+        const std::optional<QByteArray> ota = ReadMapOta({path(game)}, name);
         QVERIFY2(ota.has_value(), qPrintable(where));
         QStringList expected;
         for (size_t s = 0; s < map.starts.size(); ++s)

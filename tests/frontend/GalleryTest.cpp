@@ -302,7 +302,7 @@ void GalleryTest::storedSurveysMakeTheGallery() {
     // The main window may be showing its own viewing copy of the same map: the gallery leaves it alone.
     const QByteArray shown = "the main window's viewing copy";
     QVERIFY(writeFile(ViewingCopyPath("Lava Run"), shown));
-    const std::optional<StoredSurvey> lava = LoadStoredSurvey("Lava Run", {game});
+    const std::optional<StoredSurvey> lava = LoadStoredSurvey("Lava Run", {dir.path()});
     QVERIFY(lava);
     QCOMPARE(lava->picture.size(), QSize(32, 24));
     QCOMPARE(lava->picture.pixel(10, 0), qRgb(255, 0, 0));
@@ -317,20 +317,20 @@ void GalleryTest::storedSurveysMakeTheGallery() {
     QCOMPARE(lava->Shown(false), lava->picture);
     QVERIFY(lava->Shown(true).pixel(5 + 5, 10) != lava->picture.pixel(5 + 5, 10));
 
-    const std::optional<StoredSurvey> bare = LoadStoredSurvey("Bare", {game});
+    const std::optional<StoredSurvey> bare = LoadStoredSurvey("Bare", {dir.path()});
     QVERIFY(bare);
     QVERIFY(bare->totals.IsEmpty());
     QVERIFY(bare->starts.isEmpty());
     QCOMPARE(bare->facts, MapFacts());
     QCOMPARE(bare->Shown(true), bare->picture);
-    QCOMPARE(LoadStoredSurvey("Never", {game}), std::nullopt);
+    QCOMPARE(LoadStoredSurvey("Never", {dir.path()}), std::nullopt);
 
     // The listed maps with a stored survey, each once: a map found in two archives is listed twice.
-    const QList<GalleryMap> maps = StoredGalleryMaps({"Bare", "Lava Run", "Never", "Lava Run"}, {game}, true);
+    const QList<GalleryMap> maps = StoredGalleryMaps({"Bare", "Lava Run", "Never", "Lava Run"}, {dir.path()}, true);
     QCOMPARE(maps.size(), 2);
     QCOMPARE(maps[0].name, QString("Bare"));
     QCOMPARE(maps[1].picture, lava->Shown(true));
-    QCOMPARE(StoredGalleryMaps({"Lava Run"}, {game}, false)[0].picture, lava->picture);
+    QCOMPARE(StoredGalleryMaps({"Lava Run"}, {dir.path()}, false)[0].picture, lava->picture);
     QCOMPARE(WriteGallery(dir.filePath("gallery"), maps), GalleryResult::Written);
     const Page page = parsePage(readFile(dir.filePath("gallery/index.html")));
     QCOMPARE(page.rows.size(), 2);

@@ -1,11 +1,15 @@
-// Start positions: the map's .ota read beside its .tnt from the game's archives, its [Schema 0] specials
-// scanned with the project's own definition-file scanner, and the rings drawn on a copy of a picture.
+// Start positions: the map's .ota and .tnt found as the console program finds them, the .ota's [Schema 0]
+// specials scanned with the project's own definition-file scanner, and the rings drawn on a copy of a picture.
+#include "Installation.h"
+#include "frontend/startpositions/MapFiles.h"
 #include "frontend/startpositions/StartPositions.h"
+#include "frontend/startpositions/StartRingLayout.h"
+#include "frontend/ZoomSteps.h"
+#include "tests/common/RealData.h"
 #include "frontend/startpositions/Territories.h"
 
-#include "hpiutil/hpiutil.h"
-
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -37,15 +41,13 @@ QString describe(const QList<StartPosition> &positions) {
     return parts.join(' ');
 }
 
-bool writeArchive(const QString &path, const QList<QPair<QByteArray, QByteArray>> &files) {
-    const uint32_t pack = HPICreate(QFile::encodeName(path).constData(), nullptr);
-    if (pack == 0)
-        return false;
-    for (const auto &[inner, content] : files)
-        if (!HPIAddFileFromMemory(pack, inner.constData(), content.constData(), int32_t(content.size())))
-            return false;
-    return HPIPackArchive(pack, HPI_METHOD_ZLIB) != 0;
-}
+// Where each file goes: a path under the test's folder ("work" runs the console program, "game" is the
+// game folder), and for an archive the inner paths with their bytes.
+struct Placed {
+    QString path;
+    QList<QPair<QByteArray, QByteArray>> inner;  // empty: a loose file holding `bytes`
+    QByteArray bytes;
+};
 
 // One cell edge: vertical ones at x between rows y and y + 1, horizontal ones at y between columns x and
 // x + 1.
@@ -99,13 +101,15 @@ std::set<Edge> edgesOf(const QList<QLine> &lines) {
 
 Q_DECLARE_METATYPE(QList<StartPosition>)
 Q_DECLARE_METATYPE(QList<StartTotal>)
+Q_DECLARE_METATYPE(QList<Placed>)
 
 class StartPositionsTest : public QObject {
     Q_OBJECT
 private slots:
     void parse_data();
     void parse();
-    void otaBesideTheMapInTheFirstArchiveListingIt();
+    void mapFilesFoundAsTheConsoleFindsThem_data();
+    void mapFilesFoundAsTheConsoleFindsThem();
     void ringsOnACopyAtTheCells();
     void territoryBorders_data();
     void territoryBorders();
@@ -113,6 +117,8 @@ private slots:
     void shareLabels();
     void shareLabelsStayOnThePicture_data();
     void shareLabelsStayOnThePicture();
+    void labelsCoverNoLabelNorRing_data();
+    void labelsCoverNoLabelNorRing();
 };
 
 void StartPositionsTest::parse_data() {
@@ -157,25 +163,69 @@ void StartPositionsTest::parse() {
     QCOMPARE(describe(ParseStartPositions(text, QSize(256, 128))), positions);
 }
 
-void StartPositionsTest::otaBesideTheMapInTheFirstArchiveListingIt() {
-    QTemporaryDir dir;
-    const QString first = dir.filePath("a.hpi"), second = dir.filePath("b.ufo"), third = dir.filePath("c.hpi");
-    const QByteArray start = ota(special(0, "StartPos1", "160", "320"));
-    QVERIFY(writeArchive(first, {{"maps\\Other.tnt", "map"}, {"maps\\Lava Run.ota", "not this one"}}));
-    QVERIFY(writeArchive(second, {{"maps\\Lava Run.tnt", "map"}, {"MAPS\\lava run.OTA", start},
-                                  {"maps\\Bare.tnt", "map"}}));
-    QVERIFY(writeArchive(third, {{"maps\\Lava Run.tnt", "map"}, {"maps\\Lava Run.ota", "later archive"},
-                                 {"maps\\Bare.ota", "later archive"}}));
-    QFile broken(dir.filePath("broken.hpi"));
-    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("HAPI") == 4);
-    broken.close();
-    const QStringList archives{broken.fileName(), first, second, third};
+void StartPositionsTest::mapFilesFoundAsTheConsoleFindsThem_data() {
+    QTest::addColumn<QList<Placed>>("files");
+    QTest::addColumn<QByteArray>("ota");  // the bytes found, empty for none
+    QTest::addColumn<QSize>("cells");     // invalid for none
+    const QByteArray tnt = TntHeaderStart(64, 32);
+    const auto archive = [](const QString &path, QList<QPair<QByteArray, QByteArray>> inner) {
+        return Placed{path, std::move(inner), {}};
+    };
+    const auto loose = [](const QString &path, const QByteArray &bytes) { return Placed{path, {}, bytes}; };
+    QTest::newRow("a loose revision before the archive's copy")
+        << QList<Placed>{archive("game/mappack1.ufo", {{"maps\\Frost Bite.tnt", tnt}, {"maps\\Frost Bite.ota", "old"}}),
+                         loose("game/maps/Frost Bite.ota", "revised")}
+        << QByteArray("revised") << QSize(64, 32);
+    QTest::newRow("the game folder's own file before the one under maps")
+        << QList<Placed>{loose("game/maps/Frost Bite.ota", "under maps"), loose("game/Frost Bite.ota", "beside")}
+        << QByteArray("beside") << QSize();
+    QTest::newRow("the work folder before the game folder")
+        << QList<Placed>{loose("game/Frost Bite.ota", "game"), loose("work/maps/Frost Bite.ota", "work")}
+        << QByteArray("work") << QSize();
+    QTest::newRow("archives by extension: .gp3, .gpf, .ccx, .ufo, then .hpi")
+        << QList<Placed>{archive("game/a.hpi", {{"maps\\Frost Bite.ota", "hpi"}}),
+                         archive("game/b.ufo", {{"maps\\Frost Bite.tnt", tnt}, {"maps\\Frost Bite.ota", "ufo"}}),
+                         archive("game/c.ccx", {{"maps\\Frost Bite.ota", "ccx"}})}
+        << QByteArray("ccx") << QSize(64, 32);
+    QTest::newRow("the .ota of any archive, not only the map's")
+        << QList<Placed>{archive("game/a.ufo", {{"maps\\Frost Bite.tnt", tnt}}),
+                         archive("game/b.hpi", {{"maps\\Frost Bite.ota", "later archive"}})}
+        << QByteArray("later archive") << QSize(64, 32);
+    QTest::newRow("a loose map's size before the archive's")
+        << QList<Placed>{archive("game/a.gp3", {{"maps\\Frost Bite.tnt", tnt}}),
+                         loose("game/maps/Frost Bite.tnt", TntHeaderStart(128, 96))}
+        << QByteArray() << QSize(128, 96);
+    QTest::newRow("names in any case")
+        << QList<Placed>{archive("game/A.HPI", {{"MAPS\\frost bite.TNT", tnt}, {"Maps\\FROST BITE.ota", "archived"}})}
+        << QByteArray("archived") << QSize(64, 32);
+    QTest::newRow("an archive that cannot be opened is passed over")
+        << QList<Placed>{loose("game/broken.gp3", "HAPI"),
+                         archive("game/b.hpi", {{"maps\\Frost Bite.tnt", tnt}, {"maps\\Frost Bite.ota", "readable"}})}
+        << QByteArray("readable") << QSize(64, 32);
+    QTest::newRow("a header cut short gives no size")
+        << QList<Placed>{loose("game/maps/Frost Bite.tnt", tnt.left(11))} << QByteArray() << QSize();
+    QTest::newRow("nothing anywhere") << QList<Placed>{loose("game/maps/Other.ota", "other")} << QByteArray() << QSize();
+}
 
-    QCOMPARE(ReadMapOta(archives, "Lava Run"), std::optional(start));
-    QCOMPARE(describe(ParseStartPositions(*ReadMapOta(archives, "Lava Run"), QSize(64, 64))), QString("1@10,20"));
-    // The archive that holds the map decides, even when it has no .ota and a later one has.
-    QCOMPARE(ReadMapOta(archives, "Bare"), std::nullopt);
-    QCOMPARE(ReadMapOta(archives, "Nowhere"), std::nullopt);
+// The .ota and the size come from where the console program takes them when the front-end runs it, so
+// that the rings and facts belong to the file the picture's totals were counted with.
+void StartPositionsTest::mapFilesFoundAsTheConsoleFindsThem() {
+    QFETCH(QList<Placed>, files);
+    QFETCH(QByteArray, ota);
+    QFETCH(QSize, cells);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("work") && QDir(dir.path()).mkpath("game/maps"));
+    for (const Placed &file : files) {
+        const QString path = dir.filePath(file.path);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(file.inner.isEmpty() ? WriteBytes(path, file.bytes) : WriteArchiveFiles(path, file.inner));
+    }
+    const QStringList roots{dir.filePath("work"), dir.filePath("game")};
+    const MapFiles found = ReadMapFiles(roots, "Frost Bite");
+    QCOMPARE(found.ota.value_or(QByteArray()), ota);
+    QCOMPARE(found.ota.has_value(), !ota.isEmpty());
+    QCOMPARE(found.cells.value_or(QSize()), cells);
+    QCOMPARE(ReadMapOta(roots, "Frost Bite"), found.ota);
 }
 
 void StartPositionsTest::ringsOnACopyAtTheCells() {
@@ -305,6 +355,91 @@ void StartPositionsTest::shareLabelsStayOnThePicture() {
     QCOMPARE(right > 0, !plateOnTheLeft);
     // A whole plate: its far end lies inside the picture, with ground beyond it.
     QCOMPARE(shown.pixel(plateOnTheLeft ? 0 : shown.width() - 1, row), ground);
+}
+
+// A community map's start positions, from its .ota beside the repository; none without that data.
+QList<StartPosition> realStarts(const char *map, const QSize &cells) {
+    QFile file(QStringLiteral(PROSPECTRA_REALDATA_DIR "/maps/") + QLatin1String(map) + QStringLiteral(".ota"));
+    return file.open(QIODevice::ReadOnly) ? ParseStartPositions(file.readAll(), cells) : QList<StartPosition>{};
+}
+
+void StartPositionsTest::labelsCoverNoLabelNorRing_data() {
+    QTest::addColumn<QList<StartPosition>>("starts");
+    QTest::addColumn<QSize>("cells");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("room");  // whether the picture has room for every label in full
+    // Ten starts 8 cells apart in the middle of a small map: up to 1x the rings overlap, and the starts amid
+    // the others may have to show their numbers alone; from 1.5x on every label has room in full.
+    QList<StartPosition> cluster;
+    for (int n = 1; n <= 10; ++n)
+        cluster.append({n, QPoint(112 + 8 * ((n - 1) % 4), 116 + 8 * ((n - 1) / 4))});
+    const QSize small(256, 256);
+    for (const double zoom : ZoomSteps)
+        QTest::addRow("ten close together at %g", zoom) << cluster << small << zoom << (zoom >= 1.5);
+    QTest::addRow("ten close together, fitted") << cluster << small << FitZoom(small, QSize(509, 509)) << true;
+    // The community's ten-start maps, their sizes from their .ota ("size=32 x 23": 512 pixels, 32 cells, a
+    // unit) or, where it gives none, the smallest such around the starts with even margins.
+    for (const auto &[map, cells] : {std::pair{"Acid Pools", QSize(1024, 736)}, std::pair{"Burnt Island", QSize(704, 736)}}) {
+        const QList<StartPosition> starts = realStarts(map, cells);
+        if (starts.isEmpty())
+            continue;
+        QTest::addRow("%s fitted", map) << starts << cells << FitZoom(cells, QSize(509, 509)) << true;
+        for (const double zoom : {SmallestZoom, 1.0 / 3, 1.0, LargestZoom})
+            QTest::addRow("%s at %g", map, zoom) << starts << cells << zoom << (zoom >= 1);
+    }
+}
+
+// However crowded the starts and whatever the zoom, a label lies over no other label and no ring but its
+// own, a plate stays on the picture and a line to a plate crosses no label; where there is room, every
+// label is shown in full.
+void StartPositionsTest::labelsCoverNoLabelNorRing() {
+    QFETCH(QList<StartPosition>, starts);
+    QFETCH(QSize, cells);
+    QFETCH(double, zoom);
+    QFETCH(bool, room);
+    QList<StartTotal> shares;
+    for (const StartPosition &start : starts)
+        shares.append({start.number, 1, start.number == 1 ? 19 : 9});
+    const QStringList labels = ShareLabels(starts, shares);
+    QCOMPARE(labels.size(), starts.size());
+    const CellMapping mapping{zoom, QPointF(0, 0)};
+    const StartRingLayout layout = LayOutStartRings(QFont(), mapping, starts, cells, labels);
+    QCOMPARE(layout.labels.size(), starts.size());
+    const QRectF picture(QPointF(0, 0), QSizeF(cells) * zoom);
+    QStringList faults;
+    int shown = 0;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const StartLabelPlace &label = layout.labels[i];
+        if (label.text.isEmpty())
+            continue;
+        ++shown;
+        const QString name = label.text;
+        if (room && label.text != labels[i])
+            faults << name + " shortened";
+        if (label.onPlate && !picture.contains(label.box))
+            faults << name + " off the picture";
+        if (!label.onPlate && label.leader)
+            faults << name + " has a line to its ring";
+        for (qsizetype j = 0; j < starts.size(); ++j) {
+            if ((j != i || label.onPlate) && layout.rings[j].intersects(label.box))
+                faults << name + " over ring " + QString::number(starts[j].number);
+            const StartLabelPlace &other = layout.labels[j];
+            if (j != i && !other.text.isEmpty() && other.box.intersects(label.box))
+                faults << name + " over " + other.text;
+            if (j != i && label.leader && !other.text.isEmpty() && label.leader->length() > 0) {
+                const QLineF &line = *label.leader;
+                for (int k = 0; k <= 100; ++k)
+                    if (other.box.contains(line.pointAt(k / 100.0))) {
+                        faults << name + "'s line over " + other.text;
+                        break;
+                    }
+            }
+        }
+    }
+    faults.removeDuplicates();
+    QCOMPARE(faults.join("; "), QString());
+    if (room)
+        QCOMPARE(shown, int(starts.size()));
 }
 
 QTEST_MAIN(StartPositionsTest)

@@ -193,6 +193,14 @@ void TextFitTest::everyWindowShowsItsTextsInFull_data()
             R"({"key":"category","value":"steamvents","report":"","cells":15,"total":15,"fairness":0.5})" "\n"));
         return main;
     });
+    // A game folder without maps: the note in place of the picture.
+    QTest::newRow("main window without maps") << WindowMaker([](MainWindow *main) -> QWidget * {
+        const QString empty = ProgramDirectory() + "/../a game folder without a single map in it";
+        QDir().mkpath(empty);
+        SaveGameDirectory(empty);
+        main->startUp();
+        return main;
+    });
     QTest::newRow("single-map progress") << WindowMaker([](MainWindow *main) -> QWidget * {
         auto *progress = new ProgressDialog(ProgressDialog::Bars::Jobs, main);
         progress->showJob("Reclaimable Energy", 3, 4);

@@ -1,11 +1,12 @@
-// The front-end's plain classes: the file search, the registry file and the map names
-// taken from archives.
+// The front-end's plain classes: the file search, the registry file, the map names taken from archives
+// and the note shown when there are none.
 #include "frontend/Dialogs.h"
 #include "frontend/FindFiles.h"
 #include "frontend/GameDirectory.h"
 #include "frontend/MapNames.h"
 #include "frontend/ProgramEnd.h"
 #include "frontend/RegistryWriter.h"
+#include "frontend/scan/ArchiveScan.h"
 #include "tests/common/OwnHome.h"
 
 #include <QDir>
@@ -39,6 +40,8 @@ private slots:
     void mapNames_data();
     void mapNames();
     void mapListOrder();
+    void noMapsText_data();
+    void noMapsText();
 };
 
 void UtilityTest::searchByExtension()
@@ -135,6 +138,41 @@ void UtilityTest::mapListOrder()
         list.insert(SortedInsertPosition(list.size(), [&](int i) { return list[i]; }, text), text);
     }
     QCOMPARE(list, (QStringList{"Alpha", "alpha", "Alpha", "beta", "Beta", "charlie"}));
+}
+
+void UtilityTest::noMapsText_data()
+{
+    QTest::addColumn<QString>("folder");  // under the test's folder; "absent" does not exist
+    QTest::addColumn<int>("archives");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no archives") << "game" << 0
+                                 << "The maps are listed from the \"Maps\" folder of the .hpi, .ufo and .gp3 archives "
+                                    "directly in it, and it holds none.";
+    QTest::newRow("one archive") << "game" << 1
+                                 << "The maps are listed from the \"Maps\" folder of the .hpi, .ufo and .gp3 archives "
+                                    "directly in it; none of its 1 archive holds one.";
+    QTest::newRow("several") << "game" << 3 << "The maps are listed from the \"Maps\" folder of the .hpi, .ufo and "
+                                               ".gp3 archives directly in it; none of its 3 archives holds one.";
+    QTest::newRow("no such folder") << "absent" << 0 << "There is no such folder.";
+    QTest::newRow("a folder name that reads as a pattern") << "100%1 %2" << 0
+                                                           << "archives directly in it, and it holds none.";
+}
+
+// Which folder held no maps, why, and what to do about it, the folder's name as it is.
+void UtilityTest::noMapsText()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, archives);
+    QFETCH(QString, why);
+    QTemporaryDir root;
+    const QString path = root.filePath(folder);
+    if (folder != "absent")
+        QVERIFY(QDir().mkpath(path));
+    const QStringList lines = NoMapsText(path, archives).split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], "No maps were found in " + path + ".");
+    QVERIFY2(lines[1].endsWith(why), qPrintable(lines[1]));
+    QCOMPARE(lines[2], QStringLiteral("Choose the game's folder with Options > Change TA install Path."));
 }
 
 QTEST_MAIN(UtilityTest)

@@ -12,14 +12,20 @@
 #include "frontend/MainWindow.h"
 #include "frontend/NotFoundDialog.h"
 #include "frontend/survey/SurveyTotals.h"
+#include "frontend/results/ResultArchive.h"
+#include "frontend/startpositions/StartPositions.h"
+#include "frontend/pictures/DrawPicture.h"
 #include "tests/common/OwnHome.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,6 +84,17 @@ const QByteArray kFullOta = "[GlobalHeader]\r\n{\r\n\tmissionname=Lake;\r\n"
                             "\tsolarstrength=15;\r\n\tminwindspeed=500;\r\n\tmaxwindspeed=3000;\r\n\tgravity=112;\r\n"
                             "\tlavaworld=0;\r\n\twaterdoesdamage=1;\r\n\twaterdamage=30;\r\n\tmaxunits=500;\r\n}\r\n";
 
+// A map's .ota giving its players and that many start positions, 16 cells apart along a row.
+QByteArray playersOta(int players)
+{
+    QByteArray specials;
+    for (int n = 1; n <= players; ++n)
+        specials += "[special" + QByteArray::number(n) + "]\n{\nspecialwhat=StartPos" + QByteArray::number(n) +
+                    ";\nXPos=" + QByteArray::number(n * 256) + ";\nZPos=512;\n}\n";
+    return "[GlobalHeader]\n{\nnumplayers=" + QByteArray::number(players) + ";\n[Schema 0]\n{\n[specials]\n{\n" +
+           specials + "}\n}\n}\n";
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<QSize>)
@@ -91,11 +108,16 @@ private slots:
     void factEntries_data();
     void factEntries();
     void factsPaneShowsTheSelectedMap();
+    void looseRevisionBeforeTheArchivedCopy();
     void outsideArchivesHiddenWhileRunning_data();
     void outsideArchivesHiddenWhileRunning();
     void notFoundFlow();
     void notFoundCancelEndsTheProgram();
     void changePathRebuildsTheListAndGivesBackEveryDirectory();
+    void resultsKeptPerGameFolder();
+    void noMapsSaysWhereItLooked_data();
+    void noMapsSaysWhereItLooked();
+    void galleryFolderMayBeNew();
     void windowAndLayout();
     void layout_data();
     void layout();
@@ -317,6 +339,133 @@ void WindowTest::changePathRebuildsTheListAndGivesBackEveryDirectory()
     QVERIFY(main->close());
     for (const QString &game : {first, second})
         QVERIFY(namesIn(game).contains("TAMEChpi2000b.hpi") && namesIn(game).contains("Tamechpi2000.hpi"));
+}
+
+// Two game folders with a map of one name: each shows its own stored picture, never the other's. The
+// first keeps its results in "Archive" itself, as before results were kept apart.
+void WindowTest::resultsKeptPerGameFolder()
+{
+    const QString first = makeGame(QStringLiteral("first"));
+    const QString second = makeGame(QStringLiteral("second"));
+    for (const QString &game : {first, second})
+        QVERIFY(WriteArchive(game + "/A.hpi", {"Maps\\Alpha.tnt"}));
+    SaveGameDirectory(first);
+    MainWindow *main = loadMain();
+    const QString picture = ProgramDirectory() + "/Alpha.tga";
+    const auto store = [&](int width) {
+        QVERIFY(WriteBytes(picture, TgaPicture(width, 8)));
+        StoreSurveyPicture("Alpha", picture);
+        QVERIFY(QFile::remove(picture));
+        main->showStoredSurvey();
+        QVERIFY(main->pictureView()->isVisible());
+    };
+    store(16);
+    const QString archive = ProgramDirectory() + "/Archive";
+    QVERIFY(QFile::exists(archive + "/Alpha.hpi"));
+
+    m_chosenFolder = second;
+    changePath(main, [](ChangePathDialog *change) {
+        change->browseButton()->click();
+        change->okButton()->click();
+    });
+    QCOMPARE(main->selectedMapName(), QStringLiteral("Alpha"));
+    QVERIFY(!main->pictureView()->isVisible());
+    store(24);
+    QCOMPARE(main->picture().Width, 24);
+    const QStringList folders = QDir(archive).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(folders.size(), 1);
+    QVERIFY2(QRegularExpression("^[0-9a-f]{16}$").match(folders[0]).hasMatch(), qPrintable(folders[0]));
+    QVERIFY(QFile::exists(archive + "/" + folders[0] + "/Alpha.hpi"));
+
+    // The first folder again, written another way: its own picture.
+    m_chosenFolder = second + "/../first/.";
+    changePath(main, [](ChangePathDialog *change) {
+        change->browseButton()->click();
+        change->okButton()->click();
+    });
+    QVERIFY(main->pictureView()->isVisible());
+    QCOMPARE(main->picture().Width, 16);
+    QCOMPARE(QDir(archive).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
+}
+
+void WindowTest::noMapsSaysWhereItLooked_data()
+{
+    QTest::addColumn<QStringList>("archives");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("an empty folder") << QStringList{} << "archives directly in it, and it holds none.";
+    QTest::newRow("archives without maps") << QStringList{"A.hpi", "B.ufo"} << "none of its 2 archives holds one.";
+    QTest::newRow("maps only in a kind of archive the list leaves out")
+        << QStringList{"C.ccx"} << "archives directly in it, and it holds none.";
+}
+
+// A game folder without maps says so in the window, and where the maps were looked for; a folder with
+// maps takes the note away.
+void WindowTest::noMapsSaysWhereItLooked()
+{
+    QFETCH(QStringList, archives);
+    QFETCH(QString, why);
+    const QString game = makeGame(QStringLiteral("game"));
+    for (const QString &name : archives)
+        QVERIFY(WriteArchive(game + "/" + name, {name.endsWith(".ccx") ? "Maps\\Echo.tnt" : "features\\x.tdf"}));
+    SaveGameDirectory(game);
+    MainWindow *main = loadMain();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QCOMPARE(main->mapList()->count(), 0);
+    const auto *note = main->findChild<QLabel *>(QStringLiteral("pictureNote"));
+    QVERIFY(note && note->isVisible());
+    QVERIFY2(note->text().startsWith("No maps were found in " + game + ".\n"), qPrintable(note->text()));
+    QVERIFY2(note->text().contains(why), qPrintable(note->text()));
+    QVERIFY(!main->pictureView()->isVisible());
+    QVERIFY(main->findChild<QWidget *>(QStringLiteral("Picture2"))->rect().contains(note->geometry()));
+    action(main, "mnuStart")->trigger();
+    QVERIFY(note->isVisible());
+
+    const QString other = makeGame(QStringLiteral("other"));
+    QVERIFY(WriteArchive(other + "/A.hpi", {"Maps\\Alpha.tnt"}));
+    m_chosenFolder = other;
+    changePath(main, [](ChangePathDialog *change) {
+        change->browseButton()->click();
+        change->okButton()->click();
+    });
+    QCOMPARE(entries(main->mapList()), QStringList{"Alpha"});
+    QVERIFY(!note->isVisible());
+}
+
+// "Export gallery…" asks for an empty or new folder: a new name typed into its chooser makes the folder,
+// and the gallery goes there.
+void WindowTest::galleryFolderMayBeNew()
+{
+    const QString game = makeGame(QStringLiteral("game"));
+    QVERIFY(WriteArchive(game + "/A.hpi", {"Maps\\Alpha.tnt"}));
+    SaveGameDirectory(game);
+    MainWindow *main = loadMain();
+    SetFolderHook({});
+    const QString parent = QDir(m_root->path()).filePath(QStringLiteral("galleries"));
+    QVERIFY(QDir().mkpath(parent));
+    QString refusal;
+    bool chooserSeen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        chooserSeen = true;
+        chooser->setDirectory(parent);
+        chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("new gallery"));
+        // A refusal comes as a message box over the chooser: note it and give up.
+        QTimer::singleShot(0, this, [&refusal, chooser] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                refusal = box->text();
+                box->accept();
+                chooser->reject();
+            }
+        });
+        static_cast<QDialog *>(chooser)->accept();
+    });
+    action(main, "mnuGallery")->trigger();
+    QVERIFY(chooserSeen);
+    QCOMPARE(refusal, QString());
+    QVERIFY(QFile::exists(parent + "/new gallery/index.html"));
+    QCOMPARE(m_messages, QStringList{"The gallery of 0 maps is in " + parent + "/new gallery."});
 }
 
 void WindowTest::windowAndLayout()
@@ -618,6 +767,43 @@ void WindowTest::factsPaneShowsTheSelectedMap()
     QCOMPARE(main->centralWidget()->minimumSizeHint(), smallestClient);
     main->mapList()->clear();
     QVERIFY(!facts->isVisible());
+}
+
+// A map revised as a loose file beside an older copy in an archive: its facts, the rings over its stored
+// picture and its row in the gallery all come from the loose file, the one the console program surveys.
+void WindowTest::looseRevisionBeforeTheArchivedCopy()
+{
+    const QString game = makeGame(QStringLiteral("game"));
+    QVERIFY(QDir(game).mkpath(QStringLiteral("maps")));
+    QVERIFY(WriteArchiveFiles(game + "/mappack1.ufo", {{"maps\\Frost Bite.tnt", TntHeaderStart(64, 64)},
+                                                      {"maps\\Frost Bite.ota", playersOta(2)}}));
+    QVERIFY(WriteBytes(game + "/maps/Frost Bite.ota", playersOta(3)));
+    SaveGameDirectory(game);
+    MainWindow *main = loadMain();
+    QCOMPARE(main->selectedMapName(), QStringLiteral("Frost Bite"));
+    const QString facts = main->factsPane()->text().replace(QChar::Nbsp, QLatin1Char(' '));
+    QVERIFY2(facts.contains("Players: 3"), qPrintable(facts));
+
+    const QString picture = ProgramDirectory() + "/Frost Bite.tga";
+    QVERIFY(WriteBytes(picture, TgaPicture(64, 64)));
+    StoreSurveyPicture("Frost Bite", picture);
+    QVERIFY(QFile::remove(picture));
+    main->showStoredSurvey();
+    QVERIFY(main->pictureView()->isVisible());
+    const QImage shown = main->pictureView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bare = PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, DrawStartRings(bare, {{1, QPoint(16, 32)}, {2, QPoint(32, 32)}, {3, QPoint(48, 32)}}));
+
+    m_chosenFolder = QDir(m_root->path()).filePath(QStringLiteral("gallery"));
+    action(main, "mnuGallery")->trigger();
+    QFile page(m_chosenFolder + "/index.html");
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    // The seventh cell of the map's row is its start positions.
+    const QStringList rows = QString::fromUtf8(page.readAll()).split(QLatin1Char('\n')).filter("<tr data-map=");
+    QCOMPARE(rows.size(), 1);
+    const QStringList cells = rows[0].split(QStringLiteral("<td"));
+    QVERIFY(cells.size() > 7);
+    QVERIFY2(cells[7].startsWith(" class=\"figure\" data-value=\"3\">3</td>"), qPrintable(cells[7]));
 }
 
 // Options > Terrain in colour starts off, and keeps its last state from one start of the program to the next.

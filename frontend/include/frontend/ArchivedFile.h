@@ -8,6 +8,3 @@
 // The file's bytes, or none when the archive has no such file, it is broken, or it is larger than
 // maximumSize (archives come from anywhere).
 std::optional<QByteArray> ReadArchivedFile(uint32_t archive, const QByteArray &innerPath, int32_t maximumSize);
-
-// The file's first `count` bytes, or none when the archive has no such file or it is shorter.
-std::optional<QByteArray> ReadArchivedFileStart(uint32_t archive, const QByteArray &innerPath, int32_t count);

@@ -19,8 +19,12 @@ using FolderHook = std::function<QString(QWidget *parent, const QString &prompt)
 
 // A message box with an OK button; returns when it has been closed.
 void ShowMessage(QWidget *parent, const MessageRequest &request);
+enum class FolderChoice {
+    Existing,
+    ExistingOrNew, // a name typed for a folder that does not exist yet makes it
+};
 // The chosen directory, or an empty text when the user cancelled.
-QString BrowseForFolder(QWidget *parent, const QString &prompt);
+QString BrowseForFolder(QWidget *parent, const QString &prompt, FolderChoice choice = FolderChoice::Existing);
 // The chosen palette file for a picture without one, or an empty text when the user cancelled.
 QString ChoosePaletteFile(QWidget *parent);
 

@@ -5,6 +5,7 @@
 #include "frontend/NotFoundDialog.h"
 #include "frontend/PictureOverlay.h"
 #include "frontend/scan/ArchiveScan.h"
+#include "frontend/startpositions/MapFiles.h"
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/pictures/PictureRecord.h"
 #include "frontend/survey/SurveyBatch.h"

@@ -5,6 +5,7 @@
 // otherwise. Ctrl with the mouse wheel zooms around the pointer.
 #include <QScrollArea>
 
+class QLabel;
 class PictureBox;
 
 class PictureView : public QScrollArea {
@@ -20,6 +21,9 @@ public:
 
     // After a new picture in the box: fitted again when fitting to the window.
     void pictureChanged();
+    // A text across the viewport, over whatever it shows; an empty text takes it away.
+    void showNote(const QString &text);
+    QLabel *note() const { return m_note; }
     // The zoom, within the smallest and largest step, keeping the picture point under the viewport point
     // where it is.
     void zoomAround(double zoom, const QPointF &viewportPoint);
@@ -42,6 +46,7 @@ private:
     void fit();
 
     PictureBox *m_box = nullptr;
+    QLabel *m_note = nullptr;
     double m_zoom = 1;
     bool m_fitting = false;
     int m_wheelTurn = 0; // eighths of a degree not yet turned into a step

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hpiutil/hpiutil.h"
@@ -55,6 +56,9 @@ public:
     void useGameDirectory(const std::string &directory, bool currentDirectoryFirst = true) {
         m_roots = currentDirectoryFirst ? std::vector<std::string>{".", directory} : std::vector<std::string>{directory};
     }
+    // These folders as the search roots, in this order, for the rest of this object's life: for a program
+    // that runs the console program in another folder and must find what that run finds.
+    void useSearchRoots(std::vector<std::string> roots) { m_roots = std::move(roots); }
     // From now on an archive of a search root that cannot be opened is passed over as one without the file,
     // instead of ending the search with an error: a damaged archive then costs only what it holds.
     void passOverUnreadableArchives() { m_passOverUnreadable = true; }

@@ -16,6 +16,7 @@
 #include "tests/common/OwnHome.h"
 
 #include "frontend/pictures/DrawPicture.h"
+#include "frontend/pictures/TgaDecoder.h"
 #include "hpiutil/hpiutil.h"
 
 #include <QDir>
@@ -55,6 +56,7 @@ private slots:
     void init();
     void cleanup();
     void totalsRingsAndGallery();
+    void allMapsSurveyRefreshesTheShownMap();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -209,6 +211,36 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     const QStringList cells = rows[0].split(QStringLiteral("<td"));
     QVERIFY(cells.size() > 7);
     QVERIFY2(cells[7].startsWith(" class=\"figure\" data-value=\"2\">2</td>"), qPrintable(cells[7]));
+}
+
+// The selected map's picture and totals are the all-maps survey's as soon as it has stored them, without
+// selecting the map again.
+void SurveyExtrasWindowTest::allMapsSurveyRefreshesTheShownMap() {
+    const QString game = QDir(m_root->path()).filePath("game");
+    QVERIFY(BuildSurveyGame(game, {"Bay", "Crater"}));
+    SaveGameDirectory(game);
+    m_main = std::make_unique<MainWindow>();
+    m_main->load();
+    MainWindow *main = m_main.get();
+    main->mapList()->setCurrentItem(main->mapList()->findItems("Crater", Qt::MatchExactly).first());
+    for (const char *kind : {"mnuMetal", "mnuReclaimM", "mnuReclaimE"})
+        action(main, kind)->setChecked(false);
+    action(main, "mnuStart")->trigger();
+    const QImage ventsOnly = PictureImage(main->picture()).copy();
+    QVERIFY(legendText(main, "Metal Patches") == "Metal Patches");
+
+    for (const char *kind : {"mnuMetal", "mnuReclaimM", "mnuReclaimE"})
+        action(main, kind)->setChecked(true);
+    action(main, "mnuALL")->trigger();
+    QCOMPARE(main->selectedMapName(), QStringLiteral("Crater"));
+    const std::optional<StoredResult> stored = ReadStoredResult("Crater");
+    QVERIFY(stored);
+    PictureRecord record;
+    DecodeTGA({reinterpret_cast<const uint8_t *>(stored->picture.constData()), size_t(stored->picture.size())}, record);
+    const QImage everything = PictureImage(record).copy();
+    QVERIFY(everything != ventsOnly);
+    QCOMPARE(PictureImage(main->picture()), everything);
+    QVERIFY(legendText(main, "Metal Patches").startsWith("Metal Patches: "));
 }
 
 QTEST_MAIN(SurveyExtrasWindowTest)

@@ -7,5 +7,5 @@
 
 // Every listed map with a stored survey, once however often it is listed, in list order; the pictures
 // as the viewer shows them, with the start rings when withStartPositions.
-QList<GalleryMap> StoredGalleryMaps(const QStringList &listedMaps, const QStringList &gameArchives,
+QList<GalleryMap> StoredGalleryMaps(const QStringList &listedMaps, const QStringList &searchRoots,
                                     bool withStartPositions);

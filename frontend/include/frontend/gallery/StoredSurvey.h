@@ -1,6 +1,7 @@
 #pragma once
 // A map's stored survey as the viewer and the gallery show it: the picture out of the map's result
 // archive, the totals kept beside it, and the map's start positions.
+#include "frontend/startpositions/MapFiles.h"
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/survey/SurveyTotals.h"
 #include "maps/OtaFile.h"
@@ -22,6 +23,6 @@ struct StoredSurvey {
 };
 
 // Reads the stored picture and the totals beside it from the map's result archive, in memory, and the
-// start positions from the map's .ota in the game's archives. None when the map has no stored picture or
-// the picture cannot be decoded.
-std::optional<StoredSurvey> LoadStoredSurvey(const QString &mapName, const QStringList &gameArchives);
+// start positions from the map's .ota found in the search roots (see ReadMapOta). None when the map has no
+// stored picture or the picture cannot be decoded.
+std::optional<StoredSurvey> LoadStoredSurvey(const QString &mapName, const QStringList &searchRoots);

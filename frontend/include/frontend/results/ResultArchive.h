@@ -1,12 +1,19 @@
 #pragma once
-// The stored survey pictures: one archive per map in the result folder "Archive" of the program
-// directory, holding the picture as M.tga at its root, and beside it the survey's totals as M.json when
-// the survey left them.
+// The stored survey pictures: one archive per map in the result folder, holding the picture as M.tga at
+// its root, and beside it the survey's totals as M.json when the survey left them.
+//
+// Results are kept per game folder, since two folders may hold different maps of one name. The first
+// game folder the front-end works on keeps its results in "Archive" of the work folder itself, which
+// names that game folder in "Archive/Game folder.txt"; every other game folder keeps them in a folder of
+// "Archive" named by the first 16 hex digits of the SHA-256 of its canonical path, beside the same note.
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
 
+// From now on the results are those of this game folder (written any way: it is made canonical); makes
+// its result folder. Until it is first called, the results are those of "Archive" itself.
+void UseResultsOf(const QString &gameDirectory);
 QString ResultFolder();
 QString ResultArchivePath(const QString &mapName);
 QString ViewingCopyPath(const QString &mapName);

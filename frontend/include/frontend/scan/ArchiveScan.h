@@ -37,3 +37,7 @@ public:
 private:
     QStringList m_directories;
 };
+
+// What the window says in place of the picture when the scan of the game directory listed no map: that
+// folder, and where in it the maps were looked for (archivesFound: how many archives Collect gave).
+QString NoMapsText(const QString &gameDirectory, qsizetype archivesFound);

@@ -1,36 +1,19 @@
 #pragma once
-// The start positions of a map, from the ".ota" file beside its ".tnt" in the game's archives, and the
-// numbered rings that mark them, over the shown picture or on a copy of it.
+// The numbered rings that mark a map's start positions, over the shown picture or on a copy of it.
 #include "frontend/PictureOverlay.h"
 #include "frontend/startpositions/OtaStartPositions.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
-// The ".ota" file of the map from the first of the archives whose "Maps" directory lists the map; none
-// when that archive has no such file or it cannot be read.
-std::optional<QByteArray> ReadMapOta(const QStringList &archives, const QString &mapName);
-
 // Numbered rings at the positions of a map of mapCells, placed through cells and of a size that depends
-// on the map's size alone. Where labels has an entry for a position (same index), it stands in the ring
-// instead of the number.
+// on the map's size alone. Where labels has an entry for a position (same index), it is shown instead of
+// the number, in the ring or beside it as StartRingLayout places it.
 void PaintStartRings(QPainter &painter, const CellMapping &cells, const QList<StartPosition> &positions,
                      const QSize &mapCells, const QStringList &labels = {});
-
-// What the front-end reads of a map besides its picture, from the first archive whose "Maps" directory
-// lists the map: its ".ota" as ReadMapOta gives it, and the width and height in cells its ".tnt" header
-// gives (none when the header is cut short or gives no positive size).
-struct MapFiles {
-    std::optional<QByteArray> ota;
-    std::optional<QSize> cells;
-};
-MapFiles ReadMapFiles(const QStringList &archives, const QString &mapName);
 
 // A copy of the picture with a numbered ring at each position; the picture itself is left as it is.
 QImage DrawStartRings(const QImage &picture, const QList<StartPosition> &positions);

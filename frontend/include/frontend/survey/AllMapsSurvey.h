@@ -21,6 +21,8 @@ public slots:
 signals:
     void mapStarted(const QString &map, qint16 index, qint16 count);
     void progressed(const QString &jobLabel, qint16 done, qint16 total);
+    // The map's new picture and totals are in its result archive.
+    void mapStored(const QString &map);
     // Every map has been surveyed (see failures()).
     void finished();
     // A map's batch could not be started; the maps after it are not surveyed.
