@@ -316,11 +316,10 @@ void runWorkers(const std::string &gameDirectory, const BatchOptions &options, c
         KernelFactory kernels;
         for (size_t k = next++; k < plan.work.size() && !stop.requested(); k = next++) {
             MapRecord &record = plan.fresh[plan.work[k]];
-            if (!record.surveyed())
-                ; // a name that cannot be looked up
-            else if (catalogue.error.empty())
+            // A map whose name cannot be looked up has failed already.
+            if (record.surveyed() && catalogue.error.empty())
                 surveyMap(*archives, kernels, catalogue, options.outFolder, plan.highest(), record);
-            else
+            else if (record.surveyed())
                 record.error = catalogue.error;
             progress.mapDone(shownName(record.name), record.surveyed() ? record.tga : std::string());
             plan.records[plan.work[k]] = record;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "surveycore/Totals.h"
@@ -428,9 +429,11 @@ std::optional<BatchState> parseState(const std::string &text) {
         !readNumber(document->member("nextNumber"), state.nextNumber) || state.nextNumber < 1 || !maps ||
         maps->kind != JsonValue::Kind::Array)
         return std::nullopt;
+    // Two maps under one number would share their files: such a state is no record of a run of ours.
+    std::set<int> numbers;
     for (const JsonValue &value : maps->items) {
         std::optional<MapRecord> map = readMap(value);
-        if (!map || map->number >= state.nextNumber)
+        if (!map || map->number >= state.nextNumber || !numbers.insert(map->number).second)
             return std::nullopt;
         state.maps.push_back(std::move(*map));
     }

@@ -48,9 +48,12 @@ protected:
         if (c == EOF)
             return 0;
         text += char(c);
-        if (c == '\n' && text.find_last_of('\n', text.size() - 2) + 1 < text.size() &&
-            text[text.find_last_of('\n', text.size() - 2) + 1] == '[' && ++m_seen == m_maps)
-            m_stop.request(SIGINT);
+        if (c == '\n') {
+            // A map's line: "[2/5] Name.tnt -> 0002-Name.tga".
+            if (text[m_lineStart] == '[' && ++m_seen == m_maps)
+                m_stop.request(SIGINT);
+            m_lineStart = text.size();
+        }
         return c;
     }
 
@@ -58,6 +61,7 @@ private:
     StopRequest &m_stop;
     size_t m_maps;
     size_t m_seen = 0;
+    size_t m_lineStart = 0;
 };
 
 struct RunResult {

@@ -113,6 +113,7 @@ TEST(BatchState, DamagedStateIsNone) {
         changed("state 2", "state 3"),              // another layout
         changed("\"nextNumber\":9", "\"nextNumber\":0"), // no number is 0
         changed("\"nextNumber\":9", "\"nextNumber\":8"), // a number in use given again
+        changed("\"number\":8", "\"number\":7"),     // two maps under one number
         changed("\"width\":64", "\"width\":64x"),
         changed("\"width\":64", "\"width\":\"64\""),
         changed("\\u0001", "\\u001"),              // an escape cut short

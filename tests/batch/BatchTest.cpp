@@ -105,7 +105,8 @@ TEST(Batch, PicturesEqualTheFourConsoleRunsWhateverTheJobs) {
 }
 
 // Hand-made maps at the edges: names no path or file name may take as they stand, a map smaller than its
-// picture's hidden identifier, and a damaged map, which fails alone.
+// picture's hidden identifier, and a damaged map, which fails alone; a name that would lead the look-up
+// into another folder fails with its reason, never looked up.
 TEST(Batch, HostileNamesTinyAndDamagedMaps) {
     TempDir top;
     const fs::path game = top.path() / "game";
@@ -123,7 +124,7 @@ TEST(Batch, HostileNamesTinyAndDamagedMaps) {
     tiny.place(1, 1, 0);
     const std::vector<std::string> hostile = {"Quote's \"<script>alert(1)\"", "two  spaces", "Caf\xc3\xa9 & Bar",
                                               "-n", "$(touch pwned)"};
-    // Left out of the collection: a name that could lead a path out of its folder (the archive writer
+    // Failed without a look-up: a name that could lead a path out of its folder (the archive writer
     // refuses "..", which the table of entry names below holds).
     const std::vector<std::string> refused = {"x</script>"};
     std::vector<ArchiveFile> files = {{"features\\all.tdf", "[Rock]\r\n{\r\n\treclaimable=1;\r\n\tmetal=5;\r\n}\r\n"
@@ -139,7 +140,9 @@ TEST(Batch, HostileNamesTinyAndDamagedMaps) {
     const ChildResult batch = run("prospectra-batch", {"--game", game.string(), "--jobs", "2", "out"}, top.path() / "a");
     EXPECT_EQ(batch.status, 1) << batch.out << batch.err;
     EXPECT_NE(batch.err.find("Failed: Damaged.tnt: "), std::string::npos) << batch.err;
-    EXPECT_NE(batch.out.find("6 of 7 maps surveyed, 1 failed\n"), std::string::npos) << batch.out;
+    EXPECT_NE(batch.err.find("Failed: x</script>.tnt: The map's name holds a path separator"), std::string::npos)
+        << batch.err;
+    EXPECT_NE(batch.out.find("6 of 8 maps surveyed, 2 failed\n"), std::string::npos) << batch.out;
     const std::map<std::string, std::string> pictures = picturesOf(batch.out);
     EXPECT_EQ(pictures.size(), 6u);
     int checked = 0;
@@ -170,7 +173,7 @@ TEST(Batch, HostileNamesTinyAndDamagedMaps) {
     std::set<std::string> listed;
     for (const QJsonValue &map : document.object()["maps"].toArray())
         listed.insert(map.toObject()["name"].toString().toStdString());
-    std::set<std::string> expected = {"Tiny.tnt", "Damaged.tnt"};
+    std::set<std::string> expected = {"Tiny.tnt", "Damaged.tnt", "x</script>.tnt"};
     for (const std::string &name : hostile)
         expected.insert(name + ".tnt");
     EXPECT_EQ(listed, expected);

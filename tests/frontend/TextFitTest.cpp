@@ -81,11 +81,10 @@ QStringList misfits(QWidget *window)
         const QString text = textOf(widget);
         if (!text.isEmpty() && !textFits(widget, text))
             faults << QStringLiteral("\"%1\" cut off in %2 (needs %3 x %4, has %5 x %6)")
-                          .arg(text, nameOf(widget))
-                          .arg(neededFor(widget, text).width())
-                          .arg(neededFor(widget, text).height())
-                          .arg(widget->contentsRect().width())
-                          .arg(widget->contentsRect().height());
+                          .arg(text, nameOf(widget), QString::number(neededFor(widget, text).width()),
+                               QString::number(neededFor(widget, text).height()),
+                               QString::number(widget->contentsRect().width()),
+                               QString::number(widget->contentsRect().height()));
         if (!qobject_cast<QLabel *>(widget))
             continue;
         // The text where the label draws it, in its parent's coordinates.

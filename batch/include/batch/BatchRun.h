@@ -14,9 +14,9 @@
 enum BatchStatus {
     kBatchDone = 0,     // every map surveyed
     kBatchSomeFailed = 1,
-    kBatchUsage = 2,    // a usage error, no game directory, or no output folder
-    // Stopped by a signal: 128 and its number, as a shell reports a program the signal ended (130 for
-    // Ctrl-C, 143 for SIGTERM).
+    kBatchUsage = 2,    // a usage error, no game directory, or an output folder that cannot be made or written
+    // Stopped by a signal: 128 and its number, as a shell reports a program the signal ended (129 for a
+    // hang-up, 130 for Ctrl-C, 143 for SIGTERM).
     kBatchStoppedBase = 128,
 };
 

@@ -24,9 +24,8 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
 
 QByteArray line(const char *key, const char *value, const char *report, qint64 cells, qint64 total) {
     return QStringLiteral(R"({"map":"M.tnt","key":"%1","value":"%2","report":"%3","definitions":2,"cells":%4,"total":%5})")
-               .arg(key, value, report)
-               .arg(cells)
-               .arg(total)
+               .arg(QString::fromUtf8(key), QString::fromUtf8(value), QString::fromUtf8(report), QString::number(cells),
+                    QString::number(total))
                .toUtf8() +
            "\n";
 }
