@@ -506,9 +506,10 @@ void MainWindow::surveyAllMaps()
     ProgressDialog progress(ProgressDialog::Bars::MapsAndJobs, this);
     connect(&survey, &AllMapsSurvey::mapStarted, &progress, &ProgressDialog::showMap);
     connect(&survey, &AllMapsSurvey::progressed, &progress, &ProgressDialog::showJob);
-    // The shown map's picture and totals are replaced as soon as the survey has stored new ones.
+    // A picture shown of the selected map is replaced, with its totals, as soon as the survey has stored
+    // new ones; the survey shows no picture otherwise.
     connect(&survey, &AllMapsSurvey::mapStored, this, [this](const QString &map) {
-        if (map == selectedMapName())
+        if (map == selectedMapName() && !m_pictureView->isHidden())
             showStoredSurvey();
     });
     connect(&survey, &AllMapsSurvey::finished, this, [this, &survey, &progress] {

@@ -1,6 +1,7 @@
 // Start positions: the map's .ota and .tnt found as the console program finds them, the .ota's [Schema 0]
 // specials scanned with the project's own definition-file scanner, and the rings drawn on a copy of a picture.
 #include "Installation.h"
+#include "LabelFaults.h"
 #include "frontend/startpositions/MapFiles.h"
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/startpositions/StartRingLayout.h"
@@ -406,40 +407,7 @@ void StartPositionsTest::labelsCoverNoLabelNorRing() {
     const StartRingLayout layout = LayOutStartRings(QFont(), mapping, starts, cells, labels);
     QCOMPARE(layout.labels.size(), starts.size());
     const QRectF picture(QPointF(0, 0), QSizeF(cells) * zoom);
-    QStringList faults;
-    int shown = 0;
-    for (qsizetype i = 0; i < starts.size(); ++i) {
-        const StartLabelPlace &label = layout.labels[i];
-        if (label.text.isEmpty())
-            continue;
-        ++shown;
-        const QString name = label.text;
-        if (room && label.text != labels[i])
-            faults << name + " shortened";
-        if (label.onPlate && !picture.contains(label.box))
-            faults << name + " off the picture";
-        if (!label.onPlate && label.leader)
-            faults << name + " has a line to its ring";
-        for (qsizetype j = 0; j < starts.size(); ++j) {
-            if ((j != i || label.onPlate) && layout.rings[j].intersects(label.box))
-                faults << name + " over ring " + QString::number(starts[j].number);
-            const StartLabelPlace &other = layout.labels[j];
-            if (j != i && !other.text.isEmpty() && other.box.intersects(label.box))
-                faults << name + " over " + other.text;
-            if (j != i && label.leader && !other.text.isEmpty() && label.leader->length() > 0) {
-                const QLineF &line = *label.leader;
-                for (int k = 0; k <= 100; ++k)
-                    if (other.box.contains(line.pointAt(k / 100.0))) {
-                        faults << name + "'s line over " + other.text;
-                        break;
-                    }
-            }
-        }
-    }
-    faults.removeDuplicates();
-    QCOMPARE(faults.join("; "), QString());
-    if (room)
-        QCOMPARE(shown, int(starts.size()));
+    QCOMPARE(StartLabelFaults(layout, labels, picture, room).join("; "), QString());
 }
 
 QTEST_MAIN(StartPositionsTest)
