@@ -50,9 +50,12 @@ LegendFrame::LegendFrame(QWidget *parent) : QFrame(parent)
     small.setPixelSize(11);
     setFont(small);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(kMargins);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(kMargins);
+    rows->setSpacing(0);
+    auto *layout = new QHBoxLayout;
     layout->setSpacing(0);
+    rows->addLayout(layout);
     auto *caption = new QLabel(QStringLiteral("Legend :"), this);
     caption->setObjectName(caption->text());
     caption->setFixedHeight(kRowHeight);
@@ -85,6 +88,12 @@ LegendFrame::LegendFrame(QWidget *parent) : QFrame(parent)
         pair->addWidget(text);
         m_entries->addItem(pair);
     }
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("No definitions"));
+    m_note->setWordWrap(true);
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->hide();
+    rows->addWidget(m_note);
     setToolTip(QStringLiteral("Click a kind to show each start's share of its survey on the rings"));
     resize(kFirstSize);
     setMinimumHeight(kFirstSize.height());
@@ -96,10 +105,13 @@ QRect LegendFrame::outline() const
     return rect().marginsRemoved(kOutlineGap);
 }
 
-void LegendFrame::showTotals(const SurveyTotals &totals)
+void LegendFrame::showTotals(const SurveyTotals &totals, const QString &gameDirectory)
 {
     for (size_t i = 0; i < std::size(legendEntries); ++i)
         m_texts[i]->setText(LegendTextWithFairness(legendEntries[i].kind, totals.Of(legendEntries[i].kind)));
+    const bool none = totals.FoundNoDefinitions();
+    m_note->setText(none ? NoDefinitionsNote(gameDirectory) : QString());
+    m_note->setVisible(none);
     entriesChanged();
     update();
 }

@@ -60,7 +60,8 @@ QStringList legendFaults(const LegendFrame *legend)
 {
     QStringList faults;
     const QRect inside = legend->outline().adjusted(1, 1, -1, -1);
-    const QList<QWidget *> parts = legend->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QList<QWidget *> parts = legend->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    parts.removeIf([](const QWidget *part) { return part->isHidden(); }); // takes no room
     for (const QWidget *part : parts) {
         if (!inside.contains(part->geometry()))
             faults << part->objectName() + " leaves the outline";
@@ -87,6 +88,7 @@ class WindowTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void legendNotesThatNoDefinitionsWereFound();
     void startUpListsTheMapsOfEveryArchive();
     void factEntries_data();
     void factEntries();
@@ -480,6 +482,48 @@ void WindowTest::scrollBars()
     QTRY_VERIFY(!vScroll->isEnabled() && !hScroll->isEnabled());
     QCOMPARE(vScroll->maximum(), 0);
     QCOMPARE(hScroll->maximum(), 0);
+}
+
+// A survey that found no definition of any kind gets a note under the legend's entries that says where
+// they were looked for; any definition found, or a kind not surveyed, and the note goes.
+void WindowTest::legendNotesThatNoDefinitionsWereFound()
+{
+    const auto lines = [](int definitions) {
+        QByteArray text;
+        for (const char *filter : {R"("key":"reclaimable","value":"1","report":"metal")",
+                                   R"("key":"indestructible","value":"1","report":"metal")",
+                                   R"("key":"category","value":"steamvents","report":"")",
+                                   R"("key":"reclaimable","value":"1","report":"energy")"}) {
+            text += QByteArray("{") + filter + ",\"definitions\":" + QByteArray::number(definitions) +
+                    R"(,"cells":0,"total":0})" + "\n";
+            definitions = 0; // only the first kind's count varies
+        }
+        return text;
+    };
+    LegendFrame legend;
+    legend.resize(441, 41);
+    legend.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&legend));
+    auto *note = legend.findChild<QLabel *>(QStringLiteral("No definitions"));
+    QVERIFY(note);
+    QVERIFY(!note->isVisible());
+
+    legend.showTotals(SurveyTotals::FromLines(lines(0)), QStringLiteral("/games/Total Annihilation"));
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("No feature definitions were found for these surveys: they are read from the "
+                                          "folder \"features\" of the archives (*.ufo, *.hpi, *.ccx, *.gpf and rev31.gp3) "
+                                          "of /games/Total Annihilation."));
+    QTRY_VERIFY(legend.minimumHeight() > 41); // the note's rows are the legend's
+    QTRY_COMPARE(legendFaults(&legend).join("; "), QString());
+
+    legend.showTotals(SurveyTotals::FromLines(lines(3)), QStringLiteral("/games/Total Annihilation"));
+    QVERIFY(!note->isVisible());
+    QByteArray threeKinds = lines(0);
+    threeKinds.truncate(threeKinds.lastIndexOf('{'));
+    legend.showTotals(SurveyTotals::FromLines(threeKinds), QStringLiteral("/games/Total Annihilation"));
+    QVERIFY(!note->isVisible());
+    legend.showTotals(SurveyTotals(), QStringLiteral("/games/Total Annihilation"));
+    QVERIFY(!note->isVisible());
 }
 
 // Totals make the legend's texts long; its entries wrap into more rows, taken from the viewport, and the
