@@ -88,12 +88,6 @@ LegendFrame::LegendFrame(QWidget *parent) : QFrame(parent)
         pair->addWidget(text);
         m_entries->addItem(pair);
     }
-    m_note = new QLabel(this);
-    m_note->setObjectName(QStringLiteral("No definitions"));
-    m_note->setWordWrap(true);
-    m_note->setTextFormat(Qt::PlainText);
-    m_note->hide();
-    rows->addWidget(m_note);
     setToolTip(QStringLiteral("Click a kind to show each start's share of its survey on the rings"));
     resize(kFirstSize);
     setMinimumHeight(kFirstSize.height());
@@ -109,11 +103,28 @@ void LegendFrame::showTotals(const SurveyTotals &totals, const QString &gameDire
 {
     for (size_t i = 0; i < std::size(legendEntries); ++i)
         m_texts[i]->setText(LegendTextWithFairness(legendEntries[i].kind, totals.Of(legendEntries[i].kind)));
-    const bool none = totals.FoundNoDefinitions();
-    m_note->setText(none ? NoDefinitionsNote(gameDirectory) : QString());
-    m_note->setVisible(none);
+    showNote(totals.FoundNoDefinitions() ? NoDefinitionsNote(gameDirectory) : QString());
     entriesChanged();
     update();
+}
+
+// The note is a row of its own under the entries, there only while it has something to say.
+void LegendFrame::showNote(const QString &text)
+{
+    if (text.isEmpty()) {
+        delete m_note;
+        m_note = nullptr;
+        return;
+    }
+    if (!m_note) {
+        m_note = new QLabel(this);
+        m_note->setObjectName(QStringLiteral("No definitions"));
+        m_note->setWordWrap(true);
+        m_note->setTextFormat(Qt::PlainText);
+        static_cast<QBoxLayout *>(layout())->addWidget(m_note);
+        m_note->show(); // a child made after its parent was shown stays hidden otherwise
+    }
+    m_note->setText(text);
 }
 
 // A layout above that gives the legend more than it asks for must not keep it from wrapping, so the

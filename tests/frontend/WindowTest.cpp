@@ -60,8 +60,7 @@ QStringList legendFaults(const LegendFrame *legend)
 {
     QStringList faults;
     const QRect inside = legend->outline().adjusted(1, 1, -1, -1);
-    QList<QWidget *> parts = legend->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    parts.removeIf([](const QWidget *part) { return part->isHidden(); }); // takes no room
+    const QList<QWidget *> parts = legend->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (const QWidget *part : parts) {
         if (!inside.contains(part->geometry()))
             faults << part->objectName() + " leaves the outline";
@@ -504,26 +503,27 @@ void WindowTest::legendNotesThatNoDefinitionsWereFound()
     legend.resize(441, 41);
     legend.show();
     QVERIFY(QTest::qWaitForWindowExposed(&legend));
-    auto *note = legend.findChild<QLabel *>(QStringLiteral("No definitions"));
-    QVERIFY(note);
-    QVERIFY(!note->isVisible());
+    const auto note = [&] { return legend.findChild<QLabel *>(QStringLiteral("No definitions")); };
+    QVERIFY(!note());
 
     legend.showTotals(SurveyTotals::FromLines(lines(0)), QStringLiteral("/games/Total Annihilation"));
-    QVERIFY(note->isVisible());
-    QCOMPARE(note->text(), QStringLiteral("No feature definitions were found for these surveys: they are read from the "
-                                          "folder \"features\" of the archives (*.ufo, *.hpi, *.ccx, *.gpf and rev31.gp3) "
-                                          "of /games/Total Annihilation."));
+    QVERIFY(note() && note()->isVisible());
+    QCOMPARE(note()->text(), QStringLiteral("No feature definitions were found for these surveys: they are read from the "
+                                            "folder \"features\" of the archives (*.ufo, *.hpi, *.ccx, *.gpf and rev31.gp3) "
+                                            "of /games/Total Annihilation."));
     QTRY_VERIFY(legend.minimumHeight() > 41); // the note's rows are the legend's
     QTRY_COMPARE(legendFaults(&legend).join("; "), QString());
 
     legend.showTotals(SurveyTotals::FromLines(lines(3)), QStringLiteral("/games/Total Annihilation"));
-    QVERIFY(!note->isVisible());
+    QVERIFY(!note());
     QByteArray threeKinds = lines(0);
     threeKinds.truncate(threeKinds.lastIndexOf('{'));
     legend.showTotals(SurveyTotals::FromLines(threeKinds), QStringLiteral("/games/Total Annihilation"));
-    QVERIFY(!note->isVisible());
+    QVERIFY(!note());
+    legend.showTotals(SurveyTotals::FromLines(lines(0)), QStringLiteral("/games/Total Annihilation"));
     legend.showTotals(SurveyTotals(), QStringLiteral("/games/Total Annihilation"));
-    QVERIFY(!note->isVisible());
+    QVERIFY(!note());
+    QTRY_COMPARE(legend.minimumHeight(), 41);
 }
 
 // Totals make the legend's texts long; its entries wrap into more rows, taken from the viewport, and the

@@ -49,6 +49,7 @@ protected:
 private:
     void entriesChanged();
     void fitHeight();
+    void showNote(const QString &text);
 
     FlowLayout *m_entries = nullptr;
     std::array<QLabel *, 4> m_texts{};
