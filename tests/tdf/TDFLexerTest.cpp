@@ -109,14 +109,14 @@ TEST(TDFLexer, DebugWarnsOncePerSuppliedSemicolon) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-// The size of the scanner's input buffer in the original program, where tokens used to be cut off.
-constexpr std::size_t kOldBuffer = 16384;
+// A usual input buffer size of scanners of such text: tokens on both sides of its multiples come out whole.
+constexpr std::size_t kCommonBuffer = 16384;
 
 TEST(TDFLexer, TokensAcrossBufferSizedStretches) {
-    // Tokens a few bytes before and after multiples of the old buffer size, and a long word.
+    // Tokens a few bytes before and after multiples of that buffer size, and a long word.
     const std::string longWord(12000, 'w');
-    const std::string text = std::string(kOldBuffer - 5, ' ') + "description=Big Rock;\n" +
-                             std::string(kOldBuffer - 30, '\n') + "[Rock 1] " + longWord + ";2.5";
+    const std::string text = std::string(kCommonBuffer - 5, ' ') + "description=Big Rock;\n" +
+                             std::string(kCommonBuffer - 30, '\n') + "[Rock 1] " + longWord + ";2.5";
     const Scan result = scan(text);
     EXPECT_TRUE(result.tokens == "W(description) = T(Big Rock) ; S(Rock 1)@16356 W(" + longWord + ")@16356 ;@16356 N(2.5)@16356");
     EXPECT_EQ(result.finalLine, 16356);
