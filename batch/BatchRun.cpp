@@ -169,8 +169,13 @@ void surveyMap(HPI &hpi, KernelFactory &kernels, const Catalogue &catalogue, con
                int highest, MapRecord &record) {
     try {
         const std::unique_ptr<OpenedMap> opened = OpenedMap::open(hpi, record.name);
-        if (!opened)
-            throw std::runtime_error("Unable to open map file: " + record.name);
+        if (!opened) {
+            const std::string archive = hpi.archiveListing("maps", record.name);
+            throw std::runtime_error("Unable to open map file: " + record.name +
+                                     (archive.empty() ? std::string()
+                                                      : ": its data in " + archive.substr(archive.find_last_of("\\/") + 1) +
+                                                            " is damaged"));
+        }
         TNTFile &map = opened->map();
         TGAFile picture;
         picture.overwriteAll = true;
@@ -490,6 +495,11 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
             survey.style.terrainPalette = palette;
     }
     loadCatalogue(*hpi, catalogue);
+    // Every map would show 0 of everything; say why once, before the maps.
+    if (catalogue.error.empty() && catalogue.report.archivesRead.empty())
+        err << "prospectra-batch: warning: no feature definitions found in " << catalogueWhere(gameDirectory)
+            << '\n'
+            << std::flush;
     const std::optional<BatchState> previous = readState(options.outFolder);
     BatchState state;
     state.settings = surveySettings(catalogue.surveys);

@@ -30,10 +30,13 @@ PassOutcome runProfilingPass(ProcessObjects &process) {
     const std::unique_ptr<OpenedMap> opened = OpenedMap::open(process.hpi, settings.mapName);
     if (!opened) {
         errLine("Unable to open map file: " + settings.mapName);
-        // Most often the reason is a game directory that is unknown or gone; say so and how to set it. The
-        // library's account is of the directory it would give, so a run with --game has none to tell.
-        if (const std::string hint = settings.gameDirectory ? std::string() : process.hpi.gameDirectoryHint();
-            !hint.empty())
+        // An archive that lists the map but cannot give its data holds it damaged. Otherwise most often the
+        // reason is a game directory that is unknown or gone; say so and how to set it. The library's
+        // account is of the directory it would give, so a run with --game has none to tell.
+        if (const std::string archive = process.hpi.archiveListing("maps", settings.mapName); !archive.empty())
+            errLine("The map is in " + archive + ", but its data there is damaged");
+        else if (const std::string hint = settings.gameDirectory ? std::string() : process.hpi.gameDirectoryHint();
+                 !hint.empty())
             errLine(hint);
         return PassOutcome::MapNotOpened;
     }

@@ -50,9 +50,12 @@ LegendFrame::LegendFrame(QWidget *parent) : QFrame(parent)
     small.setPixelSize(11);
     setFont(small);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(kMargins);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(kMargins);
+    rows->setSpacing(0);
+    auto *layout = new QHBoxLayout;
     layout->setSpacing(0);
+    rows->addLayout(layout);
     auto *caption = new QLabel(QStringLiteral("Legend :"), this);
     caption->setObjectName(caption->text());
     caption->setFixedHeight(kRowHeight);
@@ -96,12 +99,32 @@ QRect LegendFrame::outline() const
     return rect().marginsRemoved(kOutlineGap);
 }
 
-void LegendFrame::showTotals(const SurveyTotals &totals)
+void LegendFrame::showTotals(const SurveyTotals &totals, const QString &gameDirectory)
 {
     for (size_t i = 0; i < std::size(legendEntries); ++i)
         m_texts[i]->setText(LegendTextWithFairness(legendEntries[i].kind, totals.Of(legendEntries[i].kind)));
+    showNote(totals.FoundNoDefinitions() ? NoDefinitionsNote(gameDirectory) : QString());
     entriesChanged();
     update();
+}
+
+// The note is a row of its own under the entries, there only while it has something to say.
+void LegendFrame::showNote(const QString &text)
+{
+    if (text.isEmpty()) {
+        delete m_note;
+        m_note = nullptr;
+        return;
+    }
+    if (!m_note) {
+        m_note = new QLabel(this);
+        m_note->setObjectName(QStringLiteral("No definitions"));
+        m_note->setWordWrap(true);
+        m_note->setTextFormat(Qt::PlainText);
+        static_cast<QBoxLayout *>(layout())->addWidget(m_note);
+        m_note->show(); // a child made after its parent was shown stays hidden otherwise
+    }
+    m_note->setText(text);
 }
 
 // A layout above that gives the legend more than it asks for must not keep it from wrapping, so the

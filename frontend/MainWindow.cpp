@@ -408,7 +408,7 @@ void MainWindow::readSelectedMap()
 void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArray> &totals)
 {
     m_totals = totals ? SurveyTotals::FromLines(*totals) : SurveyTotals();
-    m_legend->showTotals(m_totals);
+    m_legend->showTotals(m_totals, m_gameDirectory);
     if (map != m_readMap) {
         m_readMap = map;
         m_mapFiles = ReadMapFiles(MapSearchRoots(m_gameDirectory), map);

@@ -8,6 +8,7 @@
 #include "gamefiles/DiskFiles.h"
 #include "gamefiles/SharedLibrary.h"
 #include "gamefiles/TempFiles.h"
+#include "base/AsciiCase.h"
 #include "base/GameArchives.h"
 #include "base/TempExtraction.h"
 #include "base/xGeneral.h"
@@ -151,6 +152,30 @@ std::istream *HPI::open(const std::string &directory, const std::string &name, E
             return s;
     }
     return nullptr;
+}
+
+std::string HPI::archiveListing(const std::string &directory, const std::string &name) {
+    for (const std::string &root : searchRoots()) {
+        const std::string r = withBackslash(root);
+        for (std::string_view extension : base::kArchiveExtensions)
+            for (const gamefiles::FoundFile &archive : gamefiles::listFiles(r, "*" + std::string(extension))) {
+                const uint32_t handle = HPIOpen(archive.nativePath.c_str());
+                if (handle == 0)
+                    continue;
+                bool listed = false;
+                char entry[HPI_MAX_NAME] = {};
+                int32_t type = 0, size = 0;
+                for (int32_t next = HPIDir(handle, 0, directory.c_str(), entry, &type, &size); next != 0 && !listed;
+                     next = HPIDir(handle, next, directory.c_str(), entry, &type, &size)) {
+                    entry[HPI_MAX_NAME - 1] = '\0';
+                    listed = type == 0 && base::sameIgnoringAsciiCase(entry, name);
+                }
+                HPIClose(handle);
+                if (listed)
+                    return r + archive.name;
+            }
+    }
+    return {};
 }
 
 std::istream *HPI::openDOSPath(const std::string &path) {

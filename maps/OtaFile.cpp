@@ -19,16 +19,17 @@ constexpr int kMaxDepth = 16;
 
 struct BrokenText {};
 
-// The project's scanner ends the program on a token that fills its buffer. Tokens never span lines, so
-// a text whose lines are all shorter than the buffer cannot reach that error; a longer line makes no
-// .ota of a map anyway.
-bool linesFitTheScanner(std::string_view text) {
+// A map's .ota is a page of short lines: a text with a line of 16 KiB or more is something else under the
+// map's name, and is read as foreign rather than searched for facts.
+constexpr size_t kLongestLine = 16384;
+
+bool linesFitAnOta(std::string_view text) {
     size_t lineStart = 0;
     for (;;) {
         const size_t newline = text.find('\n', lineStart);
         const size_t lineEnd = newline == std::string_view::npos ? text.size() : newline;
         // A comment's token takes its newline along.
-        if (lineEnd - lineStart + 1 >= TDFLexer::bufferSize)
+        if (lineEnd - lineStart + 1 >= kLongestLine)
             return false;
         if (newline == std::string_view::npos)
             return true;
@@ -105,7 +106,7 @@ void readBody(TDFLexer &lexer, Section &into, int depth) {
 }
 
 std::optional<Section> readFile(std::string_view ota) {
-    if (!linesFitTheScanner(ota))
+    if (!linesFitAnOta(ota))
         return std::nullopt;
     Section file;
     try {

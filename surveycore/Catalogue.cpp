@@ -1,5 +1,6 @@
 #include "surveycore/Catalogue.h"
 
+#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -140,4 +141,12 @@ void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selectio
 void loadFeatureCatalogue(HPI &hpi, FeatureFilter &filter, FeatureDatabase &database, std::ostream *debugLines) {
     const CatalogueSelection selection{filter, database};
     loadFeatureCatalogue(hpi, std::span(&selection, 1), debugLines);
+}
+
+std::string catalogueWhere(const std::string &gameDirectory) {
+    std::string patterns;
+    const std::size_t count = std::size(kCataloguePatterns);
+    for (std::size_t i = 0; i < count; ++i)
+        patterns += std::string(i == 0 ? "" : i + 1 == count ? " and " : ", ") + kCataloguePatterns[i];
+    return "the folder features of the archives " + patterns + " of " + gameDirectory;
 }

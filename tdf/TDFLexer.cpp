@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 namespace {
-
-std::atomic<bool> fatalErrorsThrow{false};
 
 // Byte classes of the rules. Bytes 128 to 255 are letters.
 enum : std::uint8_t { Digit = 1, WordByte = 2, TextByte = 4, Skipped = 8 };
@@ -38,25 +35,14 @@ constexpr std::array<std::uint8_t, 256> classes = makeClasses();
 // c is a byte or -1 past the end of the text, which belongs to no class.
 bool is(int c, std::uint8_t bit) { return c >= 0 && (classes[c] & bit) != 0; }
 
-// The message on standard error and exit status 1, or the throw when the tests or the fuzzer ask for it.
-[[noreturn]] void fatalError(const char *message) {
-    if (fatalErrorsThrow)
-        throw TDFLexerFatal(message);
-    std::cerr << message << '\n' << std::flush;
-    // exit, not _exit: temporary extraction files are removed by atexit handlers.
-    std::exit(1);
-}
-
 // The bytes from the start of a match, as the rules read them: -1 past the end of the text (its length or
-// its first zero byte), and no further than bufferSize bytes, where a rule still reading overflows.
+// its first zero byte). A token may run as far as the text does.
 class Cursor {
 public:
     Cursor(const unsigned char *match, std::size_t inReach) : m_match(match), m_inReach(inReach) {}
     int operator()(std::size_t i) const {
         if (i < m_inReach) [[likely]]
             return m_match[i] != 0 ? static_cast<int>(m_match[i]) : -1;
-        if (i >= TDFLexer::bufferSize)
-            fatalError("fatal error - scanner input buffer overflow");
         return -1;
     }
 
@@ -157,8 +143,6 @@ double readNumber(std::string_view text) {
 // The text ends at its first zero byte, which the scan meets as the end: no pass of its own.
 TDFLexer::TDFLexer(std::string_view text, bool debug) : m_bytes(text.data()), m_end(text.size()), m_debug(debug) {}
 
-void TDFLexer::setFatalErrorsThrow(bool enable) { fatalErrorsThrow = enable; }
-
 int TDFLexer::token(int code, std::size_t length) {
     m_token = std::string_view(m_bytes + m_pos, length);
     m_pos += length;
@@ -247,8 +231,7 @@ int TDFLexer::nextToken(TDFValue &value) {
     return code;
 }
 
-// The whole text is at hand, so every rule reads straight from it, but no further than bufferSize bytes
-// from the start of a match: a rule that reads that far overflows.
+// The whole text is at hand, so every rule reads straight from it up to the text's end.
 int TDFLexer::nextToken() {
     const auto *const bytes = reinterpret_cast<const unsigned char *>(m_bytes);
     for (;;) {
@@ -261,7 +244,7 @@ int TDFLexer::nextToken() {
                 break;
         }
         const std::size_t at = m_pos;
-        const std::size_t inReach = std::min(m_end - at, bufferSize);
+        const std::size_t inReach = m_end - at;
         if (const int code = quickToken(bytes + at, inReach); code != scanAgain)
             return m_code = code;
         m_code = scanOne(bytes + at, inReach);

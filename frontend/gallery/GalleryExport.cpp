@@ -2,17 +2,18 @@
 
 #include "frontend/gallery/StoredSurvey.h"
 
-#include <QSet>
+#include <set>
 
 QList<GalleryMap> StoredGalleryMaps(const QStringList &listedMaps, const QStringList &searchRoots,
                                     bool withStartPositions) {
     QList<GalleryMap> maps;
-    QSet<QString> seen;
+    // An ordered set: GCC's whole-program optimisation takes QSet's first insertion here for a request of
+    // more memory than can exist, and warns.
+    std::set<QString> seen;
     for (const QString &name : listedMaps) {
         // The same map found in two archives is listed twice but has one result archive.
-        if (seen.contains(name))
+        if (!seen.insert(name).second)
             continue;
-        seen.insert(name);
         if (const std::optional<StoredSurvey> survey = LoadStoredSurvey(name, searchRoots))
             maps.append({name, survey->Shown(withStartPositions), survey->totals, int(survey->starts.size()),
                          survey->facts});

@@ -1,5 +1,6 @@
 #include "frontend/survey/SurveyTotals.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,10 +84,12 @@ SurveyTotals SurveyTotals::FromLines(const QByteArray &lines) {
         for (const KindFilter &filter : kFilters) {
             if (holdsText(object, QStringLiteral("key"), filter.key) &&
                 holdsText(object, QStringLiteral("value"), filter.value) &&
-                holdsText(object, QStringLiteral("report"), filter.report))
+                holdsText(object, QStringLiteral("report"), filter.report)) {
                 totals.m_kinds[size_t(filter.kind)] =
                     KindTotals{*cells, *total, startTotals(object.value(QStringLiteral("starts"))),
                                fairnessOf(object.value(QStringLiteral("fairness")))};
+                totals.m_definitions[size_t(filter.kind)] = wholeNumber(object.value(QStringLiteral("definitions")));
+            }
         }
     }
     return totals;
@@ -97,6 +100,19 @@ bool SurveyTotals::IsEmpty() const {
         if (kind)
             return false;
     return true;
+}
+
+bool SurveyTotals::FoundNoDefinitions() const {
+    for (size_t kind = 0; kind < m_kinds.size(); ++kind)
+        if (!m_kinds[kind] || m_definitions[kind] != 0)
+            return false;
+    return true;
+}
+
+QString NoDefinitionsNote(const QString &gameDirectory) {
+    return QStringLiteral("No feature definitions were found for these surveys: they are read from the folder "
+                          "\"features\" of the archives (*.ufo, *.hpi, *.ccx, *.gpf and rev31.gp3) of ") +
+           QDir::toNativeSeparators(gameDirectory) + QLatin1Char('.');
 }
 
 QString KindLabel(SurveyKind kind) {

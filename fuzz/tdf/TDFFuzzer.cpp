@@ -19,7 +19,6 @@ bool setUp() {
     static Discard discard;
     std::cerr.rdbuf(&discard); // one error line per rejected input would drown the fuzzer's own output
     std::cout.rdbuf(&discard);
-    TDFLexer::setFatalErrorsThrow(true); // an overlong token ends the input, not the fuzzer
     return true;
 }
 
@@ -43,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     try {
         parseFeatureFile(text, database, filter, (data[0] & 4) != 0);
     } catch (const xGeneral &) {
-    } catch (const TDFLexerFatal &) {
     }
     return 0;
 }

@@ -478,3 +478,39 @@ TEST_F(ProfileRun, TheFourSurveysOfTheFrontEndShareOnePicture) {
 }
 
 } // namespace
+
+// A map that an archive lists but whose data cannot be read is reported as damaged, in a second line after
+// the usual one, and no picture is written.
+TEST_F(ProfileRun, MapWithDamagedDataIsNamedDamaged) {
+    const std::string archive = m_install.gameDir() + "/cut.hpi";
+    Installation::writeArchive(archive, {{"maps\\Cut.tnt", buildMap({"Rock1"}, {kRock})}});
+    // Whole in its listing, cut short in its data: a few bytes past the directory block, whose end the
+    // header's third field gives.
+    const std::string whole = Installation::readFile(archive);
+    const auto byte = [&](size_t at) { return uint32_t(static_cast<unsigned char>(whole[at])); };
+    const uint32_t directoryEnd = byte(8) | byte(9) << 8 | byte(10) << 16 | byte(11) << 24;
+    ASSERT_LT(directoryEnd + 8, whole.size());
+    Installation::writeFile(archive, whole.substr(0, directoryEnd + 8));
+
+    const ChildResult result = run({"-m", "cut.TNT", "-o", "out.tga", "-k", "metal"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "Unable to open map file: cut.TNT\nThe map is in " + m_install.gameDir() +
+                              "\\cut.hpi, but its data there is damaged\n");
+    EXPECT_FALSE(fs::exists(path("out.tga")));
+}
+
+// A definition file whose comment line and value run to 70 KiB is read like any other: the run goes on, its
+// definition counts, and the picture is written.
+TEST_F(ProfileRun, DefinitionFileWithLongLinesIsRead) {
+    const std::string longText(70 * 1024, 'x');
+    Installation::writeArchive(m_install.gameDir() + "/long.ufo",
+                               {{"features\\long.tdf", "//" + longText + "\n[Long]\r\n{\r\n\tdescription=" + longText +
+                                                           ";\r\n\treclaimable=1;\r\n\tmetal=7;\r\n}\r\n"}});
+    std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
+    args.insert(args.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+    const ChildResult result = run(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("\tFeatures with reclaimable=1: 3\n"), std::string::npos) << result.out;
+    EXPECT_TRUE(fs::exists(path("out.tga")));
+}

@@ -26,6 +26,7 @@ struct TntView {
     int32_t width = 0, height = 0, tileCount = 0;
     std::vector<std::string> names;
     std::vector<uint16_t> cellFeatures;
+    std::vector<uint8_t> heights; // per cell, the first byte of its attributes
     std::vector<uint16_t> tileNumbers;
 
     explicit TntView(const std::vector<uint8_t> &bytes)
@@ -55,8 +56,10 @@ struct TntView {
             std::string name(reinterpret_cast<const char *>(&bytes[at]), 128);
             names.push_back(name.substr(0, name.find('\0')));
         }
-        for (int32_t i = 0; i < width * height; ++i)
+        for (int32_t i = 0; i < width * height; ++i) {
             cellFeatures.push_back(u16(attributes + 4 * size_t(i) + 1));
+            heights.push_back(bytes[attributes + 4 * size_t(i)]);
+        }
         for (int32_t i = 0; i < (width / 2) * (height / 2); ++i)
             tileNumbers.push_back(u16(tileMap + 2 * size_t(i)));
     }

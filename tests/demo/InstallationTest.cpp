@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -355,6 +356,38 @@ TEST(DemoInstallation, StartPositionsKeepTheirDistanceOnLand)
                 const int dx = starts[i].x - starts[j].x, dy = starts[i].y - starts[j].y;
                 EXPECT_GE(dx * dx + dy * dy, spacing * spacing) << i << " and " << j;
             }
+        }
+    }
+}
+
+// The demo as scripts/demo makes it: every start position stands on land with metal close by, so that no
+// player of a demo map begins in the sea or with nothing to build from.
+TEST(DemoInstallation, EveryStartIsOnLandNearMetal)
+{
+    constexpr int reach = 10; // cells
+    TempDir folder;
+    const auto game = folder.path() / "game";
+    const tagen::Installation installation = tagen::generateInstallation({game, 1, false});
+    std::set<std::string> metal; // the names of the features that carry metal
+    for (const auto &definition : installation.definitions)
+        if (const auto value = definition.field("metal"); value && std::atof(value->c_str()) > 0)
+            metal.insert(definition.name);
+    ASSERT_FALSE(metal.empty());
+    for (const auto &map : installation.maps) {
+        const TntView view(mapBytes(game, map, folder.path()));
+        for (size_t s = 0; s < map.starts.size(); ++s) {
+            SCOPED_TRACE(map.plan.name + ", start " + std::to_string(s + 1));
+            const auto [x, y] = map.starts[s];
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < view.width && y < view.height);
+            EXPECT_GT(view.heights[size_t(y) * size_t(view.width) + size_t(x)], tagen::HeightField::seaLevel);
+            bool metalNear = false;
+            for (int cy = std::max(0, y - reach); cy <= std::min(view.height - 1, y + reach); ++cy)
+                for (int cx = std::max(0, x - reach); cx <= std::min(view.width - 1, x + reach); ++cx) {
+                    const uint16_t feature = view.cellFeatures[size_t(cy) * size_t(view.width) + size_t(cx)];
+                    metalNear = metalNear || (feature < view.names.size() && metal.count(view.names[feature]) &&
+                                              (cx - x) * (cx - x) + (cy - y) * (cy - y) <= reach * reach);
+                }
+            EXPECT_TRUE(metalNear);
         }
     }
 }

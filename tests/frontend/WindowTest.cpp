@@ -104,6 +104,7 @@ class WindowTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void legendNotesThatNoDefinitionsWereFound();
     void startUpListsTheMapsOfEveryArchive();
     void factEntries_data();
     void factEntries();
@@ -629,6 +630,49 @@ void WindowTest::scrollBars()
     QTRY_VERIFY(!vScroll->isEnabled() && !hScroll->isEnabled());
     QCOMPARE(vScroll->maximum(), 0);
     QCOMPARE(hScroll->maximum(), 0);
+}
+
+// A survey that found no definition of any kind gets a note under the legend's entries that says where
+// they were looked for; any definition found, or a kind not surveyed, and the note goes.
+void WindowTest::legendNotesThatNoDefinitionsWereFound()
+{
+    const auto lines = [](int definitions) {
+        QByteArray text;
+        for (const char *filter : {R"("key":"reclaimable","value":"1","report":"metal")",
+                                   R"("key":"indestructible","value":"1","report":"metal")",
+                                   R"("key":"category","value":"steamvents","report":"")",
+                                   R"("key":"reclaimable","value":"1","report":"energy")"}) {
+            text += QByteArray("{") + filter + ",\"definitions\":" + QByteArray::number(definitions) +
+                    R"(,"cells":0,"total":0})" + "\n";
+            definitions = 0; // only the first kind's count varies
+        }
+        return text;
+    };
+    LegendFrame legend;
+    legend.resize(441, 41);
+    legend.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&legend));
+    const auto note = [&] { return legend.findChild<QLabel *>(QStringLiteral("No definitions")); };
+    QVERIFY(!note());
+
+    legend.showTotals(SurveyTotals::FromLines(lines(0)), QStringLiteral("/games/Total Annihilation"));
+    QVERIFY(note() && note()->isVisible());
+    QCOMPARE(note()->text(), QStringLiteral("No feature definitions were found for these surveys: they are read from the "
+                                            "folder \"features\" of the archives (*.ufo, *.hpi, *.ccx, *.gpf and rev31.gp3) "
+                                            "of /games/Total Annihilation."));
+    QTRY_VERIFY(legend.minimumHeight() > 41); // the note's rows are the legend's
+    QTRY_COMPARE(legendFaults(&legend).join("; "), QString());
+
+    legend.showTotals(SurveyTotals::FromLines(lines(3)), QStringLiteral("/games/Total Annihilation"));
+    QVERIFY(!note());
+    QByteArray threeKinds = lines(0);
+    threeKinds.truncate(threeKinds.lastIndexOf('{'));
+    legend.showTotals(SurveyTotals::FromLines(threeKinds), QStringLiteral("/games/Total Annihilation"));
+    QVERIFY(!note());
+    legend.showTotals(SurveyTotals::FromLines(lines(0)), QStringLiteral("/games/Total Annihilation"));
+    legend.showTotals(SurveyTotals(), QStringLiteral("/games/Total Annihilation"));
+    QVERIFY(!note());
+    QTRY_COMPARE(legend.minimumHeight(), 41);
 }
 
 // Totals make the legend's texts long; its entries wrap into more rows, taken from the viewport, and the

@@ -13,7 +13,6 @@
 #include "gamefiles/HPI.h"
 #include "surveycore/Catalogue.h"
 #include "base/xGeneral.h"
-#include "tdf/TDFLexer.h"
 
 namespace {
 
@@ -392,23 +391,29 @@ TEST(Catalogue, ErrorAmongManyFilesIsTheFirstInOrder) {
     EXPECT_EQ(outcome.examined, 240);
 }
 
-TEST(Catalogue, OverlongTokenAmongManyFilesEndsTheProcess) {
+// A file whose lines run past the size of any reasonable buffer is read like any other: its definitions
+// are entered and the load goes on to the next file, here to the parse error of file 150.
+TEST(Catalogue, OverlongTokensAmongManyFilesAreRead) {
     Installation install;
-    Installation::writeArchive(install.gameDir() + "/a.hpi", numberedFiles(300, [](int i) {
+    const std::string comment(70 * 1024, 'c');
+    Installation::writeArchive(install.gameDir() + "/a.hpi", numberedFiles(300, [&](int i) {
         if (i == 120)
-            return "//" + std::string(TDFLexer::bufferSize, 'c');
+            return "//" + comment + "\n" + definition("L", 5) + "//" + comment;
+        if (i == 121)
+            return definition("M", 6) + "[N]\r\n{\r\n\tdescription=" + comment + ";\r\n\tmetal=7;\r\n}\r\n";
         if (i == 150)
             return std::string("[X] {");
         return sharedAndOwn(i);
     }));
     HPI hpi;
-    EXPECT_EXIT(
-        {
-            FeatureFilter filter = metalFilter();
-            FeatureDatabase database;
-            loadFeatureCatalogue(hpi, filter, database);
-        },
-        testing::ExitedWithCode(1), "^fatal error - scanner input buffer overflow\n$");
+    FeatureDatabase database;
+    const Outcome outcome = load(hpi, database, metalFilter(), false);
+    EXPECT_EQ(outcome.error, "features\\f150.tdf: Parse failure");
+    ASSERT_NE(database.find("L"), nullptr);
+    ASSERT_NE(database.find("M"), nullptr);
+    ASSERT_NE(database.find("N"), nullptr);
+    EXPECT_EQ(database.find("N")->weight, 7);
+    EXPECT_NE(database.find("U149"), nullptr);
 }
 
 // The run's parts (search roots, catalogue, map search) work on the one answer the library gave when the

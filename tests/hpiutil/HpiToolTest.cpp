@@ -203,11 +203,26 @@ TEST(ToolExtractFailure, RemovesTheFoldersItMade)
             ToolRun run =
                 hpitool(dir, "extract " + q(dir.file("damaged.hpi")) + " " + q(dir.file("out")) + std::string(named));
             EXPECT_EQ(run.status, 1);
-            EXPECT_NE(run.err.find("cannot extract 'd\\f.txt'"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("cannot extract 'd\\f.txt' to " + dir.file("out/d/f.txt") +
+                                   ": its data in the archive is damaged\n"),
+                      std::string::npos)
+                << run.err;
             EXPECT_EQ(fs::exists(dir.path() / "out"), destinationExists);
             EXPECT_FALSE(fs::exists(dir.path() / "out/d"));
         }
     }
+}
+
+// A file that cannot be written is named with the system's reason.
+TEST(ToolExtractFailure, UnwritableFileIsNamedWithTheReason)
+{
+    TempDir dir;
+    writeBytes(dir.file("good.hpi"), handMadeArchive());
+    fs::create_directories(dir.path() / "out/d/f.txt/inside"); // a folder in the file's place
+    ToolRun run = hpitool(dir, "extract " + q(dir.file("good.hpi")) + " " + q(dir.file("out")));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "hpitool: cannot extract 'd\\f.txt' to " + dir.file("out/d/f.txt") + ": Is a directory\n");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "out/d/f.txt/inside"));
 }
 
 // --key reads decimal even with a leading zero, or hex after 0x; the key lands in the header.

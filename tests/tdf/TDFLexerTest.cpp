@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -108,32 +109,53 @@ TEST(TDFLexer, DebugWarnsOncePerSuppliedSemicolon) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// A usual input buffer size of scanners of such text: tokens on both sides of its multiples come out whole.
+constexpr std::size_t kCommonBuffer = 16384;
+
 TEST(TDFLexer, TokensAcrossBufferSizedStretches) {
-    // Tokens a few bytes before and after multiples of the buffer size, and a long word within the limit.
+    // Tokens a few bytes before and after multiples of that buffer size, and a long word.
     const std::string longWord(12000, 'w');
-    const std::string text = std::string(TDFLexer::bufferSize - 5, ' ') + "description=Big Rock;\n" +
-                             std::string(TDFLexer::bufferSize - 30, '\n') + "[Rock 1] " + longWord + ";2.5";
+    const std::string text = std::string(kCommonBuffer - 5, ' ') + "description=Big Rock;\n" +
+                             std::string(kCommonBuffer - 30, '\n') + "[Rock 1] " + longWord + ";2.5";
     const Scan result = scan(text);
     EXPECT_TRUE(result.tokens == "W(description) = T(Big Rock) ; S(Rock 1)@16356 W(" + longWord + ")@16356 ;@16356 N(2.5)@16356");
     EXPECT_EQ(result.finalLine, 16356);
 }
 
-struct FatalErrorsThrow {
-    FatalErrorsThrow() { TDFLexer::setFatalErrorsThrow(true); }
-    ~FatalErrorsThrow() { TDFLexer::setFatalErrorsThrow(false); }
-};
-
-TEST(TDFLexer, TokenLongerThanBufferOverflows) {
-    const std::string text = "x=" + std::string(TDFLexer::bufferSize + 10, 'w') + ";";
-    EXPECT_EXIT(scan(text), testing::ExitedWithCode(1), "^fatal error - scanner input buffer overflow\n$");
-
-    FatalErrorsThrow throwing;
-    EXPECT_THROW(scan("//" + std::string(TDFLexer::bufferSize, 'c')), TDFLexerFatal);
-    EXPECT_THROW(scan("[" + std::string(TDFLexer::bufferSize, ']')), TDFLexerFatal);
-    // close to the limit is still fine, also when the text ends right after it
-    EXPECT_EQ(scan(std::string(TDFLexer::bufferSize - 10, 'w')).tokens.size(),
-              TDFLexer::bufferSize - 10 + 3);
-    EXPECT_EQ(scan(std::string(TDFLexer::bufferSize - 1, 'w') + "\n").finalLine, 2);
+// No token is too long: every rule reads on to the end of the text, however far that is.
+TEST(TDFLexer, TokensAsLongAsTheirFile) {
+    const std::size_t mebibyte = 1 << 20;
+    const std::string word(mebibyte, 'w');
+    const std::string text(mebibyte, 't');
+    const std::string textWithBlanks = "a" + std::string(mebibyte, ' ') + "b";
+    const std::string digits(mebibyte, '7');
+    struct Case {
+        const char *what;
+        std::string input;
+        std::string tokens;
+        int32_t finalLine;
+    };
+    const Case cases[] = {
+        {"word in a field", "x=" + word + ";", "W(x) = W(" + word + ") ;", 1},
+        {"text in a field", "x=" + textWithBlanks + "\ny=1;", "W(x) = T(" + textWithBlanks + ") ;@2 W(y)@2 =@2 N(1)@2 ;@2", 2},
+        {"comment line", "//" + std::string(mebibyte, 'c') + "\n[A]", "S(A)@2", 2},
+        {"comment line closing a field", "a=b //" + std::string(mebibyte, 'c') + "\n", "W(a) = W(b) ;@2", 2},
+        {"section", "[" + std::string(mebibyte, ']') + "]\n", "S(" + std::string(mebibyte, ']') + ")", 2},
+        {"word at the very end", word, "W(" + word + ")", 1},
+        {"text at the very end", "a " + text, "T(a " + text + ")", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Scan result = scan(c.input);
+        EXPECT_TRUE(result.tokens == c.tokens) << result.tokens.substr(0, 80);
+        EXPECT_EQ(result.finalLine, c.finalLine);
+    }
+    // A number of a million digits is one NUMBER, read as strtod reads it.
+    TDFLexer lexer(digits);
+    EXPECT_EQ(lexer.nextToken(), TDFNumber);
+    EXPECT_EQ(lexer.tokenText().size(), mebibyte);
+    EXPECT_EQ(lexer.number(), HUGE_VAL);
+    EXPECT_EQ(lexer.nextToken(), TDFEnd);
 }
 
 } // namespace

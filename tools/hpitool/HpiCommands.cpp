@@ -153,6 +153,19 @@ void removeFolders(const std::vector<fs::path> &made)
         fs::remove(*at, ignored);
 }
 
+// Why an entry did not come out: its data cannot be read back from the archive, or else the file could not
+// be written, for the reason the system gave (writeError, the errno the extraction left).
+std::string extractionFailure(uint32_t hpi, const TreeEntry &entry, int writeError)
+{
+    char *data = HPIOpenFile(hpi, entry.path.c_str());
+    if (!data)
+        return "its data in the archive is damaged";
+    HPICloseFile(data);
+    if (writeError == 0)
+        return "the file could not be written";
+    return std::error_code(writeError, std::generic_category()).message();
+}
+
 // Writes one entry to its place under folder, named by destInner: a file, or an archive directory that has
 // nothing in it (those with contents come out with them).
 bool extractEntry(uint32_t hpi, const TreeEntry &entry, const std::string &destInner, const fs::path &folder)
@@ -173,8 +186,9 @@ bool extractEntry(uint32_t hpi, const TreeEntry &entry, const std::string &destI
         removeFolders(made);
         return false;
     }
+    errno = 0;
     if (!entry.isDirectory && !HPIExtractEntry(hpi, entry.number, target.c_str())) {
-        fail("cannot extract '" + entry.path + "' to " + target.string());
+        fail("cannot extract '" + entry.path + "' to " + target.string() + ": " + extractionFailure(hpi, entry, errno));
         removeFolders(made);
         return false;
     }

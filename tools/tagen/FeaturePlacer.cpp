@@ -17,6 +17,7 @@ FeatureLayout FeaturePlacer::place(int starts)
     m_layout = {};
     m_nameIndex.clear();
     m_layout.cells.assign(size_t(area()), FeatureLayout::empty);
+    m_deposits.clear();
     m_starts = chooseStarts(starts);
     placeDeposits(m_starts);
     placeVents(starts / 2 + 1 + area() / (160 * 160));
@@ -64,10 +65,16 @@ std::vector<FeaturePlacer::Point> FeaturePlacer::chooseStarts(int count)
 void FeaturePlacer::placeDeposits(const std::vector<Point> &starts)
 {
     auto cluster = [&](Point centre, int count, int reach) {
-        for (int placed = 0, attempt = 0; placed < count && attempt < 60; ++attempt)
-            if (put(centre.x + m_random.range(-reach, reach), centre.y + m_random.range(-reach, reach),
-                    pick(FeatureKind::MetalDeposit)))
+        for (int placed = 0, attempt = 0; placed < count && attempt < 60; ++attempt) {
+            // The deposit, then the y offset, then the x offset: every demo map depends on this order.
+            const FeatureDefinition &deposit = pick(FeatureKind::MetalDeposit);
+            const int dy = m_random.range(-reach, reach);
+            const Point at{centre.x + m_random.range(-reach, reach), centre.y + dy};
+            if (put(at.x, at.y, deposit)) {
+                m_deposits.push_back(at);
                 ++placed;
+            }
+        }
     };
     for (const auto &s : starts)
         cluster(s, m_random.range(3, 5), 7);
@@ -169,9 +176,25 @@ bool FeaturePlacer::put(int x, int y, const FeatureDefinition &def)
     return true;
 }
 
-std::vector<FeaturePlacer::Point> spreadStarts(const HeightField &terrain, const std::vector<FeaturePlacer::Point> &areas)
+namespace {
+
+using Point = FeaturePlacer::Point;
+
+long squared(Point a, Point b) { return long(a.x - b.x) * (a.x - b.x) + long(a.y - b.y) * (a.y - b.y); }
+
+long nearest(Point p, const std::vector<Point> &others)
 {
-    using Point = FeaturePlacer::Point;
+    long best = std::numeric_limits<long>::max();
+    for (const Point &o : others)
+        best = std::min(best, squared(p, o));
+    return best;
+}
+
+} // namespace
+
+std::vector<Point> spreadStarts(const HeightField &terrain, const std::vector<Point> &areas,
+                                const std::vector<Point> &deposits)
+{
     const int w = terrain.width(), h = terrain.height(), side = std::min(w, h);
     // As far apart as the starts would be on a square grid of them filling half the map's side.
     int columns = 1;
@@ -180,24 +203,35 @@ std::vector<FeaturePlacer::Point> spreadStarts(const HeightField &terrain, const
     const long spacing = side / (2 * columns);
     const int margin = side / 8;
     const int step = std::max(1, side / 128); // a coarse search is fine for a start position
-    auto squared = [](Point a, Point b) { return long(a.x - b.x) * (a.x - b.x) + long(a.y - b.y) * (a.y - b.y); };
-    auto nearest = [&](Point p, const std::vector<Point> &others) {
-        long best = std::numeric_limits<long>::max();
-        for (const Point &o : others)
-            best = std::min(best, squared(p, o));
-        return best;
-    };
+    const long metalReach = long(kStartMetalReach) * kStartMetalReach;
+    // Without deposits to go by, any land will do, and an area is taken as it is.
+    const auto fits = [&](Point p) { return terrain.isLand(p.x, p.y) && nearest(p, deposits) <= metalReach; };
+    const bool byMetal = !deposits.empty();
+    std::vector<Point> places; // where a start may be moved to
+    for (int y = margin; y < h - margin; y += step)
+        for (int x = margin; x < w - margin; x += step)
+            if (byMetal ? fits({x, y}) : terrain.isLand(x, y))
+                places.push_back({x, y});
     std::vector<Point> starts;
     for (const Point &area : areas) {
         Point chosen = area;
-        if (!starts.empty() && nearest(area, starts) < spacing * spacing) {
+        const bool crowded = !starts.empty() && nearest(area, starts) < spacing * spacing;
+        if (crowded) {
+            // Where the other players are farthest.
             long farthest = -1;
-            for (int y = margin; y < h - margin; y += step)
-                for (int x = margin; x < w - margin; x += step)
-                    if (terrain.isLand(x, y) && nearest({x, y}, starts) > farthest) {
-                        farthest = nearest({x, y}, starts);
-                        chosen = {x, y};
-                    }
+            for (const Point &p : places)
+                if (const long d = nearest(p, starts); d > farthest) {
+                    farthest = d;
+                    chosen = p;
+                }
+        } else if (byMetal && !fits(area)) {
+            // In the sea or away from the metal: the nearest place by metal that leaves the others room.
+            long closest = std::numeric_limits<long>::max();
+            for (const Point &p : places)
+                if (nearest(p, starts) >= spacing * spacing && squared(p, area) < closest) {
+                    closest = squared(p, area);
+                    chosen = p;
+                }
         }
         starts.push_back(chosen);
     }

@@ -100,7 +100,7 @@ private:
         const HeightField terrain(plan, random.fork(1));
         FeaturePlacer placer(terrain, m_catalogue, plan.world, random.fork(2));
         InstalledMap map{plan, plan.width, plan.height, placer.place(plan.starts), false, demoFacts(plan),
-                         spreadStarts(terrain, placer.startAreas())};
+                         spreadStarts(terrain, placer.startAreas(), placer.deposits())};
         const auto tnt = writeTnt(terrain, map.features, random.fork(3).next());
         const auto ota = bytesOf(writeOta(plan, map.facts, map.starts, lineEndOf(plan.container)));
         if (plan.container == looseMaps) {
@@ -122,7 +122,7 @@ private:
         MapPlan loosePlan = plan;
         loosePlan.container = looseMaps;
         InstalledMap revision{loosePlan, plan.width, plan.height, placer.place(plan.starts + 1), false,
-                              demoFacts(loosePlan), spreadStarts(terrain, placer.startAreas())};
+                              demoFacts(loosePlan), spreadStarts(terrain, placer.startAreas(), placer.deposits())};
         revision.facts.description += " Revised for one more player.";
         writeFile(m_options.folder / looseMaps / (plan.name + ".tnt"),
                   writeTnt(terrain, revision.features, random.fork(3).next()));

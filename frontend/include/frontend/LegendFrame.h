@@ -21,8 +21,9 @@ public:
     // Beside each kind its cells and total for the shown map ("Metal Patches: 24 spots, 7200 metal"), or
     // its name alone when the survey left no totals for it. The entries wrap into as many rows as the
     // legend's width needs.
-    // Each kind's fairness follows its totals when the survey counted one.
-    void showTotals(const SurveyTotals &totals);
+    // Each kind's fairness follows its totals when the survey counted one. When the survey found no
+    // definitions at all, a note under the entries says so and where they were looked for.
+    void showTotals(const SurveyTotals &totals, const QString &gameDirectory = QString());
 
     // The kind whose entry was clicked last, none when no entry is chosen or the chosen one was clicked
     // again: the rings show each start's share of that survey.
@@ -48,9 +49,11 @@ protected:
 private:
     void entriesChanged();
     void fitHeight();
+    void showNote(const QString &text);
 
     FlowLayout *m_entries = nullptr;
     std::array<QLabel *, 4> m_texts{};
     std::array<QWidget *, 4> m_squares{};
+    QLabel *m_note = nullptr;
     std::optional<SurveyKind> m_chosen;
 };

@@ -45,6 +45,9 @@ public:
                               Extraction extraction = Extraction::toTemporaryFile);
     // Gives a stream back; its temporary file, if any, is deleted.
     void close(std::istream *stream);
+    // For a file that open() did not give: the shown path of the first archive of the search roots that lists
+    // it all the same, whose data for it is then damaged; empty when no archive lists it.
+    std::string archiveListing(const std::string &directory, const std::string &name);
 
     // The search roots, asked of the library only once, on first use, so that every part of a run works on
     // the same folder.

@@ -40,3 +40,7 @@ void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selectio
 
 void loadFeatureCatalogue(HPI &hpi, FeatureFilter &filter, FeatureDatabase &database,
                           std::ostream *debugLines = nullptr);
+
+// Where the walk looks for definitions in a game directory, for a message that found none: "the folder
+// features of the archives *.ufo, ... of DIR".
+std::string catalogueWhere(const std::string &gameDirectory);

@@ -16,9 +16,10 @@
 // "//" up to the end of the text without a newline is a comment too, although it ends no line: community
 // packs end their files with such a copyright line.
 // End of line counts a line and, while an assignment is open, supplies the forgotten ";".
+// A token has no length limit: a comment line or a value may be as long as its file, and no input ends the
+// scan with an error. Bytes the grammar does not accept become tokens for the parser to reject.
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -36,18 +37,8 @@ struct TDFValue {
     double number = 0.0;
 };
 
-// Raised instead of ending the process when fatal errors are set to throw (fuzzing and tests only).
-class TDFLexerFatal : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 class TDFLexer {
 public:
-    // A token, a comment line included, that reaches this length ends the program with the scanner's
-    // buffer overflow error.
-    static constexpr std::size_t bufferSize = 16384;
-
     // Scans a definition file's bytes up to their first zero byte; `debug` prints a warning for every
     // supplied ";". The bytes must outlive the lexer.
     explicit TDFLexer(std::string_view text, bool debug = false);
@@ -67,10 +58,6 @@ public:
     std::string_view text() const { return m_code == TDFSection ? m_token.substr(1, m_token.size() - 2) : m_token; }
     // The last NUMBER's value, worked out when asked for: most numbers are never looked at.
     double number() const;
-
-    // By default a fatal error prints its message and ends the process with status 1. The fuzzer and the
-    // tests switch this process-wide to throwing TDFLexerFatal so that they can carry on.
-    static void setFatalErrorsThrow(bool enable);
 
 private:
     static constexpr int scanAgain = -2;

@@ -42,9 +42,14 @@ public:
 
     const std::optional<KindTotals> &Of(SurveyKind kind) const { return m_kinds[size_t(kind)]; }
     bool IsEmpty() const;
+    // Every kind was surveyed and no definition matched any of them: the game's archives hold none of the
+    // features the surveys look for, most often no definitions at all.
+    bool FoundNoDefinitions() const;
 
 private:
     std::array<std::optional<KindTotals>, 4> m_kinds;
+    // Per kind, the definitions that matched its filter; none where no line, or the line, does not say.
+    std::array<std::optional<qint64>, 4> m_definitions;
 };
 
 // The kind's name as the legend and the Options menu show it, e.g. "Metal Patches".
@@ -55,6 +60,10 @@ QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals);
 // The legend's text with the survey's fairness after its totals when it has one, e.g.
 // "Metal Patches: 24 spots, 7200 metal, fairness 0.75".
 QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals);
+
+// The legend's note for a survey that found no feature definitions: where the console program looked for
+// them in the game directory.
+QString NoDefinitionsNote(const QString &gameDirectory);
 
 // What the legend counts a kind in: one cell, several cells, and what its total sums (empty when every
 // cell weighs 1).

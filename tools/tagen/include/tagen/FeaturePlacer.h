@@ -33,6 +33,8 @@ public:
     FeatureLayout place(int starts);
     // The centres of the start areas of the last placement, in cells, in the order they were chosen.
     const std::vector<Point> &startAreas() const { return m_starts; }
+    // The cells of the metal deposits of the last placement.
+    const std::vector<Point> &deposits() const { return m_deposits; }
 
 private:
     std::vector<Point> chooseStarts(int count);
@@ -53,15 +55,23 @@ private:
     Random m_random;
     FeatureLayout m_layout;
     std::vector<Point> m_starts;
+    std::vector<Point> m_deposits;
     std::map<std::string, uint16_t> m_nameIndex;
 };
 
+// A start position is on land with a metal deposit at most this many cells away, so that every player has
+// metal to begin with.
+constexpr int kStartMetalReach = 8;
+
 // Start positions that players can share a map from: the start areas as given, except that one closer to an
-// earlier one than the spacing moves to the land cell farthest from the earlier ones. The spacing is the
-// map's shorter side over twice the columns of the smallest square grid that holds the starts. The placer
-// settles for close start areas when a few tries find none apart, which leaves two players side by side on
-// a large map. Draws no random numbers, so the map itself stays as placed.
-std::vector<FeaturePlacer::Point> spreadStarts(const HeightField &terrain, const std::vector<FeaturePlacer::Point> &areas);
+// earlier one than the spacing moves to the place farthest from the earlier ones. The spacing is the map's
+// shorter side over twice the columns of the smallest square grid that holds the starts. The placer settles
+// for close start areas when a few tries find none apart, which leaves two players side by side on a large
+// map. With deposits, a place is a land cell within kStartMetalReach of one, and an area that is none (the
+// placer's last try may fall in the sea, where no deposit goes) moves to the nearest place that keeps the
+// spacing; without, a place is any land cell. Draws no random numbers, so the map itself stays as placed.
+std::vector<FeaturePlacer::Point> spreadStarts(const HeightField &terrain, const std::vector<FeaturePlacer::Point> &areas,
+                                               const std::vector<FeaturePlacer::Point> &deposits = {});
 
 } // namespace tagen
 
