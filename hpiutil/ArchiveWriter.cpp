@@ -97,7 +97,7 @@ bool ArchiveWriter::writeFile(const PendingFile &file, uint64_t &cursor)
     std::vector<uint8_t> loaded;
     const std::vector<uint8_t> *bytes = &file.node->memory;
     if (!file.node->sourcePath.empty()) {
-        auto read = readWholeFile(file.node->sourcePath, uint32_t(INT32_MAX) - 1);
+        auto read = base::readWholeFile(file.node->sourcePath, uint32_t(INT32_MAX) - 1);
         if (!read)
             return false;
         loaded = std::move(*read);

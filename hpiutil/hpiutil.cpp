@@ -1,11 +1,10 @@
 // The C interface: argument checks, handle look-ups, and nothing that throws across the boundary.
 #include "hpiutil/hpiutil.h"
 
-#include "hpiutil/GameDirectoryHint.h"
-#include "hpiutil/GameSearch.h"
 #include "hpiutil/HandleTable.h"
-#include "hpiutil/RecordedGameDirectory.h"
 #include "base/ReplacingFile.h"
+#include "gamesearch/GameDirectoryHint.h"
+#include "gamesearch/GameSearch.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -58,11 +57,7 @@ int32_t GetTADirectory(char *buffer)
     buffer[0] = 0;
     return guarded(
         [&] {
-            std::string dir = recordedGameDirectory();
-            if (dir.empty()) // nothing recorded: look where Wine and Steam install the game
-                dir = searchedGameDirectory(HPI_MAX_NAME - 1);
-            if (dir.size() >= HPI_MAX_NAME)
-                return int32_t(0); // a cut path would name another directory
+            std::string dir = gamesearch::gameDirectory(HPI_MAX_NAME - 1);
             copyName(buffer, dir);
             return int32_t(dir.size());
         },
@@ -76,7 +71,7 @@ int32_t GetTADirectoryHint(char *buffer, int32_t size)
     buffer[0] = 0;
     return guarded(
         [&] {
-            std::string hint = gameDirectoryHint();
+            std::string hint = gamesearch::gameDirectoryHint(HPI_MAX_NAME - 1);
             size_t n = std::min(hint.size(), size_t(size) - 1);
             std::memcpy(buffer, hint.data(), n);
             buffer[n] = 0;

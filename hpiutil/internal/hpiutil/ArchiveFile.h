@@ -3,7 +3,7 @@
 #ifndef HPIUTIL_ARCHIVEFILE_H
 #define HPIUTIL_ARCHIVEFILE_H
 
-#include "hpiutil/FileAccess.h"
+#include "base/FileAccess.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,7 +59,7 @@ private:
     bool readAt(uint64_t offset, uint8_t *buffer, size_t count) const;
     void listFiles(const ArchiveEntry &dir, const std::string &prefix, int32_t parent);
 
-    ReadOnlyFile m_file;
+    base::ReadOnlyFile m_file;
     uint8_t m_key = 0;
     uint64_t m_blockStart = 0;
     std::vector<uint8_t> m_block;

@@ -4,7 +4,7 @@
 #define HPIUTIL_ARCHIVEWRITER_H
 
 #include "hpiutil/ArchiveBuilder.h"
-#include "hpiutil/FileAccess.h"
+#include "base/FileAccess.h"
 #include "base/ReplacingFile.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The reader of Steam's library list: both forms of libraryfolders.vdf, and damaged files.
-#include "hpiutil/SteamLibraries.h"
+#include "gamesearch/SteamLibraries.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ class SteamLibraryList : public testing::TestWithParam<ListCase> {};
 
 TEST_P(SteamLibraryList, Folders)
 {
-    EXPECT_EQ(hpiutil::steamLibraryFolders(GetParam().text), GetParam().expected);
+    EXPECT_EQ(gamesearch::steamLibraryFolders(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

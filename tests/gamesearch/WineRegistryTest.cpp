@@ -1,5 +1,5 @@
 // The reader of Wine's text registry: the uninstall key's "Dir" value as Wine writes it, and damaged files.
-#include "hpiutil/WineRegistry.h"
+#include "gamesearch/WineRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ class WineRegistryRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(WineRegistryRead, DirValueOfTheGamesKey)
 {
-    EXPECT_EQ(hpiutil::wineRegistryString(GetParam().text, kKey, "Dir"), GetParam().expected);
+    EXPECT_EQ(gamesearch::wineRegistryString(GetParam().text, kKey, "Dir"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +90,7 @@ TEST(WineRegistryReader, PiecesOfAnySizeReadAsTheWhole)
     const std::string text = registryWith(R"("Dir"="C:\\Cavedog\\TotalA")");
     for (size_t pieceSize : {size_t(1), size_t(2), size_t(7), size_t(64), text.size()}) {
         SCOPED_TRACE(pieceSize);
-        hpiutil::WineRegistryReader reader({"Software\\Other", kKey}, "Dir");
+        gamesearch::WineRegistryReader reader({"Software\\Other", kKey}, "Dir");
         for (size_t at = 0; at < text.size() && reader.feed(std::string_view(text).substr(at, pieceSize));
              at += pieceSize) {
         }
@@ -104,7 +104,7 @@ TEST(WineRegistryReader, PiecesOfAnySizeReadAsTheWhole)
 // costs no memory, and the lines after it are read as usual.
 TEST(WineRegistryReader, LinesLongerThanTheReaderKeeps)
 {
-    const size_t past = hpiutil::WineRegistryReader::kMaxLineBytes + 10;
+    const size_t past = gamesearch::WineRegistryReader::kMaxLineBytes + 10;
     const std::string longValue = "\"DisplayIcon\"=\"" + std::string(past, 'i') + "\"";
     const struct {
         const char *name;
@@ -122,7 +122,7 @@ TEST(WineRegistryReader, LinesLongerThanTheReaderKeeps)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(hpiutil::wineRegistryString(c.text, kKey, "Dir"), c.expected);
+        EXPECT_EQ(gamesearch::wineRegistryString(c.text, kKey, "Dir"), c.expected);
     }
 }
 

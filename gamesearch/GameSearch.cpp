@@ -1,13 +1,14 @@
-#include "hpiutil/GameSearch.h"
+#include "gamesearch/GameSearch.h"
 
+#include "base/AsciiCase.h"
+#include "base/FileAccess.h"
 #include "base/GameArchives.h"
 #include "base/PathIgnoringCase.h"
 #include "base/RegistryFile.h"
 
-#include "hpiutil/ArchiveFile.h"
-#include "hpiutil/FileAccess.h"
-#include "hpiutil/SteamLibraries.h"
-#include "hpiutil/WineRegistry.h"
+#include "gamesearch/RecordedGameDirectory.h"
+#include "gamesearch/SteamLibraries.h"
+#include "gamesearch/WineRegistry.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +21,7 @@
 
 namespace fs = std::filesystem;
 
-namespace hpiutil {
+namespace gamesearch {
 
 namespace {
 
@@ -46,7 +47,7 @@ std::string environment(const char *name)
 // At most limit bytes from the start of a regular file; a cut file ends at its last complete line.
 std::string readLines(const fs::path &path, uint64_t limit)
 {
-    ReadOnlyFile file;
+    base::ReadOnlyFile file;
     if (!file.open(path.string()))
         return {};
     bool cut = file.size() > limit;
@@ -94,7 +95,7 @@ bool holdsGameArchive(const fs::path &folder, std::error_code &error)
         std::string extension = it->path().extension().string();
         bool archiveName = false;
         for (std::string_view known : base::kArchiveExtensions)
-            archiveName = archiveName || sameNameIgnoringCase(extension, known);
+            archiveName = archiveName || base::sameIgnoringAsciiCase(extension, known);
         std::error_code typeError;
         if (archiveName && it->is_regular_file(typeError))
             return true;
@@ -124,7 +125,7 @@ std::vector<std::optional<std::string>> wineDirValues(const fs::path &systemReg)
 {
     std::vector<std::string> keys(std::begin(kUninstallKeys), std::end(kUninstallKeys));
     WineRegistryReader reader(keys, std::string(base::kGameDirectoryValue));
-    ReadOnlyFile file;
+    base::ReadOnlyFile file;
     if (file.open(systemReg.string())) {
         std::string piece;
         for (uint64_t at = 0; at < file.size();) {
@@ -244,10 +245,19 @@ std::string searchedGameDirectory(size_t maxLength, GameSearchAccount *account)
     return {};
 }
 
+std::string gameDirectory(size_t maxLength)
+{
+    std::string dir = recordedGameDirectory();
+    if (dir.empty()) // nothing recorded: look where Wine and Steam install the game
+        return searchedGameDirectory(maxLength);
+    // A cut path would name another directory.
+    return dir.size() > maxLength ? std::string() : dir;
+}
+
 std::optional<std::string> folderProblem(const std::string &folder, bool needsArchive)
 {
     std::string problem = problemOf(folder, needsArchive);
     return problem.empty() ? std::nullopt : std::optional(problem);
 }
 
-} // namespace hpiutil
+} // namespace gamesearch

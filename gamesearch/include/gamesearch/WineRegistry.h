@@ -1,6 +1,6 @@
 // Wine's text registry files (a prefix's system.reg): the one string value a caller asks for.
-#ifndef HPIUTIL_WINEREGISTRY_H
-#define HPIUTIL_WINEREGISTRY_H
+#ifndef GAMESEARCH_WINEREGISTRY_H
+#define GAMESEARCH_WINEREGISTRY_H
 
 #include <cstddef>
 #include <optional>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hpiutil {
+namespace gamesearch {
 
 // Reads a system.reg handed over in pieces of any size, line by line, for the plain string value `name`
 // under each of a few keys. It keeps only the line being read (its first kMaxLineBytes; a longer line
@@ -56,6 +56,6 @@ private:
 // when the value is of another kind (expandable, number, binary), or when its escapes are broken.
 std::optional<std::string> wineRegistryString(std::string_view text, std::string_view key, std::string_view name);
 
-} // namespace hpiutil
+} // namespace gamesearch
 
 #endif

@@ -1,9 +1,9 @@
 // GetTADirectory without a recorded folder: the game found in a Wine prefix or a Steam library of a
 // fabricated home folder, the registry file's precedence, and damaged files that must give no answer.
-#include "TempDir.h"
 #include "hpiutil/hpiutil.h"
 #include "tests/common/FakeGameHome.h"
 #include "tests/common/OwnHome.h"
+#include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

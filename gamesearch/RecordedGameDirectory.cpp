@@ -1,11 +1,11 @@
-#include "hpiutil/RecordedGameDirectory.h"
+#include "gamesearch/RecordedGameDirectory.h"
 
 #include "base/RegistryFile.h"
-#include "hpiutil/FileAccess.h"
+#include "base/FileAccess.h"
 
 #include <string_view>
 
-namespace hpiutil {
+namespace gamesearch {
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr uint64_t kMaxRegistrySize = 1 << 20;
 
 std::string recordedGameDirectory()
 {
-    auto bytes = readWholeFile(base::registryFilePath(), kMaxRegistrySize);
+    auto bytes = base::readWholeFile(base::registryFilePath(), kMaxRegistrySize);
     if (!bytes)
         return {};
     std::string dir = base::registryValue(std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()),
@@ -27,4 +27,4 @@ std::string recordedGameDirectory()
     return dir;
 }
 
-} // namespace hpiutil
+} // namespace gamesearch

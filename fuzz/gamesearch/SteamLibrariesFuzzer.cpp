@@ -1,5 +1,5 @@
 // Lists the library folders of a Steam libraryfolders.vdf made of the fuzzer's bytes.
-#include "hpiutil/SteamLibraries.h"
+#include "gamesearch/SteamLibraries.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    hpiutil::steamLibraryFolders(std::string_view(reinterpret_cast<const char *>(data), size));
+    gamesearch::steamLibraryFolders(std::string_view(reinterpret_cast<const char *>(data), size));
     return 0;
 }

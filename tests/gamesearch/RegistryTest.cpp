@@ -1,8 +1,9 @@
 // GetTADirectory reads the "Dir" value of the game's key from the registry file under XDG_CONFIG_HOME.
-#include "TempDir.h"
 #include "base/RegistryFile.h"
 #include "hpiutil/hpiutil.h"
+#include "tests/common/FakeGameHome.h"
 #include "tests/common/OwnHome.h"
+#include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,7 @@ TEST_P(GameDirectory, FromRegistryFile)
     // A home of its own: with nothing recorded, the developer's own Wine prefix or Steam must not answer.
     testing_support::OwnHome home(dir.path());
     if (!GetParam().content.empty()) {
-        std::filesystem::create_directories(home.registryFile().parent_path());
-        std::string text = GetParam().content;
-        writeBytes(home.registryFile().string(), {text.begin(), text.end()});
+        testing_support::writeText(home.registryFile(), GetParam().content);
     }
     char buffer[HPI_MAX_NAME];
     std::memset(buffer, 'x', sizeof buffer);

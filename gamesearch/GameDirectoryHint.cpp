@@ -1,14 +1,13 @@
-#include "hpiutil/GameDirectoryHint.h"
+#include "gamesearch/GameDirectoryHint.h"
 
 #include "base/RegistryFile.h"
-#include "hpiutil/GameSearch.h"
-#include "hpiutil/RecordedGameDirectory.h"
-#include "hpiutil/hpiutil.h"
+#include "gamesearch/GameSearch.h"
+#include "gamesearch/RecordedGameDirectory.h"
 
 #include <optional>
 #include <vector>
 
-namespace hpiutil {
+namespace gamesearch {
 
 namespace {
 
@@ -22,7 +21,7 @@ std::string joined(const std::vector<std::string> &parts, const std::string &sep
 
 } // namespace
 
-std::string gameDirectoryHint()
+std::string gameDirectoryHint(size_t maxLength)
 {
     const std::string registryFile = base::registryFilePath();
     const std::string howToSet = "set it with \"Change TA install Path\" in Visual Prospectra's Options menu, or as " +
@@ -39,7 +38,7 @@ std::string gameDirectoryHint()
                howToSet;
     }
     GameSearchAccount account;
-    if (!searchedGameDirectory(HPI_MAX_NAME - 1, &account).empty())
+    if (!searchedGameDirectory(maxLength, &account).empty())
         return {};
     std::string text = "No game directory: none recorded in " + registryFile;
     if (!account.places.empty())
@@ -49,4 +48,4 @@ std::string gameDirectoryHint()
     return text + "; " + howToSet;
 }
 
-} // namespace hpiutil
+} // namespace gamesearch

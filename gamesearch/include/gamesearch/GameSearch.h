@@ -1,14 +1,14 @@
 // Where the game is when the registry file records no folder: the installer's "Dir" value in the system
 // registry of a Wine prefix, then Steam's libraries.
-#ifndef HPIUTIL_GAMESEARCH_H
-#define HPIUTIL_GAMESEARCH_H
+#ifndef GAMESEARCH_GAMESEARCH_H
+#define GAMESEARCH_GAMESEARCH_H
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace hpiutil {
+namespace gamesearch {
 
 // What a search saw, for telling a person why it found nothing: the places it looked at, and the folders
 // recorded there that it could not use, each with the reason.
@@ -24,10 +24,14 @@ struct GameSearchAccount {
 // With an account, the search also tells where it looked and what it could not use.
 std::string searchedGameDirectory(size_t maxLength, GameSearchAccount *account = nullptr);
 
+// The game directory: the folder recorded in the registry file, even one that has since gone; with none
+// recorded, the searched one. Empty when there is none, or when the recorded one is longer than maxLength.
+std::string gameDirectory(size_t maxLength);
+
 // Why folder cannot serve as the game directory, in words that follow its path ("does not exist", "is not
 // a folder", "cannot be read (...)", with needsArchive also "holds no game archive"); nothing when it can.
 std::optional<std::string> folderProblem(const std::string &folder, bool needsArchive);
 
-} // namespace hpiutil
+} // namespace gamesearch
 
 #endif

@@ -1,13 +1,12 @@
-#include "hpiutil/WineRegistry.h"
+#include "gamesearch/WineRegistry.h"
 
 #include "base/AsciiCase.h"
-#include "hpiutil/ArchiveFile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
-namespace hpiutil {
+namespace gamesearch {
 
 namespace {
 
@@ -231,7 +230,7 @@ void WineRegistryReader::readLine(std::string_view line)
         reader.skip(1);
         if (reader.until(']', startsAnUnseenKey))
             for (Key &key : m_keys)
-                if (key.state == State::unseen && sameNameIgnoringCase(m_text, key.path)) {
+                if (key.state == State::unseen && base::sameIgnoringAsciiCase(m_text, key.path)) {
                     key.state = State::reading;
                     m_current = &key;
                     break;
@@ -239,7 +238,7 @@ void WineRegistryReader::readLine(std::string_view line)
     } else if (m_current && line.starts_with('"')) {
         Unescaper reader(line, m_text);
         reader.skip(1);
-        if (!reader.until('"') || !sameNameIgnoringCase(m_text, m_name))
+        if (!reader.until('"') || !base::sameIgnoringAsciiCase(m_text, m_name))
             return;
         // A plain string is `"Name"="text"`; `str(2):"..."`, `dword:`, `hex:` are other kinds of value.
         if (line.substr(reader.position(), 2) == "=\"") {
@@ -263,4 +262,4 @@ std::optional<std::string> wineRegistryString(std::string_view text, std::string
     return reader.value(0);
 }
 
-} // namespace hpiutil
+} // namespace gamesearch

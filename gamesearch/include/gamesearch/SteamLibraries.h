@@ -1,12 +1,12 @@
 // Steam's list of its library folders (steamapps/libraryfolders.vdf, Valve's KeyValues text).
-#ifndef HPIUTIL_STEAMLIBRARIES_H
-#define HPIUTIL_STEAMLIBRARIES_H
+#ifndef GAMESEARCH_STEAMLIBRARIES_H
+#define GAMESEARCH_STEAMLIBRARIES_H
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace hpiutil {
+namespace gamesearch {
 
 // The library folders the text lists, in its order: the "path" of every numbered block under
 // "libraryfolders", or the numbered values themselves in the older form of the file. Nothing at all when
@@ -14,6 +14,6 @@ namespace hpiutil {
 // ever has), so a half-written file adds no guesses.
 std::vector<std::string> steamLibraryFolders(std::string_view text);
 
-} // namespace hpiutil
+} // namespace gamesearch
 
 #endif

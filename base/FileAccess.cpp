@@ -1,11 +1,11 @@
-#include "hpiutil/FileAccess.h"
+#include "base/FileAccess.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace hpiutil {
+namespace base {
 
 ReadOnlyFile::~ReadOnlyFile()
 {
@@ -58,4 +58,4 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string &path, uint6
     return bytes;
 }
 
-} // namespace hpiutil
+} // namespace base

@@ -1,7 +1,7 @@
-// The few file operations the library needs, in one place: positioned reads of an open file and whole-file
-// reads. Files are written through base::ReplacingFile.
-#ifndef HPIUTIL_FILEACCESS_H
-#define HPIUTIL_FILEACCESS_H
+// The few file reads the archive library and the game search need, in one place: positioned reads of an
+// open file and whole-file reads. Files are written through base::ReplacingFile.
+#ifndef BASE_FILEACCESS_H
+#define BASE_FILEACCESS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace hpiutil {
+namespace base {
 
 class ReadOnlyFile {
 public:
@@ -32,6 +32,6 @@ private:
 // The whole content of a regular file, or nothing (also when it is larger than limit bytes).
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string &path, uint64_t limit);
 
-} // namespace hpiutil
+} // namespace base
 
 #endif
