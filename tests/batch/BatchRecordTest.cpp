@@ -122,6 +122,7 @@ TEST(BatchRecord, StoppedRunAfterAChangeRecordsOnlyWhatItMade) {
         std::function<void(SmallGame &)> change;
         std::vector<std::string> stoppedWith; // options of the stopped run
         std::vector<std::string> nextWith;    // and of the run after it
+        std::vector<std::string> firstWith = {}; // options of the run before the change
     };
     const std::vector<std::string> colour = {"--terrain", "colour"};
     const std::vector<std::string> force = {"--force"};
@@ -134,6 +135,14 @@ TEST(BatchRecord, StoppedRunAfterAChangeRecordsOnlyWhatItMade) {
          },
          {}, {}},
         {"--force", [](SmallGame &) {}, force, {}},
+        {"another palette", [](SmallGame &game) { writePalette(game.path(), 10); }, colour, colour, colour},
+        {"every map's .ota added",
+         [](SmallGame &game) {
+             for (int k = 1; k <= 5; ++k)
+                 Installation::writeFile((game.path() / "maps" / ("Map" + std::to_string(k) + ".ota")).string(),
+                                         ota("9" + std::to_string(k)));
+         },
+         {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,7 +157,7 @@ TEST(BatchRecord, StoppedRunAfterAChangeRecordsOnlyWhatItMade) {
             extra.insert(extra.end(), base.begin(), base.end());
             return extra;
         };
-        ASSERT_EQ(runHere(base).status, 0);
+        ASSERT_EQ(runHere(with(c.firstWith)).status, 0);
         c.change(game);
 
         const RunResult stopped = runHere(with(c.stoppedWith), 2);

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
 #include <chrono>
 #include <random>
 #include <set>
@@ -277,7 +278,7 @@ TEST(BatchInterrupted, StopsWithWholeFilesAndTheNextRunFinishes) {
     for (int round = 0; round < 4; ++round) {
         const auto after = std::chrono::microseconds(
             std::uniform_int_distribution<long long>(whole.count() / 20, whole.count() / 3)(random));
-        const int signal = round % 2 ? SIGTERM : SIGINT;
+        const int signal = std::array{SIGINT, SIGTERM, SIGHUP}[round % 3];
         SCOPED_TRACE(std::to_string(after.count()) + " us, signal " + std::to_string(signal));
         const pid_t pid = testing_support::startQuietly(argv, work.string());
         std::this_thread::sleep_for(after);
