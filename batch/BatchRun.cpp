@@ -24,7 +24,7 @@
 #include "batch/OutputFiles.h"
 #include "batch/Progress.h"
 #include "batch/StopRequest.h"
-#include "gamefiles/HPI.h"
+#include "gamefiles/GameFiles.h"
 #include "imaging/KernelFactory.h"
 #include "imaging/TGAFile.h"
 #include "maps/StartShares.h"
@@ -93,11 +93,13 @@ bool filesPresent(const std::string &folder, const MapRecord &map) {
 
 // The game directory alone is searched: the batch's working directory is no part of the collection. A
 // damaged archive costs only the maps it holds.
-std::unique_ptr<HPI> archivesOf(const std::string &gameDirectory) {
-    auto hpi = std::make_unique<HPI>();
-    hpi->useGameDirectory(gameDirectory, false);
-    hpi->passOverUnreadableArchives();
-    return hpi;
+prospectra::Result<prospectra::GameFiles> archivesOf(const std::string &gameDirectory) {
+    prospectra::Result<prospectra::GameFiles> files = prospectra::GameFiles::bind();
+    if (files) {
+        files->useGameDirectory(gameDirectory, false);
+        files->passOverUnreadableArchives();
+    }
+    return files;
 }
 
 // The loaded catalogue: one filter and database per survey.
@@ -115,12 +117,12 @@ struct Catalogue {
     }
 };
 
-void loadCatalogue(HPI &hpi, Catalogue &catalogue) {
+void loadCatalogue(prospectra::GameFiles &files, Catalogue &catalogue) {
     std::vector<CatalogueSelection> selections;
     for (size_t i = 0; i < catalogue.surveys.size(); ++i)
         selections.push_back({catalogue.surveys[i].filter, catalogue.databases[i]});
     try {
-        loadFeatureCatalogue(hpi, selections, catalogue.report);
+        loadFeatureCatalogue(files, selections, catalogue.report);
     } catch (const std::exception &error) {
         catalogue.error = error.what();
     }
@@ -151,8 +153,8 @@ std::string fairnessText(const std::vector<StartShare> &shares) {
 }
 
 // Facts, starts and the totals of every survey, as the console's --totals lines give them.
-void countSurveys(HPI &hpi, TNTFile &map, const Catalogue &catalogue, MapRecord &record) {
-    const std::optional<std::string> ota = readMapOta(hpi, record.name);
+void countSurveys(prospectra::GameFiles &files, TNTFile &map, const Catalogue &catalogue, MapRecord &record) {
+    const std::optional<std::string> ota = readMapOta(files, record.name);
     const std::vector<MapStart> starts = ota ? readStartPositions(*ota, map.width(), map.height()) : std::vector<MapStart>{};
     record.facts = ota ? readMapFacts(*ota) : MapFacts{};
     record.startCount = int(starts.size());
@@ -165,12 +167,12 @@ void countSurveys(HPI &hpi, TNTFile &map, const Catalogue &catalogue, MapRecord 
 }
 
 // Surveys one map into its three files; a map that fails leaves none of them.
-void surveyMap(HPI &hpi, KernelFactory &kernels, const Catalogue &catalogue, const std::string &folder,
+void surveyMap(prospectra::GameFiles &files, KernelFactory &kernels, const Catalogue &catalogue, const std::string &folder,
                int highest, MapRecord &record) {
     try {
-        const std::unique_ptr<OpenedMap> opened = OpenedMap::open(hpi, record.name);
+        const std::unique_ptr<OpenedMap> opened = OpenedMap::open(files, record.name);
         if (!opened) {
-            const std::string archive = hpi.archiveListing("maps", record.name);
+            const std::string archive = files.archiveListing("maps", record.name);
             throw std::runtime_error("Unable to open map file: " + record.name +
                                      (archive.empty() ? std::string()
                                                       : ": its data in " + archive.substr(archive.find_last_of("\\/") + 1) +
@@ -185,7 +187,7 @@ void surveyMap(HPI &hpi, KernelFactory &kernels, const Catalogue &catalogue, con
         picture.settle();
         record.width = map.width();
         record.height = map.height();
-        countSurveys(hpi, map, catalogue, record);
+        countSurveys(files, map, catalogue, record);
         if (!writePictureFiles(picture, folder, record, highest))
             throw std::runtime_error("Unable to write " + record.png + " or " + record.thumbnail);
     } catch (const std::exception &error) {
@@ -317,15 +319,18 @@ void runWorkers(const std::string &gameDirectory, const BatchOptions &options, c
                 Plan &plan, Progress &progress, const StopRequest &stop) {
     std::atomic<size_t> next{0};
     const auto work = [&] {
-        std::unique_ptr<HPI> archives = archivesOf(gameDirectory);
+        // The library is bound already: binding it again for this thread can fail only short of memory.
+        prospectra::Result<prospectra::GameFiles> archives = archivesOf(gameDirectory);
         KernelFactory kernels;
         for (size_t k = next++; k < plan.work.size() && !stop.requested(); k = next++) {
             MapRecord &record = plan.fresh[plan.work[k]];
             // A map whose name cannot be looked up has failed already.
-            if (record.surveyed() && catalogue.error.empty())
-                surveyMap(*archives, kernels, catalogue, options.outFolder, plan.highest(), record);
-            else if (record.surveyed())
+            if (record.surveyed() && !catalogue.error.empty())
                 record.error = catalogue.error;
+            else if (record.surveyed() && !archives)
+                record.error = archives.error().text();
+            else if (record.surveyed())
+                surveyMap(*archives, kernels, catalogue, options.outFolder, plan.highest(), record);
             progress.mapDone(shownName(record.name), record.surveyed() ? record.tga : std::string());
             plan.records[plan.work[k]] = record;
             plan.done[plan.work[k]] = true;
@@ -458,14 +463,12 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
 
 int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, bool outIsTerminal,
              const StopRequest &stop) {
-    std::unique_ptr<HPI> hpi;
-    try {
-        hpi = std::make_unique<HPI>();
-    } catch (const std::exception &error) {
-        err << "prospectra-batch: " << error.what() << '\n';
+    prospectra::Result<prospectra::GameFiles> files = prospectra::GameFiles::bind();
+    if (!files) {
+        err << "prospectra-batch: " << files.error().text() << '\n';
         return kBatchUsage;
     }
-    std::string gameDirectory = options.gameDirectory ? *options.gameDirectory : hpi->gameDirectory();
+    std::string gameDirectory = options.gameDirectory ? *options.gameDirectory : files->gameDirectory();
     std::error_code code;
     if (gameDirectory.empty() || !fs::is_directory(gameDirectory, code)) {
         err << "prospectra-batch: "
@@ -478,23 +481,27 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     // maps' files, and a path written another way would count as another file.
     if (const fs::path canonical = fs::canonical(gameDirectory, code); !code)
         gameDirectory = canonical.string();
-    hpi = archivesOf(gameDirectory);
+    files = archivesOf(gameDirectory);
+    if (!files) {
+        err << "prospectra-batch: " << files.error().text() << '\n';
+        return kBatchUsage;
+    }
     if (const std::string problem = outputFolderProblem(options.outFolder); !problem.empty()) {
         err << "prospectra-batch: " << problem << '\n';
         return kBatchUsage;
     }
 
-    const MapCollection collection = collectMaps(*hpi);
+    const MapCollection collection = collectMaps(*files);
     Catalogue catalogue;
     if (options.colourTerrain) {
         std::string missing;
-        const std::optional<Palette> palette = loadPalette(*hpi, missing);
+        const std::optional<Palette> palette = loadPalette(*files, missing);
         if (!palette)
             err << missing << '\n';
         for (BatchSurvey &survey : catalogue.surveys)
             survey.style.terrainPalette = palette;
     }
-    loadCatalogue(*hpi, catalogue);
+    loadCatalogue(*files, catalogue);
     // Every map would show 0 of everything; say why once, before the maps.
     if (catalogue.error.empty() && catalogue.report.archivesRead.empty())
         err << "prospectra-batch: warning: no feature definitions found in " << catalogueWhere(gameDirectory)

@@ -30,19 +30,18 @@ struct Entry {
 };
 
 // The entries of an archive's "maps" folder; false when the library cannot open the archive.
-bool addArchiveEntries(HPI &hpi, const gamefiles::FoundFile &archive, std::vector<Entry> &entries) {
-    const uint32_t handle = hpi.HPIOpen(archive.nativePath.c_str());
-    if (handle == 0)
+bool addArchiveEntries(prospectra::GameFiles &files, const gamefiles::FoundFile &archive, std::vector<Entry> &entries) {
+    const prospectra::Archive opened = prospectra::Archive::open(archive.nativePath, files.entryPoints());
+    if (!opened)
         return false;
     char name[HPI_MAX_NAME] = {};
     int32_t type = 0, size = 0;
-    for (int32_t next = hpi.HPIDir(handle, 0, "maps", name, &type, &size); next != 0;
-         next = hpi.HPIDir(handle, next, "maps", name, &type, &size)) {
+    for (int32_t next = opened.dir(0, "maps", name, &type, &size); next != 0;
+         next = opened.dir(next, "maps", name, &type, &size)) {
         name[HPI_MAX_NAME - 1] = '\0';
         if (type == 0)
             entries.push_back({name, &archive, archive.name});
     }
-    hpi.HPIClose(handle);
     return true;
 }
 
@@ -77,8 +76,8 @@ FileStamp stampOf(const std::string &nativePath) {
     return {uint64_t(status.st_size), int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
-MapCollection collectMaps(HPI &hpi) {
-    const std::string gameDir = hpi.gameDirectory() + "\\";
+MapCollection collectMaps(prospectra::GameFiles &files) {
+    const std::string gameDir = files.gameDirectory() + "\\";
     MapCollection collection;
     std::vector<Entry> entries;
     std::vector<Entry> topLevel;
@@ -93,7 +92,7 @@ MapCollection collectMaps(HPI &hpi) {
         for (gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, "*" + std::string(extension)))
             archives.push_back(std::move(archive));
     for (const gamefiles::FoundFile &archive : archives)
-        if (!addArchiveEntries(hpi, archive, entries))
+        if (!addArchiveEntries(files, archive, entries))
             collection.unreadableArchives.emplace_back(archive.name, "Unable to open HPI archive");
 
     // The console program's search for a map and for its .ota alike: a loose file of the game directory

@@ -205,13 +205,12 @@ ParseOutcome parseArguments(int argc, char **argv) {
             ++i;
             break;
         case State::Path:
-            // A switch ends the list and is examined again as a switch.
-            if (!argument.empty() && argument[0] == '-') {
+            // The paths are taken and passed over: nothing in a run reads them. A switch ends the list and is
+            // examined again as a switch.
+            if (!argument.empty() && argument[0] == '-')
                 state = State::Switch;
-            } else {
-                settings.paths.emplace_back(argument);
+            else
                 ++i;
-            }
             break;
         case State::Colour: {
             const NamedColour *found = nullptr;

@@ -22,20 +22,20 @@ PassOutcome runProfilingPass(ProcessObjects &process) {
     if (settings.yes) picture.overwriteAll = true;
 
     outLine("Loading features ...");
-    loadFeatureCatalogue(process.hpi, filter, process.database, settings.debug ? &std::cout : nullptr);
+    loadFeatureCatalogue(process.files, filter, process.database, settings.debug ? &std::cout : nullptr);
     outLine("\tTotal features examined: " + std::to_string(filter.examined));
     outLine("\tFeatures with " + filter.key + "=" + filter.value + ": " + std::to_string(process.database.size()));
 
     outLine("Loading map ...");
-    const std::unique_ptr<OpenedMap> opened = OpenedMap::open(process.hpi, settings.mapName);
+    const std::unique_ptr<OpenedMap> opened = OpenedMap::open(process.files, settings.mapName);
     if (!opened) {
         errLine("Unable to open map file: " + settings.mapName);
         // An archive that lists the map but cannot give its data holds it damaged. Otherwise most often the
         // reason is a game directory that is unknown or gone; say so and how to set it. The library's
         // account is of the directory it would give, so a run with --game has none to tell.
-        if (const std::string archive = process.hpi.archiveListing("maps", settings.mapName); !archive.empty())
+        if (const std::string archive = process.files.archiveListing("maps", settings.mapName); !archive.empty())
             errLine("The map is in " + archive + ", but its data there is damaged");
-        else if (const std::string hint = settings.gameDirectory ? std::string() : process.hpi.gameDirectoryHint();
+        else if (const std::string hint = settings.gameDirectory ? std::string() : process.files.gameDirectoryHint();
                  !hint.empty())
             errLine(hint);
         return PassOutcome::MapNotOpened;
@@ -50,7 +50,7 @@ PassOutcome runProfilingPass(ProcessObjects &process) {
     std::optional<Palette> palette;
     if (fresh && settings.colourTerrain) {
         std::string missing;
-        palette = loadPalette(process.hpi, missing);
+        palette = loadPalette(process.files, missing);
         if (!palette)
             errLine(missing);
     }
@@ -67,7 +67,7 @@ PassOutcome runProfilingPass(ProcessObjects &process) {
     if (!picture.write(settings.outputName))
         return PassOutcome::Declined;
     if (settings.totalsFile) {
-        const std::vector<MapStart> starts = readMapStarts(process.hpi, settings.mapName, map.width(), map.height());
+        const std::vector<MapStart> starts = readMapStarts(process.files, settings.mapName, map.width(), map.height());
         const std::string line = totalsLine(settings.mapName, filter, process.database.size(),
                                             countMatchingCells(map, process.database, starts));
         appendTotalsLine(*settings.totalsFile, line);

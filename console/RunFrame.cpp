@@ -1,7 +1,6 @@
 #include "console/RunFrame.h"
 
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,16 +11,14 @@
 
 int runProspectra(int argc, char **argv) {
     // The process-wide objects come first; without the archive library there is no run, and no banner.
-    std::unique_ptr<HPI> hpi;
-    try {
-        hpi = std::make_unique<HPI>();
-    } catch (const std::exception &error) {
-        errLine(error.what());
+    prospectra::Result<prospectra::GameFiles> files = prospectra::GameFiles::bind();
+    if (!files) {
+        errLine(files.error().text());
         return kExitRunFailed;
     }
     KernelFactory kernels;
     ProfileId profileId;
-    ProcessObjects process{*hpi, featureDatabase(), kernels, profileId};
+    ProcessObjects process{*files, featureDatabase(), kernels, profileId};
 
     outLine("Prospectra v1.1.1 by the Prospectra developers");
     outLine("Surveys Total Annihilation maps for metal, energy and steam vents");
@@ -33,7 +30,7 @@ int runProspectra(int argc, char **argv) {
     }
 
     if (const std::optional<std::string> &game = runSettings().gameDirectory)
-        hpi->useGameDirectory(*game);
+        files->useGameDirectory(*game);
     try {
         switch (runProfilingPass(process)) {
         case PassOutcome::Written: return kExitDone;

@@ -311,7 +311,7 @@ void MainWindow::startUp()
     m_archiveScan.Hide(m_gameDirectory);
     const QStringList archives = ArchiveScan::Collect(m_gameDirectory);
     ArchiveScan::Open(
-        archives, [this](uint32_t archive) { listArchiveMaps(archive, m_mapList); },
+        archives, [this](const prospectra::Archive &archive) { listArchiveMaps(archive.handle(), m_mapList); },
         [this](const QString &path) {
             ShowMessage(this, {QStringLiteral("Visual Prospectra"), QStringLiteral("Error opening ") + path,
                                QMessageBox::NoIcon});

@@ -18,31 +18,19 @@ const char *const kCataloguePatterns[] = {"*.ufo", "*.hpi", "*.ccx", "*.gpf", "r
 // with an empty name) must not make the walk recurse without end.
 constexpr int kMaxDirectoryDepth = 64;
 
-// Gives a library resource back on every way out, errors included.
-template <typename Release> class Guard {
-public:
-    explicit Guard(Release release) : m_release(release) {}
-    ~Guard() { m_release(); }
-    Guard(const Guard &) = delete;
-    Guard &operator=(const Guard &) = delete;
-
-private:
-    Release m_release;
-};
-
 // Reads the files one after the other in the order of the walk, so that the databases, the counts, the
 // debug lines and the first error are those of that order.
 class CatalogueLoader {
 public:
-    CatalogueLoader(HPI &hpi, std::ostream *debugLines, std::span<const CatalogueSelection> selections)
-        : m_hpi(hpi), m_debugLines(debugLines), m_selections(selections) {}
+    CatalogueLoader(prospectra::GameFiles &files, std::ostream *debugLines, std::span<const CatalogueSelection> selections)
+        : m_files(files), m_debugLines(debugLines), m_selections(selections) {}
 
     // The number of definition files read from the archive.
     int loadArchive(const std::string &nativePath, const std::string &shownPath);
 
 private:
-    void loadDirectory(uint32_t archive, const std::string &dir, int depth);
-    void loadFile(uint32_t archive, const std::string &path);
+    void loadDirectory(const prospectra::Archive &archive, const std::string &dir, int depth);
+    void loadFile(const prospectra::Archive &archive, const std::string &path);
 
     // Each line written and flushed at once, so that it keeps its place among the parser's own lines.
     void debugLine(const std::string &text) {
@@ -50,7 +38,7 @@ private:
         m_debugLines->flush();
     }
 
-    HPI &m_hpi;
+    prospectra::GameFiles &m_files;
     std::ostream *m_debugLines;
     std::span<const CatalogueSelection> m_selections;
     int m_filesRead = 0;
@@ -60,21 +48,20 @@ int CatalogueLoader::loadArchive(const std::string &nativePath, const std::strin
     m_filesRead = 0;
     if (m_debugLines)
         debugLine("Examining archive " + shownPath);
-    const uint32_t archive = m_hpi.HPIOpen(nativePath.c_str());
-    if (archive == 0)
+    const prospectra::Archive archive = prospectra::Archive::open(nativePath, m_files.entryPoints());
+    if (!archive)
         throw xGeneral(shownPath, "Unable to open HPI Archive");
-    Guard closeArchive([&] { m_hpi.HPIClose(archive); });
     loadDirectory(archive, "features", 0);
     return m_filesRead;
 }
 
 // Depth first: a subdirectory's whole tree comes before the next entry.
-void CatalogueLoader::loadDirectory(uint32_t archive, const std::string &dir, int depth) {
+void CatalogueLoader::loadDirectory(const prospectra::Archive &archive, const std::string &dir, int depth) {
     if (depth > kMaxDirectoryDepth)
         throw xGeneral(dir, "Directory nesting too deep");
     char name[HPI_MAX_NAME] = {};
     int32_t type = 0, size = 0;
-    int32_t next = m_hpi.HPIDir(archive, 0, dir.c_str(), name, &type, &size);
+    int32_t next = archive.dir(0, dir.c_str(), name, &type, &size);
     while (next != 0) {
         name[HPI_MAX_NAME - 1] = '\0';
         const std::string child = dir + "\\" + name;
@@ -85,15 +72,15 @@ void CatalogueLoader::loadDirectory(uint32_t archive, const std::string &dir, in
                 debugLine("Loading Features from " + child);
             loadFile(archive, child);
         }
-        next = m_hpi.HPIDir(archive, next, dir.c_str(), name, &type, &size);
+        next = archive.dir(next, dir.c_str(), name, &type, &size);
     }
 }
 
-void CatalogueLoader::loadFile(uint32_t archive, const std::string &path) {
-    char *bytes = m_hpi.HPIOpenFile(archive, path.c_str());
-    if (!bytes)
+void CatalogueLoader::loadFile(const prospectra::Archive &archive, const std::string &path) {
+    const prospectra::ArchivedFile file = archive.openFile(path.c_str());
+    if (!file)
         throw xGeneral(path, "Unable to load file from HPI archive");
-    Guard closeFile([&] { m_hpi.HPICloseFile(bytes); });
+    const char *bytes = file.data();
     ++m_filesRead;
     try {
         // The library ends the block with a zero byte; the text ends at the first one.
@@ -104,12 +91,12 @@ void CatalogueLoader::loadFile(uint32_t archive, const std::string &path) {
     }
 }
 
-void walkCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, std::ostream *debugLines,
+void walkCatalogue(prospectra::GameFiles &files, std::span<const CatalogueSelection> selections, std::ostream *debugLines,
                    CatalogueReport *report) {
     try {
         // Always appended, even after a trailing separator, as the messages show it.
-        const std::string gameDir = hpi.gameDirectory() + "\\";
-        CatalogueLoader loader(hpi, debugLines, selections);
+        const std::string gameDir = files.gameDirectory() + "\\";
+        CatalogueLoader loader(files, debugLines, selections);
         for (const char *pattern : kCataloguePatterns)
             for (const gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, pattern)) {
                 if (!report) {
@@ -130,17 +117,17 @@ void walkCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, std
 
 } // namespace
 
-void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, std::ostream *debugLines) {
-    walkCatalogue(hpi, selections, debugLines, nullptr);
+void loadFeatureCatalogue(prospectra::GameFiles &files, std::span<const CatalogueSelection> selections, std::ostream *debugLines) {
+    walkCatalogue(files, selections, debugLines, nullptr);
 }
 
-void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, CatalogueReport &report) {
-    walkCatalogue(hpi, selections, nullptr, &report);
+void loadFeatureCatalogue(prospectra::GameFiles &files, std::span<const CatalogueSelection> selections, CatalogueReport &report) {
+    walkCatalogue(files, selections, nullptr, &report);
 }
 
-void loadFeatureCatalogue(HPI &hpi, FeatureFilter &filter, FeatureDatabase &database, std::ostream *debugLines) {
+void loadFeatureCatalogue(prospectra::GameFiles &files, FeatureFilter &filter, FeatureDatabase &database, std::ostream *debugLines) {
     const CatalogueSelection selection{filter, database};
-    loadFeatureCatalogue(hpi, std::span(&selection, 1), debugLines);
+    loadFeatureCatalogue(files, std::span(&selection, 1), debugLines);
 }
 
 std::string catalogueWhere(const std::string &gameDirectory) {

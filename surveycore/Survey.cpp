@@ -18,12 +18,15 @@ void drawLabel(Image &picture, ProfileId &id, const std::string &text, const Col
 
 } // namespace
 
-std::unique_ptr<OpenedMap> OpenedMap::open(HPI &hpi, const std::string &name) {
+std::unique_ptr<OpenedMap> OpenedMap::open(prospectra::GameFiles &files, const std::string &name) {
     // Read from memory: a map is read whole, so a copy on disk would only be written and read back.
-    std::istream *stream = hpi.open("maps", name, HPI::Extraction::toMemory);
-    if (!stream)
+    prospectra::Result<prospectra::GameFiles::File> found = files.open("maps", name);
+    if (!found)
+        throw xGeneral(found.error().text());
+    if (!*found)
         return nullptr;
-    std::unique_ptr<OpenedMap> opened(new OpenedMap(hpi, stream));
+    std::istream *stream = found->get();
+    std::unique_ptr<OpenedMap> opened(new OpenedMap(std::move(*found)));
     if (stream->bad())
         return nullptr;
     TNTFile &map = opened->m_map;
@@ -46,16 +49,15 @@ PictureStart readPicture(TGAFile &picture, ProfileId &id, const std::string &fil
     return PictureStart::OtherPicture;
 }
 
-std::optional<Palette> loadPalette(HPI &hpi, std::string &missing) {
+std::optional<Palette> loadPalette(prospectra::GameFiles &files, std::string &missing) {
     const std::string where = std::string("palettes\\") + kPaletteName;
-    std::istream *stream = nullptr;
-    try {
-        stream = hpi.open("palettes", kPaletteName, HPI::Extraction::toMemory);
-    } catch (const xGeneral &error) {
+    prospectra::Result<prospectra::GameFiles::File> found = files.open("palettes", kPaletteName);
+    if (!found) {
         // The picture can do without the palette, so a file that cannot be read ends only the colours.
-        missing = std::string("No palette: ") + error.what() + ": the terrain is drawn in grey";
+        missing = "No palette: " + found.error().text() + ": the terrain is drawn in grey";
         return std::nullopt;
     }
+    std::istream *stream = found->get();
     if (!stream) {
         missing = "No palette " + where + " in the game's files: the terrain is drawn in grey";
         return std::nullopt;
@@ -63,7 +65,6 @@ std::optional<Palette> loadPalette(HPI &hpi, std::string &missing) {
     std::vector<uint8_t> bytes(Palette::kFileSize);
     stream->read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size()));
     bytes.resize(size_t(stream->gcount()));
-    hpi.close(stream);
     std::optional<Palette> palette = Palette::fromBytes(bytes);
     if (!palette)
         missing = "No palette in " + where + " (" + std::to_string(bytes.size()) + " bytes, a palette has " +

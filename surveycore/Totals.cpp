@@ -67,28 +67,22 @@ std::string fairnessJson(const std::vector<StartShare> &shares) {
 
 } // namespace
 
-std::optional<std::string> readMapOta(HPI &hpi, const std::string &mapName) {
-    std::string ota;
-    try {
-        std::istream *stream = hpi.open("maps", otaName(mapName), HPI::Extraction::toMemory);
-        if (!stream)
-            return std::nullopt;
-        ota.resize(size_t(kMaxOtaSize) + 1);
-        stream->read(ota.data(), kMaxOtaSize + 1);
-        ota.resize(size_t(stream->gcount()));
-        const bool readWhole = !stream->bad();
-        hpi.close(stream);
-        if (!readWhole || ota.size() > size_t(kMaxOtaSize))
-            return std::nullopt;
-    } catch (const xGeneral &) {
-        // The .ota only adds to what is told of a map: one that cannot be read is as a missing one.
+std::optional<std::string> readMapOta(prospectra::GameFiles &files, const std::string &mapName) {
+    // The .ota only adds to what is told of a map: one that cannot be read is as a missing one.
+    const prospectra::Result<prospectra::GameFiles::File> found = files.open("maps", otaName(mapName));
+    if (!found || !*found)
         return std::nullopt;
-    }
+    std::istream &stream = **found;
+    std::string ota(size_t(kMaxOtaSize) + 1, '\0');
+    stream.read(ota.data(), kMaxOtaSize + 1);
+    ota.resize(size_t(stream.gcount()));
+    if (stream.bad() || ota.size() > size_t(kMaxOtaSize))
+        return std::nullopt;
     return ota;
 }
 
-std::vector<MapStart> readMapStarts(HPI &hpi, const std::string &mapName, int32_t width, int32_t height) {
-    const std::optional<std::string> ota = readMapOta(hpi, mapName);
+std::vector<MapStart> readMapStarts(prospectra::GameFiles &files, const std::string &mapName, int32_t width, int32_t height) {
+    const std::optional<std::string> ota = readMapOta(files, mapName);
     return ota ? readStartPositions(*ota, width, height) : std::vector<MapStart>{};
 }
 

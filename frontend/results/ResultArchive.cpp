@@ -4,7 +4,7 @@
 #include "frontend/WorkFolder.h"
 #include "frontend/ArchivedFile.h"
 
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -100,45 +100,40 @@ void StoreSurveyPicture(const QString &mapName, const QString &picturePath, cons
     if (!QFile::exists(picturePath))
         return;
     QDir().mkpath(ResultFolder());
-    const uint32_t pack = HPICreate(nativePath(ResultArchivePath(mapName)).constData(), nullptr);
-    if (pack == 0)
+    prospectra::ArchiveBuild build =
+        prospectra::ArchiveBuild::create(nativePath(ResultArchivePath(mapName)).toStdString());
+    if (!build)
         return;
-    HPIAddFile(pack, nativePath(mapName + QStringLiteral(".tga")).constData(),
-               nativePath(picturePath).constData());
+    build.addFile(nativePath(mapName + QStringLiteral(".tga")).constData(), nativePath(picturePath).constData());
     if (!totalsPath.isEmpty() && QFile::exists(totalsPath))
-        HPIAddFile(pack, nativePath(mapName + QStringLiteral(".json")).constData(), nativePath(totalsPath).constData());
-    HPIPackArchive(pack, HPI_METHOD_ZLIB);
+        build.addFile(nativePath(mapName + QStringLiteral(".json")).constData(), nativePath(totalsPath).constData());
+    build.pack(HPI_METHOD_ZLIB);
 }
 
 StoredPicture ExtractStoredPicture(const QString &mapName) {
-    const uint32_t archive = HPIOpen(nativePath(ResultArchivePath(mapName)).constData());
-    if (archive == 0)
+    const prospectra::Archive archive = prospectra::Archive::open(nativePath(ResultArchivePath(mapName)).toStdString());
+    if (!archive)
         return StoredPicture::None;
-    const bool extracted = HPIExtractFile(archive, nativePath(mapName + QStringLiteral(".tga")).constData(),
-                                          nativePath(ViewingCopyPath(mapName)).constData()) != 0;
-    HPIClose(archive);
+    const bool extracted = archive.extractFile(nativePath(mapName + QStringLiteral(".tga")).constData(),
+                                               nativePath(ViewingCopyPath(mapName)).constData());
     return extracted ? StoredPicture::Extracted : StoredPicture::Failed;
 }
 
 std::optional<QByteArray> ReadStoredTotals(const QString &mapName) {
-    const uint32_t archive = HPIOpen(nativePath(ResultArchivePath(mapName)).constData());
-    if (archive == 0)
+    const prospectra::Archive archive = prospectra::Archive::open(nativePath(ResultArchivePath(mapName)).toStdString());
+    if (!archive)
         return std::nullopt;
-    std::optional<QByteArray> totals =
-        ReadArchivedFile(archive, nativePath(mapName + QStringLiteral(".json")), kMaxTotalsSize);
-    HPIClose(archive);
-    return totals;
+    return ReadArchivedFile(archive, nativePath(mapName + QStringLiteral(".json")), kMaxTotalsSize);
 }
 
 std::optional<StoredResult> ReadStoredResult(const QString &mapName) {
-    const uint32_t archive = HPIOpen(nativePath(ResultArchivePath(mapName)).constData());
-    if (archive == 0)
+    const prospectra::Archive archive = prospectra::Archive::open(nativePath(ResultArchivePath(mapName)).toStdString());
+    if (!archive)
         return std::nullopt;
     std::optional<StoredResult> stored;
     if (std::optional<QByteArray> picture =
             ReadArchivedFile(archive, nativePath(mapName + QStringLiteral(".tga")), kMaxPictureSize))
         stored = StoredResult{std::move(*picture),
                               ReadArchivedFile(archive, nativePath(mapName + QStringLiteral(".json")), kMaxTotalsSize)};
-    HPIClose(archive);
     return stored;
 }

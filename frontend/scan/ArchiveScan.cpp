@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "hpiutil/hpiutil.h"
 
 const HiddenArchive &FirstHiddenArchive()
 {
@@ -44,17 +43,16 @@ QStringList ArchiveScan::Collect(const QString &gameDirectory)
     return archives;
 }
 
-void ArchiveScan::Open(const QStringList &archives, const std::function<void(uint32_t archive)> &opened,
+void ArchiveScan::Open(const QStringList &archives, const std::function<void(const prospectra::Archive &archive)> &opened,
                        const std::function<void(const QString &path)> &failed)
 {
     for (const QString &path : archives) {
-        const uint32_t archive = HPIOpen(QFile::encodeName(path).constData());
-        if (archive == 0) {
+        const prospectra::Archive archive = prospectra::Archive::open(QFile::encodeName(path).toStdString());
+        if (!archive) {
             failed(path);
             continue;
         }
         opened(archive);
-        HPIClose(archive);
     }
 }
 

@@ -215,7 +215,6 @@ TEST(CommandLine, ShippedHelpFileNamesEveryOption) {
 struct SettingsCase {
     std::vector<std::string> args;
     std::string key, value, report, map, output;
-    std::vector<std::string> paths;
     float alpha, beta;
     int markerSize;
     Colour colour;
@@ -225,16 +224,16 @@ struct SettingsCase {
 TEST(CommandLine, SettingsTaken) {
     const Colour white = rgb(255, 255, 255);
     const std::vector<SettingsCase> cases = {
-        {{"-m", "x.tnt", "-o", "x.tga", "-k", "metal"}, "metal", "", "", "x.tnt", "x.tga", {}, 100, 200, 2, white,
+        {{"-m", "x.tnt", "-o", "x.tga", "-k", "metal"}, "metal", "", "", "x.tnt", "x.tga", 100, 200, 2, white,
          true, false, false},
-        {{"-m", "a", "-m", "b", "-o", "o", "-v", "1", "-s", "5x", "-a", "2.5e1"}, "", "1", "", "b", "o", {}, 25, 200,
+        {{"-m", "a", "-m", "b", "-o", "o", "-v", "1", "-s", "5x", "-a", "2.5e1"}, "", "1", "", "b", "o", 25, 200,
          5, white, true, false, false},
         {{"-p", "a", "", "b", "-k", "-v", "-m", "M.tnt", "-o", "M.tga", "-c", "magenta", "-b", "  7.5abc"}, "-v", "",
-         "", "M.tnt", "M.tga", {"a", "", "b"}, 100, 7.5f, 2, rgb(255, 0, 255), true, false, false},
+         "", "M.tnt", "M.tga", 100, 7.5f, 2, rgb(255, 0, 255), true, false, false},
         {{"-m", "MAP.tnt", "-o", "MAP.tga", "-k", "reclaimable", "-v", "1", "-r", "metal", "-c", "red", "-n", "-b",
           "20000", "-d", "-y"},
-         "reclaimable", "1", "metal", "MAP.tnt", "MAP.tga", {}, 100, 20000, 2, rgb(255, 0, 0), false, true, true},
-        {{"-p", "-m", "x", "-o", "y", "-k", "k", "-c", "yellow", "-c", "cyan"}, "k", "", "", "x", "y", {}, 100, 200, 2,
+         "reclaimable", "1", "metal", "MAP.tnt", "MAP.tga", 100, 20000, 2, rgb(255, 0, 0), false, true, true},
+        {{"-p", "-m", "x", "-o", "y", "-k", "k", "-c", "yellow", "-c", "cyan"}, "k", "", "", "x", "y", 100, 200, 2,
          rgb(0, 255, 255), true, false, false},
     };
     for (const SettingsCase &c : cases) {
@@ -253,7 +252,6 @@ TEST(CommandLine, SettingsTaken) {
         EXPECT_EQ(f.examined, 0);
         EXPECT_EQ(s.mapName, c.map);
         EXPECT_EQ(s.outputName, c.output);
-        EXPECT_EQ(s.paths, c.paths);
         EXPECT_FLOAT_EQ(s.alpha, c.alpha);
         EXPECT_FLOAT_EQ(s.beta, c.beta);
         EXPECT_EQ(s.markerSize, c.markerSize);

@@ -9,8 +9,7 @@
 #include <sstream>
 
 #include "base/RegistryFile.h"
-#include "base/TempExtraction.h"
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 
 namespace fs = std::filesystem;
 
@@ -35,14 +34,12 @@ Installation::~Installation() {
 }
 
 void Installation::writeArchive(const std::string &path, const std::vector<ArchiveFile> &files, int method) {
-    uint32_t pack = HPICreate(path.c_str(), nullptr);
-    ASSERT_NE(pack, 0u) << path;
+    prospectra::ArchiveBuild build = prospectra::ArchiveBuild::create(path);
+    ASSERT_TRUE(build) << path;
     for (const ArchiveFile &file : files)
-        ASSERT_NE(HPIAddFileFromMemory(pack, file.innerPath.c_str(), file.content.data(),
-                                       int32_t(file.content.size())),
-                  0)
+        ASSERT_TRUE(build.addFileFromMemory(file.innerPath.c_str(), file.content.data(), int32_t(file.content.size())))
             << file.innerPath;
-    ASSERT_NE(HPIPackArchive(pack, method), 0) << path;
+    ASSERT_TRUE(build.pack(method)) << path;
 }
 
 void Installation::writeFile(const std::string &path, const std::string &content) {
@@ -62,7 +59,8 @@ std::vector<std::string> Installation::tempFilesLeft() const {
     std::vector<std::string> names;
     for (const auto &entry : fs::directory_iterator(m_workDir)) {
         std::string name = entry.path().filename().string();
-        if (name.starts_with(base::kTempExtractionPrefix))
+        // Archived files are read in memory: no extraction file may ever show up beside a run.
+        if (name.starts_with("_$HPI_TempExtractionFile_"))
             names.push_back(name);
     }
     return names;

@@ -1,6 +1,6 @@
 #include "HpiCommands.h"
 
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,33 +18,17 @@ void fail(const std::string &message)
     std::cerr << "hpitool: " << message << std::endl;
 }
 
-class OpenArchive {
-public:
-    explicit OpenArchive(const std::string &path) : m_handle(HPIOpen(path.c_str())) {}
-    ~OpenArchive()
-    {
-        if (m_handle)
-            HPIClose(m_handle);
-    }
-    OpenArchive(const OpenArchive &) = delete;
-    OpenArchive &operator=(const OpenArchive &) = delete;
-    uint32_t handle() const { return m_handle; }
-
-private:
-    uint32_t m_handle;
-};
-
 struct ListedFile {
     std::string path;
     int32_t size;
 };
 
-std::vector<ListedFile> allFiles(uint32_t hpi)
+std::vector<ListedFile> allFiles(const prospectra::Archive &hpi)
 {
     std::vector<ListedFile> files;
     char name[HPI_MAX_NAME];
     int32_t type = 0, size = 0;
-    for (int32_t next = 0; (next = HPIGetFiles(hpi, next, name, &type, &size)) != 0;)
+    for (int32_t next = 0; (next = hpi.getFiles(next, name, &type, &size)) != 0;)
         files.push_back({name, size});
     return files;
 }
@@ -76,12 +60,12 @@ struct TreeEntry {
 
 // The tree walked entry by entry rather than looked up by path: directories whose names differ only in case
 // are told apart only there.
-std::vector<TreeEntry> walkTree(uint32_t hpi)
+std::vector<TreeEntry> walkTree(const prospectra::Archive &hpi)
 {
     std::vector<TreeEntry> tree;
     char name[HPI_MAX_NAME];
     int32_t type = 0, size = 0, parent = -1;
-    for (int32_t number = 0, next; (next = HPIGetEntries(hpi, number, name, &type, &size, &parent)) != 0;
+    for (int32_t number = 0, next; (next = hpi.getEntries(number, name, &type, &size, &parent)) != 0;
          number = next) {
         TreeEntry entry{name, number, type != 0};
         if (parent >= 0 && size_t(parent) < tree.size()) {
@@ -155,12 +139,10 @@ void removeFolders(const std::vector<fs::path> &made)
 
 // Why an entry did not come out: its data cannot be read back from the archive, or else the file could not
 // be written, for the reason the system gave (writeError, the errno the extraction left).
-std::string extractionFailure(uint32_t hpi, const TreeEntry &entry, int writeError)
+std::string extractionFailure(const prospectra::Archive &hpi, const TreeEntry &entry, int writeError)
 {
-    char *data = HPIOpenFile(hpi, entry.path.c_str());
-    if (!data)
+    if (!hpi.openFile(entry.path.c_str()))
         return "its data in the archive is damaged";
-    HPICloseFile(data);
     if (writeError == 0)
         return "the file could not be written";
     return std::error_code(writeError, std::generic_category()).message();
@@ -168,7 +150,7 @@ std::string extractionFailure(uint32_t hpi, const TreeEntry &entry, int writeErr
 
 // Writes one entry to its place under folder, named by destInner: a file, or an archive directory that has
 // nothing in it (those with contents come out with them).
-bool extractEntry(uint32_t hpi, const TreeEntry &entry, const std::string &destInner, const fs::path &folder)
+bool extractEntry(const prospectra::Archive &hpi, const TreeEntry &entry, const std::string &destInner, const fs::path &folder)
 {
     if (entry.isDirectory && entry.hasContents)
         return true;
@@ -187,7 +169,7 @@ bool extractEntry(uint32_t hpi, const TreeEntry &entry, const std::string &destI
         return false;
     }
     errno = 0;
-    if (!entry.isDirectory && !HPIExtractEntry(hpi, entry.number, target.c_str())) {
+    if (!entry.isDirectory && !hpi.extractEntry(entry.number, target.c_str())) {
         fail("cannot extract '" + entry.path + "' to " + target.string() + ": " + extractionFailure(hpi, entry, errno));
         removeFolders(made);
         return false;
@@ -196,7 +178,7 @@ bool extractEntry(uint32_t hpi, const TreeEntry &entry, const std::string &destI
 }
 
 // A named entry under the name as typed; a directory with everything in it.
-bool extractNamed(uint32_t hpi, const std::vector<TreeEntry> &tree, const TreeEntry &named, const std::string &typed,
+bool extractNamed(const prospectra::Archive &hpi, const std::vector<TreeEntry> &tree, const TreeEntry &named, const std::string &typed,
                   const fs::path &folder)
 {
     bool ok = extractEntry(hpi, named, typed, folder);
@@ -236,7 +218,7 @@ std::string unreadable(const fs::path &file)
     return failed ? std::generic_category().message(reason ? reason : EIO) : std::string();
 }
 
-bool addEntry(uint32_t pack, const fs::directory_entry &entry, const fs::path &folder, const fs::path &skip)
+bool addEntry(const prospectra::ArchiveBuild &pack, const fs::directory_entry &entry, const fs::path &folder, const fs::path &skip)
 {
     std::string inner = innerPathOf(entry.path().lexically_relative(folder));
     if (inner.size() >= HPI_MAX_NAME) {
@@ -251,7 +233,7 @@ bool addEntry(uint32_t pack, const fs::directory_entry &entry, const fs::path &f
         return false;
     }
     if (fs::is_directory(status)) {
-        if (HPICreateDirectory(pack, inner.c_str()))
+        if (pack.addDirectory(inner.c_str()))
             return true;
     } else if (fs::is_regular_file(status)) {
         if (!skip.empty() && fs::equivalent(entry.path(), skip, error))
@@ -260,7 +242,7 @@ bool addEntry(uint32_t pack, const fs::directory_entry &entry, const fs::path &f
             fail("cannot read " + entry.path().string() + ": " + reason);
             return false;
         }
-        if (HPIAddFile(pack, inner.c_str(), entry.path().c_str()))
+        if (pack.addFile(inner.c_str(), entry.path().c_str()))
             return true;
     } else {
         fail("skipping " + entry.path().string() + ": not a file or folder");
@@ -274,33 +256,33 @@ bool addEntry(uint32_t pack, const fs::directory_entry &entry, const fs::path &f
 
 int listArchive(const std::string &archive)
 {
-    OpenArchive hpi(archive);
-    if (!hpi.handle()) {
+    const prospectra::Archive hpi = prospectra::Archive::open(archive);
+    if (!hpi) {
         fail("cannot open archive " + archive);
         return 1;
     }
-    for (const ListedFile &file : allFiles(hpi.handle()))
+    for (const ListedFile &file : allFiles(hpi))
         std::printf("%10d  %s\n", int(file.size), file.path.c_str());
     return 0;
 }
 
 int extractArchive(const std::string &archive, const std::string &folder, const std::vector<std::string> &innerPaths)
 {
-    OpenArchive hpi(archive);
-    if (!hpi.handle()) {
+    const prospectra::Archive hpi = prospectra::Archive::open(archive);
+    if (!hpi) {
         fail("cannot open archive " + archive);
         return 1;
     }
-    const std::vector<TreeEntry> tree = walkTree(hpi.handle());
+    const std::vector<TreeEntry> tree = walkTree(hpi);
     bool ok = true;
     if (innerPaths.empty())
         for (const TreeEntry &entry : tree)
-            ok = extractEntry(hpi.handle(), entry, entry.path, folder) && ok;
+            ok = extractEntry(hpi, entry, entry.path, folder) && ok;
     for (const std::string &text : innerPaths) {
         std::string typed = typedInnerPath(text);
         const TreeEntry *named = typed.empty() ? nullptr : findTyped(tree, typed);
         if (named)
-            ok = extractNamed(hpi.handle(), tree, *named, typed, folder) && ok;
+            ok = extractNamed(hpi, tree, *named, typed, folder) && ok;
         else {
             fail("'" + text + "' not found in " + archive);
             ok = false;
@@ -316,8 +298,8 @@ int packFolder(const std::string &folder, const std::string &archive, const Tool
         fail("not a folder: " + folder);
         return 1;
     }
-    uint32_t pack = HPICreate(archive.c_str(), nullptr);
-    if (!pack || !HPISetEncryption(pack, options.key, options.encryptChunks ? 1 : 0)) {
+    prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(archive);
+    if (!pack || !pack.setEncryption(options.key, options.encryptChunks)) {
         fail("cannot start archive " + archive);
         return 1;
     }
@@ -330,11 +312,9 @@ int packFolder(const std::string &folder, const std::string &archive, const Tool
         fail("cannot read folder " + folder + ": " + error.message());
         ok = false;
     }
-    if (!ok) {
-        HPIPackArchive(pack, -1); // releases the build handle without writing anything
-        return 1;
-    }
-    if (!HPIPackArchive(pack, options.method)) {
+    if (!ok)
+        return 1; // the build is given up: nothing is written
+    if (!pack.pack(options.method)) {
         fail("cannot write archive " + archive);
         return 1;
     }

@@ -1,9 +1,9 @@
 #pragma once
-// Files that must not outlive the process that made them: temporary extraction files and half-written
-// pictures and archives. Whatever is recorded here and not forgotten is deleted when the process ends: at
-// a normal end, at std::exit, when std::terminate runs for an exception nobody caught, and when a stop
-// signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends it. A handler that was there before ours still runs, after
-// the files are gone; an ignored signal stays ignored.
+// Files that must not outlive the process that made them: half-written pictures and archives. Whatever is
+// recorded here and not forgotten is deleted when the process ends: at a normal end, at std::exit, when
+// std::terminate runs for an exception nobody caught, and when a stop signal (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT) ends it. A handler that was there before ours still runs, after the files are gone; an ignored
+// signal stays ignored.
 #include <signal.h>
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "gamefiles/HPI.h"
+#include "gamefiles/GameFiles.h"
 
 // A file as the batch's record of it: changed when its size or modification time is.
 struct FileStamp {
@@ -39,7 +39,7 @@ struct MapCollection {
 // error and never looked up. The source of a name (and of its .ota) is the first the console program's
 // search meets: a loose file of the game directory, one of its "maps" folder, then the archives in the
 // order of their extensions and names.
-MapCollection collectMaps(HPI &hpi);
+MapCollection collectMaps(prospectra::GameFiles &files);
 
 // The name of an entry of a "maps" folder without its ".tnt" (in any case), or empty when the entry is no
 // map or has nothing before the extension.

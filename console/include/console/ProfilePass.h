@@ -1,14 +1,14 @@
 #pragma once
 // The console program's run proper: from the feature catalogue to the written picture, through the survey
 // core, with the run's messages between its steps.
-#include "gamefiles/HPI.h"
+#include "gamefiles/GameFiles.h"
 #include "imaging/KernelFactory.h"
 #include "imaging/ProfileId.h"
 #include "tdf/FeatureDatabase.h"
 
 // The objects that live from program start to program end (the run settings and the filter aside).
 struct ProcessObjects {
-    HPI &hpi;
+    prospectra::GameFiles &files;
     FeatureDatabase &database;
     KernelFactory &kernels;
     ProfileId &profileId;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "imaging/Colour.h"
 #include "surveycore/Survey.h"
@@ -12,7 +11,6 @@
 struct RunSettings {
     std::string mapName;
     std::string outputName;
-    std::vector<std::string> paths; // collected, read by no later step
     Colour markerColour = rgb(255, 255, 255);
     float alpha = 100.0f;
     float beta = 200.0f;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "hpiutil/Archive.h"
+
 // The file's bytes, or none when the archive has no such file, it is broken, or it is larger than
 // maximumSize (archives come from anywhere).
-std::optional<QByteArray> ReadArchivedFile(uint32_t archive, const QByteArray &innerPath, int32_t maximumSize);
+std::optional<QByteArray> ReadArchivedFile(const prospectra::Archive &archive, const QByteArray &innerPath, int32_t maximumSize);

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "gamefiles/HPI.h"
+#include "gamefiles/GameFiles.h"
 #include "tdf/FeatureDatabase.h"
 #include "tdf/FeatureFilter.h"
 
@@ -23,7 +23,7 @@ struct CatalogueSelection {
 // One walk of the archives for all selections: each file is read once and parsed once per selection, in
 // the order given, so every selection ends as a load of its own would leave it. With `debugLines`, every
 // archive and file read is listed there (and the parser reports supplied semicolons).
-void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections,
+void loadFeatureCatalogue(prospectra::GameFiles &files, std::span<const CatalogueSelection> selections,
                           std::ostream *debugLines = nullptr);
 
 // What a walk that goes past damaged archives met: the archives that gave definitions, and those passed
@@ -36,9 +36,9 @@ struct CatalogueReport {
 // The walk above, except that an archive that fails (cannot be opened, a file unreadable or unparsable) is
 // recorded in the report and the walk goes on with the next archive; what that archive gave before its
 // error stays in the databases.
-void loadFeatureCatalogue(HPI &hpi, std::span<const CatalogueSelection> selections, CatalogueReport &report);
+void loadFeatureCatalogue(prospectra::GameFiles &files, std::span<const CatalogueSelection> selections, CatalogueReport &report);
 
-void loadFeatureCatalogue(HPI &hpi, FeatureFilter &filter, FeatureDatabase &database,
+void loadFeatureCatalogue(prospectra::GameFiles &files, FeatureFilter &filter, FeatureDatabase &database,
                           std::ostream *debugLines = nullptr);
 
 // Where the walk looks for definitions in a game directory, for a message that found none: "the folder

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "gamefiles/HPI.h"
+#include "gamefiles/GameFiles.h"
 #include "imaging/Colour.h"
 #include "imaging/Image.h"
 #include "imaging/KernelFactory.h"
@@ -34,25 +34,24 @@ inline constexpr const char *kPaletteName = "PALETTE.PAL";
 
 // The game's palette through the search roots. None when no root has one, it cannot be read or it is too
 // short to be one; why is then told in `missing`, a line for the user that starts with "No palette".
-std::optional<Palette> loadPalette(HPI &hpi, std::string &missing);
+std::optional<Palette> loadPalette(prospectra::GameFiles &files, std::string &missing);
 
-// A map found through the search roots; its stream goes back to the archive object with it.
+// A map found through the search roots, with the file it is read from.
 class OpenedMap {
 public:
     // Null when no search root has the map. Raises xGeneral for a map the reader refuses, or one whose side
     // a picture file cannot hold (refused before anything is drawn).
-    static std::unique_ptr<OpenedMap> open(HPI &hpi, const std::string &name);
-    ~OpenedMap() { m_hpi.close(m_stream); }
+    static std::unique_ptr<OpenedMap> open(prospectra::GameFiles &files, const std::string &name);
     OpenedMap(const OpenedMap &) = delete;
     OpenedMap &operator=(const OpenedMap &) = delete;
 
     TNTFile &map() { return m_map; }
 
 private:
-    OpenedMap(HPI &hpi, std::istream *stream) : m_hpi(hpi), m_stream(stream) {}
+    explicit OpenedMap(prospectra::GameFiles::File file) : m_file(std::move(file)) {}
 
-    HPI &m_hpi;
-    std::istream *m_stream;
+    // Before the map, which reads from it.
+    prospectra::GameFiles::File m_file;
     TNTFile m_map;
 };
 

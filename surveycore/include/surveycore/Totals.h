@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gamefiles/HPI.h"
+#include "gamefiles/GameFiles.h"
 #include "maps/OtaFile.h"
 #include "maps/StartShares.h"
 #include "tdf/FeatureFilter.h"
@@ -25,11 +25,11 @@ struct CellTotals {
 
 // The text of the map's .ota, found as the map is (folder "maps", the map's name with ".ota"); none when
 // there is no such file or it cannot be read, or is far larger than any map's.
-std::optional<std::string> readMapOta(HPI &hpi, const std::string &mapName);
+std::optional<std::string> readMapOta(prospectra::GameFiles &files, const std::string &mapName);
 
 // The start positions of the map's .ota, found as the map is (folder "maps", the map's name with ".ota");
 // none when there is no such file or it cannot be read, is broken, or does not fit the map.
-std::vector<MapStart> readMapStarts(HPI &hpi, const std::string &mapName, int32_t width, int32_t height);
+std::vector<MapStart> readMapStarts(prospectra::GameFiles &files, const std::string &mapName, int32_t width, int32_t height);
 
 // A pass of its own over the map's cells, row by row as the drawing loop goes, so that the drawing loop
 // carries no work of the option. Each matching cell of weight above 0 also counts into its nearest start's

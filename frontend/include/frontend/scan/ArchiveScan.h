@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "hpiutil/Archive.h"
+
 // The two archives of another maker: the scans must not see them while the front-end runs.
 struct HiddenArchive {
     QString closedName;
@@ -30,8 +32,8 @@ public:
     static QStringList Collect(const QString &gameDirectory);
 
     // Opens each archive in turn: a failure goes to failed (with the path), an open archive to
-    // opened (with its handle) and is closed again afterwards.
-    static void Open(const QStringList &archives, const std::function<void(uint32_t archive)> &opened,
+    // opened, and is closed again afterwards.
+    static void Open(const QStringList &archives, const std::function<void(const prospectra::Archive &archive)> &opened,
                      const std::function<void(const QString &path)> &failed);
 
 private:

@@ -1,6 +1,6 @@
-// The register of temporary files, as the stop-signal handler sees it: every file still registered when
-// a stop signal comes is gone, however many were registered and released before.
-#include "gamefiles/TempFiles.h"
+// The register of files removed at exit, as the stop-signal handler sees it: every file still registered
+// when a stop signal comes is gone, however many were registered and released before.
+#include "base/ExitCleanup.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +18,18 @@ namespace {
 namespace fs = std::filesystem;
 
 void writeTracked(const std::string &name) {
-    std::ofstream(tempfiles::track(name)) << name;
+    const std::string path = fs::absolute(name).string();
+    base::removeAtExit(path);
+    std::ofstream(path) << name;
 }
 
-TEST(TempFilesOnStopSignal, EveryLiveFileIsGoneAndNothingElse) {
+void release(const std::string &name) {
+    const std::string path = fs::absolute(name).string();
+    fs::remove(path);
+    base::forgetAtExit(path);
+}
+
+TEST(ExitCleanupOnStopSignal, EveryLiveFileIsGoneAndNothingElse) {
     TempDir dir;
     const fs::path formerDirectory = fs::current_path();
     fs::current_path(dir.path());
@@ -32,13 +40,13 @@ TEST(TempFilesOnStopSignal, EveryLiveFileIsGoneAndNothingElse) {
         // Far more files come and go than the register has room for at once.
         for (int i = 0; i < 500; ++i) {
             writeTracked("passing" + std::to_string(i));
-            tempfiles::release(fs::absolute("passing" + std::to_string(i)).string());
+            release("passing" + std::to_string(i));
         }
         for (int i = 0; i < 5; ++i)
             writeTracked("live" + std::to_string(i));
-        tempfiles::release(fs::absolute("live1").string());
+        release("live1");
         writeTracked("live1"); // registered again after its release
-        if (tempfiles::liveCount() != 5)
+        if (base::pathsRemovedAtExit() != 5)
             std::_Exit(2);
         raise(SIGTERM);
     };
