@@ -11,7 +11,7 @@
 //   N maps in all (default 300, at least 30); F seeds whose full installations join the collection
 //   (default 2, at least 1: the first gives the definitions); each batch figure the best of R runs
 //   (default 3); --keep leaves the folders in the temporary directory.
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -109,15 +109,14 @@ std::vector<std::string> mapsOf(const fs::path &game) {
     for (const auto &entry : fs::directory_iterator(game)) {
         if (!entry.is_regular_file() || !isArchive(entry.path()))
             continue;
-        const uint32_t hpi = HPIOpen(entry.path().c_str());
-        if (hpi == 0)
+        const prospectra::Archive hpi = prospectra::Archive::open(entry.path());
+        if (!hpi)
             continue;
         char name[HPI_MAX_NAME] = {};
         int32_t type = 0, size = 0;
-        for (int32_t next = HPIDir(hpi, 0, "maps", name, &type, &size); next != 0;
-             next = HPIDir(hpi, next, "maps", name, &type, &size))
+        for (int32_t next = hpi.dir(0, "maps", name, &type, &size); next != 0;
+             next = hpi.dir(next, "maps", name, &type, &size))
             add(name);
-        HPIClose(hpi);
     }
     if (fs::is_directory(game / "maps"))
         for (const auto &entry : fs::directory_iterator(game / "maps"))
@@ -132,13 +131,11 @@ struct MapFiles {
     std::string tnt, ota;
 };
 
-std::string fileOf(uint32_t hpi, const std::string &inner, int32_t size) {
-    char *data = HPIOpenFile(hpi, inner.c_str());
-    if (data == nullptr)
+std::string fileOf(const prospectra::Archive &hpi, const std::string &inner, int32_t size) {
+    const prospectra::ArchivedFile data = hpi.openFile(inner.c_str());
+    if (!data)
         return {};
-    std::string bytes(data, std::size_t(size));
-    HPICloseFile(data);
-    return bytes;
+    return std::string(data.data(), std::size_t(size));
 }
 
 // Every archived map of an installation.
@@ -150,14 +147,14 @@ std::vector<MapFiles> archivedMaps(const fs::path &game) {
             archives.push_back(entry.path());
     std::sort(archives.begin(), archives.end());
     for (const fs::path &archive : archives) {
-        const uint32_t hpi = HPIOpen(archive.c_str());
-        if (hpi == 0)
+        const prospectra::Archive hpi = prospectra::Archive::open(archive);
+        if (!hpi)
             continue;
         char name[HPI_MAX_NAME] = {};
         int32_t type = 0, size = 0;
         std::vector<std::pair<std::string, int32_t>> entries;
-        for (int32_t next = HPIDir(hpi, 0, "maps", name, &type, &size); next != 0;
-             next = HPIDir(hpi, next, "maps", name, &type, &size))
+        for (int32_t next = hpi.dir(0, "maps", name, &type, &size); next != 0;
+             next = hpi.dir(next, "maps", name, &type, &size))
             entries.emplace_back(name, size);
         for (const auto &[entry, bytes] : entries) {
             if (entry.size() <= 4 || lower(entry.substr(entry.size() - 4)) != ".tnt")
@@ -168,7 +165,6 @@ std::vector<MapFiles> archivedMaps(const fs::path &game) {
                     map.ota = fileOf(hpi, "maps\\" + other, otherBytes);
             maps.push_back(std::move(map));
         }
-        HPIClose(hpi);
     }
     return maps;
 }
@@ -182,16 +178,16 @@ bool generate(const fs::path &folder, int seed, bool small) {
 
 // Packs maps into a new archive of game, each renamed with prefix in front.
 bool pack(const fs::path &archive, const std::string &prefix, const std::vector<MapFiles> &maps) {
-    const uint32_t packer = HPICreate(archive.c_str(), nullptr);
-    if (packer == 0)
+    prospectra::ArchiveBuild packer = prospectra::ArchiveBuild::create(archive);
+    if (!packer)
         return false;
     for (const MapFiles &map : maps) {
         const std::string inner = "maps\\" + prefix + map.name;
-        HPIAddFileFromMemory(packer, (inner + ".tnt").c_str(), map.tnt.data(), int32_t(map.tnt.size()));
+        packer.addFileFromMemory((inner + ".tnt").c_str(), map.tnt.data(), int32_t(map.tnt.size()));
         if (!map.ota.empty())
-            HPIAddFileFromMemory(packer, (inner + ".ota").c_str(), map.ota.data(), int32_t(map.ota.size()));
+            packer.addFileFromMemory((inner + ".ota").c_str(), map.ota.data(), int32_t(map.ota.size()));
     }
-    return HPIPackArchive(packer, 2) != 0;
+    return packer.pack(HPI_METHOD_ZLIB);
 }
 
 struct Collection {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "base/RegistryFile.h"
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 #include "tests/common/MapBuilder.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +59,7 @@ Installation build(int32_t side, int featureCount) {
         << base::gameDirectoryRecord(install.game.string());
 
     std::mt19937 random(7);
-    const uint32_t pack = HPICreate((install.game / "totala1.hpi").c_str(), nullptr);
+    prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(install.game / "totala1.hpi");
     // 60 definition files of 40 features each; every fifth feature is a reclaimable rock.
     std::vector<std::string> names;
     for (int file = 0; file < 60; ++file) {
@@ -73,7 +73,7 @@ Installation build(int32_t side, int featureCount) {
                     ";\r\n\tdamage=500;\r\n\t}\r\n";
         }
         const std::string path = "features\\greenworld\\rocks" + std::to_string(file) + ".tdf";
-        HPIAddFileFromMemory(pack, path.c_str(), text.data(), int32_t(text.size()));
+        pack.addFileFromMemory(path.c_str(), text.data(), int32_t(text.size()));
         install.definitionPaths.push_back(path);
     }
     TNTContents plan;
@@ -92,10 +92,10 @@ Installation build(int32_t side, int featureCount) {
     testing_support::fillTiles(plan, [](int32_t tx, int32_t ty) { return ((tx / 7) * 31 + (ty / 5) * 17) % 512; });
     std::string palette(1024, '\0');
     for (char &c : palette) c = char(random());
-    HPIAddFileFromMemory(pack, "palettes\\PALETTE.PAL", palette.data(), int32_t(palette.size()));
+    pack.addFileFromMemory("palettes\\PALETTE.PAL", palette.data(), int32_t(palette.size()));
     const std::string map = testing_support::buildMap(plan);
-    HPIAddFileFromMemory(pack, "maps\\Bench.tnt", map.data(), int32_t(map.size()));
-    if (!HPIPackArchive(pack, HPI_METHOD_ZLIB)) {
+    pack.addFileFromMemory("maps\\Bench.tnt", map.data(), int32_t(map.size()));
+    if (!pack.pack(HPI_METHOD_ZLIB)) {
         std::fprintf(stderr, "cannot write the benchmark archive\n");
         std::exit(1);
     }
@@ -107,10 +107,11 @@ Timing bareWork(const Installation &install, int32_t side) {
     const auto start = Clock::now();
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
-    const uint32_t archive = HPIOpen((install.game / "totala1.hpi").c_str());
-    for (const std::string &path : install.definitionPaths) HPICloseFile(HPIOpenFile(archive, path.c_str()));
-    HPICloseFile(HPIOpenFile(archive, "maps\\Bench.tnt"));
-    HPIClose(archive);
+    {
+        const prospectra::Archive archive = prospectra::Archive::open(install.game / "totala1.hpi");
+        for (const std::string &path : install.definitionPaths) archive.openFile(path.c_str());
+        archive.openFile("maps\\Bench.tnt");
+    }
     std::vector<char> picture(18 + 3 * size_t(side) * side, 'x');
     std::FILE *file = std::fopen((install.work / "bare.tga").c_str(), "wb");
     std::fwrite(picture.data(), 1, picture.size(), file);

@@ -7,7 +7,7 @@
 //
 // Usage: bench_demo_surveys [--demo GAME_DIR] [--config XDG_CONFIG_HOME] [--maps N]
 // Defaults: the installation and registry folder that scripts/demo makes beside the program directory.
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 
 #include <algorithm>
 #include <chrono>
@@ -67,18 +67,17 @@ std::vector<std::string> listMaps(const fs::path &game)
         if (!entry.is_regular_file() || name == "TAMEChpi2000b.hpi" || name == "Tamechpi2000.hpi" ||
             !(endsWith(name, "hpi") || endsWith(name, "ufo") || endsWith(name, "gp3")))
             continue;
-        const uint32_t hpi = HPIOpen(entry.path().c_str());
-        if (hpi == 0) {
+        const prospectra::Archive hpi = prospectra::Archive::open(entry.path());
+        if (!hpi) {
             std::cerr << "Error opening " << entry.path().string() << "\n";
             continue;
         }
         char file[HPI_MAX_NAME];
         int32_t type = 0, size = 0;
-        for (int32_t next = HPIDir(hpi, 0, "Maps", file, &type, &size); next != 0;
-             next = HPIDir(hpi, next, "Maps", file, &type, &size))
+        for (int32_t next = hpi.dir(0, "Maps", file, &type, &size); next != 0;
+             next = hpi.dir(next, "Maps", file, &type, &size))
             if (endsWith(file, ".tnt"))
                 maps.emplace_back(file, std::strlen(file) - 4);
-        HPIClose(hpi);
     }
     std::sort(maps.begin(), maps.end(), [](const auto &a, const auto &b) { return lower(a) < lower(b); });
     return maps;

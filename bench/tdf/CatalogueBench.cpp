@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "ChunkReader.h"
-#include "gamefiles/HPI.h"
+#include "gamefiles/GameFiles.h"
 #include "surveycore/Catalogue.h"
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 #include "tdf/TDFParser.h"
 
 namespace fs = std::filesystem;
@@ -52,17 +52,17 @@ size_t generate(const std::string &gameDir, const Size &size, std::vector<std::s
     int number = 0;
     for (int a = 0; a < size.archives; ++a) {
         std::string path = gameDir + "/archive" + std::to_string(a) + ".hpi";
-        uint32_t pack = HPICreate(path.c_str(), nullptr);
+        prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(path);
         for (int f = 0; f < size.filesPerArchive; ++f) {
             std::string text = "// generated definitions\r\n";
             for (int s = 0; s < kSectionsPerFile; ++s)
                 text += section(random, number++);
             std::string inner = "features\\world" + std::to_string(f % 5) + "\\file" + std::to_string(f) + ".tdf";
-            HPIAddFileFromMemory(pack, inner.c_str(), text.data(), int32_t(text.size()));
+            pack.addFileFromMemory(inner.c_str(), text.data(), int32_t(text.size()));
             total += text.size();
             texts.push_back(std::move(text));
         }
-        if (!HPIPackArchive(pack, HPI_METHOD_ZLIB))
+        if (!pack.pack(HPI_METHOD_ZLIB))
             throw std::runtime_error("packing failed: " + path);
     }
     return total;
@@ -96,24 +96,22 @@ size_t readAllFiles(const std::string &gameDir, const Size &size) {
     size_t bytes = 0;
     for (int a = 0; a < size.archives; ++a) {
         std::string path = gameDir + "/archive" + std::to_string(a) + ".hpi";
-        uint32_t archive = HPIOpen(path.c_str());
+        const prospectra::Archive archive = prospectra::Archive::open(path);
         std::function<void(const std::string &)> walk = [&](const std::string &dir) {
             char name[HPI_MAX_NAME] = {};
             int32_t type = 0, size = 0;
-            for (int32_t next = HPIDir(archive, 0, dir.c_str(), name, &type, &size); next != 0;
-                 next = HPIDir(archive, next, dir.c_str(), name, &type, &size)) {
+            for (int32_t next = archive.dir(0, dir.c_str(), name, &type, &size); next != 0;
+                 next = archive.dir(next, dir.c_str(), name, &type, &size)) {
                 std::string child = dir + "\\" + name;
                 if (type != 0) {
                     walk(child);
                     continue;
                 }
-                char *file = HPIOpenFile(archive, child.c_str());
+                const prospectra::ArchivedFile file = archive.openFile(child.c_str());
                 bytes += size_t(size);
-                HPICloseFile(file);
             }
         };
         walk("features");
-        HPIClose(archive);
     }
     return bytes;
 }
@@ -145,7 +143,11 @@ bool benchmark(const Size &size) {
     libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
     std::vector<uint8_t> out(65536);
 
-    HPI hpi;
+    prospectra::Result<prospectra::GameFiles> files = prospectra::GameFiles::bind();
+    if (!files) {
+        std::fprintf(stderr, "%s\n", files.error().text().c_str());
+        return false;
+    }
     int32_t examined = 0;
     size_t extracted = 0, inflated = 0;
     auto reclaimableMetal = [] {
@@ -162,7 +164,7 @@ bool benchmark(const Size &size) {
         measure(loading, [&] {
             FeatureFilter filter = reclaimableMetal();
             FeatureDatabase database;
-            loadFeatureCatalogue(hpi, filter, database);
+            loadFeatureCatalogue(*files, filter, database);
             examined = filter.examined;
         });
         measure(parsing, [&] {

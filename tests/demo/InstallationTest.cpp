@@ -4,7 +4,7 @@
 #include "tests/common/TempDir.h"
 #include "tagen/Installation.h"
 
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 #include "tests/common/RealData.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +41,11 @@ std::vector<uint8_t> mapBytes(const std::filesystem::path &game, const tagen::In
     const std::string file = map.plan.name + extension;
     if (map.plan.container == "maps")
         return readBytes(game / "maps" / file);
-    const uint32_t hpi = HPIOpen((game / map.plan.container).c_str());
-    if (hpi == 0)
+    const prospectra::Archive hpi = prospectra::Archive::open(game / map.plan.container);
+    if (!hpi)
         return {};
     const auto out = scratch / ("extracted" + extension);
-    const bool ok = HPIExtractFile(hpi, ("maps\\" + file).c_str(), out.c_str()) != 0;
-    HPIClose(hpi);
+    const bool ok = hpi.extractFile(("maps\\" + file).c_str(), out.c_str());
     return ok ? readBytes(out) : std::vector<uint8_t>{};
 }
 
@@ -54,21 +53,17 @@ std::vector<uint8_t> mapBytes(const std::filesystem::path &game, const tagen::In
 std::vector<std::string> definitionTexts(const std::filesystem::path &archive)
 {
     std::vector<std::string> texts;
-    const uint32_t hpi = HPIOpen(archive.c_str());
-    if (hpi == 0)
+    const prospectra::Archive hpi = prospectra::Archive::open(archive);
+    if (!hpi)
         return texts;
     char name[HPI_MAX_NAME];
     int32_t type = 0, size = 0;
-    for (int32_t next = HPIGetFiles(hpi, 0, name, &type, &size); next != 0;
-         next = HPIGetFiles(hpi, next, name, &type, &size)) {
+    for (int32_t next = hpi.getFiles(0, name, &type, &size); next != 0; next = hpi.getFiles(next, name, &type, &size)) {
         if (type != 0 || std::string(name).rfind("features\\", 0) != 0)
             continue;
-        if (char *data = HPIOpenFile(hpi, name)) {
-            texts.emplace_back(data, size_t(size));
-            HPICloseFile(data);
-        }
+        if (const prospectra::ArchivedFile data = hpi.openFile(name))
+            texts.emplace_back(data.data(), size_t(size));
     }
-    HPIClose(hpi);
     return texts;
 }
 
@@ -146,9 +141,7 @@ TEST(DemoInstallation, ArchivesOfEveryKindOpenWithTheirCompressionAndEncryption)
                           Case{"extras.gp3", false, 2}, Case{"TAMEChpi2000b.hpi", false, 2},
                           Case{"Tamechpi2000.hpi", false, 2}}) {
         SCOPED_TRACE(c.name);
-        const uint32_t hpi = HPIOpen((game / c.name).c_str());
-        ASSERT_NE(hpi, 0u);
-        HPIClose(hpi);
+        ASSERT_TRUE(prospectra::Archive::open(game / c.name));
         const auto bytes = readBytes(game / c.name);
         ASSERT_GE(bytes.size(), 20u);
         EXPECT_EQ(bool(bytes[12] | bytes[13] | bytes[14] | bytes[15]), c.encrypted);

@@ -7,7 +7,7 @@
 #include "frontend/gallery/Gallery.h"
 #include "frontend/gallery/GalleryExport.h"
 #include "frontend/gallery/StoredSurvey.h"
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 #include "frontend/survey/SurveyFiles.h"
 
 #include <QDir>
@@ -283,12 +283,12 @@ void GalleryTest::storedSurveysMakeTheGallery() {
                            "[Schema 0]\n{\n[specials]\n{\n"
                            "[special0]\n{\nspecialwhat=StartPos1;\nXPos=80;\nZPos=160;\n}\n"
                            "[special1]\n{\nspecialwhat=StartPos2;\nXPos=400;\nZPos=200;\n}\n}\n}\n}\n";
-    const uint32_t pack = HPICreate(QFile::encodeName(game).constData(), nullptr);
+    prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(QFile::encodeName(game).toStdString());
     for (const auto &[inner, content] : QList<QPair<QByteArray, QByteArray>>{
              {"maps\\Lava Run.tnt", "map"}, {"maps\\Lava Run.ota", ota}, {"maps\\Bare.tnt", "map"},
              {"maps\\Never.tnt", "map"}})
-        QVERIFY(HPIAddFileFromMemory(pack, inner.constData(), content.constData(), int32_t(content.size())));
-    QVERIFY(HPIPackArchive(pack, HPI_METHOD_ZLIB));
+        QVERIFY(pack.addFileFromMemory(inner.constData(), content.constData(), int32_t(content.size())));
+    QVERIFY(pack.pack(HPI_METHOD_ZLIB));
     const QByteArray lavaTotals =
         R"({"key":"indestructible","value":"1","report":"metal","cells":24,"total":7200,"starts":[],"fairness":0.75})";
     for (const QString &map : {QStringLiteral("Lava Run"), QStringLiteral("Bare")}) {
@@ -380,13 +380,12 @@ void GalleryTest::archivedFilesAreReadWholeOrNotAtAll() {
     QByteArray content(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i)
         content[i] = char((i * 7 + i / 251) & 0xFF);
-    const uint32_t pack = HPICreate(QFile::encodeName(path).constData(), nullptr);
-    QVERIFY(HPIAddFileFromMemory(pack, "file.bin", content.constData(), int32_t(content.size())));
-    QVERIFY(HPIPackArchive(pack, HPI_METHOD_ZLIB));
-    const uint32_t archive = HPIOpen(QFile::encodeName(path).constData());
-    QVERIFY(archive != 0);
+    prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(QFile::encodeName(path).toStdString());
+    QVERIFY(pack.addFileFromMemory("file.bin", content.constData(), int32_t(content.size())));
+    QVERIFY(pack.pack(HPI_METHOD_ZLIB));
+    const prospectra::Archive archive = prospectra::Archive::open(QFile::encodeName(path).toStdString());
+    QVERIFY(archive);
     const std::optional<QByteArray> bytes = ReadArchivedFile(archive, "file.bin", limit);
-    HPIClose(archive);
     QCOMPARE(bytes.has_value(), read);
     if (read)
         QVERIFY(*bytes == content);

@@ -2,30 +2,30 @@
 
 #include <QFile>
 
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 
 bool WriteArchive(const QString &path, const QStringList &innerFiles)
 {
-    const uint32_t pack = HPICreate(QFile::encodeName(path).constData(), nullptr);
-    if (pack == 0)
+    prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(QFile::encodeName(path).toStdString());
+    if (!pack)
         return false;
     for (const QString &inner : innerFiles) {
         const QByteArray bytes = "map " + inner.toUtf8();
-        if (!HPIAddFileFromMemory(pack, inner.toUtf8().constData(), bytes.constData(), int32_t(bytes.size())))
+        if (!pack.addFileFromMemory(inner.toUtf8().constData(), bytes.constData(), int32_t(bytes.size())))
             return false;
     }
-    return HPIPackArchive(pack, HPI_METHOD_ZLIB) != 0;
+    return pack.pack(HPI_METHOD_ZLIB);
 }
 
 bool WriteArchiveFiles(const QString &path, const QList<QPair<QByteArray, QByteArray>> &files)
 {
-    const uint32_t pack = HPICreate(QFile::encodeName(path).constData(), nullptr);
-    if (pack == 0)
+    prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(QFile::encodeName(path).toStdString());
+    if (!pack)
         return false;
     for (const auto &[inner, bytes] : files)
-        if (!HPIAddFileFromMemory(pack, inner.constData(), bytes.constData(), int32_t(bytes.size())))
+        if (!pack.addFileFromMemory(inner.constData(), bytes.constData(), int32_t(bytes.size())))
             return false;
-    return HPIPackArchive(pack, HPI_METHOD_ZLIB) != 0;
+    return pack.pack(HPI_METHOD_ZLIB);
 }
 
 QByteArray TntHeaderStart(int width, int height)

@@ -9,14 +9,14 @@
 #include <string>
 #include <thread>
 
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 
 inline void writeMapArchive(const std::filesystem::path &path) {
-    const uint32_t pack = HPICreate(path.c_str(), nullptr);
-    ASSERT_NE(pack, 0u);
+    prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(path);
+    ASSERT_TRUE(pack);
     const std::string bytes(64, '\0');
-    ASSERT_NE(HPIAddFileFromMemory(pack, "maps\\Tamec.tnt", bytes.data(), int32_t(bytes.size())), 0);
-    ASSERT_NE(HPIPackArchive(pack, HPI_METHOD_ZLIB), 0);
+    ASSERT_TRUE(pack.addFileFromMemory("maps\\Tamec.tnt", bytes.data(), int32_t(bytes.size())));
+    ASSERT_TRUE(pack.pack(HPI_METHOD_ZLIB));
 }
 
 // True once `path` exists; false after about ten seconds without it.

@@ -10,24 +10,31 @@
 #include <vector>
 
 #include "Installation.h"
-#include "gamefiles/HPI.h"
+#include "gamefiles/GameFiles.h"
 #include "surveycore/Catalogue.h"
 #include "base/xGeneral.h"
 
 namespace {
+
+prospectra::GameFiles bound(const std::string &library = prospectra::GameFiles::libraryFileName) {
+    prospectra::Result<prospectra::GameFiles> files = prospectra::GameFiles::bind(library);
+    if (!files)
+        throw std::runtime_error(files.error().text());
+    return std::move(files).value();
+}
 
 struct Outcome {
     std::string out, err, error;
     int32_t examined = 0;
 };
 
-Outcome load(HPI &hpi, FeatureDatabase &database, const FeatureFilter &filterIn, bool debug) {
+Outcome load(prospectra::GameFiles &gameFiles, FeatureDatabase &database, const FeatureFilter &filterIn, bool debug) {
     FeatureFilter filter = filterIn;
     Outcome outcome;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     try {
-        loadFeatureCatalogue(hpi, filter, database, debug ? &std::cout : nullptr);
+        loadFeatureCatalogue(gameFiles, filter, database, debug ? &std::cout : nullptr);
     } catch (const xGeneral &error) {
         outcome.error = error.what();
     }
@@ -64,9 +71,9 @@ TEST(Catalogue, PatternOrderDepthFirstWalkDebugLinesAndLaterArchivesWin) {
     Installation::writeFile(g + "/features/loose.tdf", definition("L", 7));
     Installation::writeFile(g + "/readme.txt", "not an archive");
 
-    HPI hpi;
+    prospectra::GameFiles gameFiles = bound();
     FeatureDatabase database;
-    Outcome outcome = load(hpi, database, metalFilter(), true);
+    Outcome outcome = load(gameFiles, database, metalFilter(), true);
     EXPECT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out, "Examining archive " + g + "\\a.UFO\n"
@@ -88,7 +95,7 @@ TEST(Catalogue, PatternOrderDepthFirstWalkDebugLinesAndLaterArchivesWin) {
 
     // Without debug nothing is printed.
     FeatureDatabase quiet;
-    EXPECT_EQ(load(hpi, quiet, metalFilter(), false).out, "");
+    EXPECT_EQ(load(gameFiles, quiet, metalFilter(), false).out, "");
 }
 
 // The four filters of a map survey in one walk: each ends with the database and count a load of its own
@@ -109,19 +116,19 @@ TEST(Catalogue, SeveralFiltersInOneWalkEndAsTheirOwnLoads) {
     const std::vector<FeatureFilter> filters = {{"reclaimable", "1", "metal"}, {"indestructible", "1", "metal"},
                                                 {"category", "steamvents", ""}, {"reclaimable", "1", "energy"}};
     const std::vector<std::string> names = {"Rock", "Tree", "Vent", "Patch"};
-    HPI hpi;
+    prospectra::GameFiles gameFiles = bound();
     std::vector<FeatureFilter> together = filters;
     std::vector<FeatureDatabase> databases(filters.size());
     std::vector<CatalogueSelection> selections;
     for (size_t i = 0; i < filters.size(); ++i)
         selections.push_back({together[i], databases[i]});
-    loadFeatureCatalogue(hpi, selections);
+    loadFeatureCatalogue(gameFiles, selections);
 
     for (size_t i = 0; i < filters.size(); ++i) {
         SCOPED_TRACE(filters[i].key + "=" + filters[i].value + " " + filters[i].report);
         FeatureFilter alone = filters[i];
         FeatureDatabase own;
-        loadFeatureCatalogue(hpi, alone, own);
+        loadFeatureCatalogue(gameFiles, alone, own);
         EXPECT_EQ(together[i].examined, alone.examined);
         EXPECT_EQ(databases[i].size(), own.size());
         for (const std::string &name : names) {
@@ -144,10 +151,10 @@ TEST(Catalogue, ReadsTheGameDirectoryTheArchivesAreGiven) {
     std::filesystem::create_directories(other);
     Installation::writeArchive(install.gameDir() + "/a.hpi", {{"features\\a.tdf", definition("A", 1)}});
     Installation::writeArchive(other + "/b.hpi", {{"features\\b.tdf", definition("B", 2)}});
-    HPI hpi;
-    hpi.useGameDirectory(other);
+    prospectra::GameFiles gameFiles = bound();
+    gameFiles.useGameDirectory(other);
     FeatureDatabase database;
-    const Outcome outcome = load(hpi, database, metalFilter(), true);
+    const Outcome outcome = load(gameFiles, database, metalFilter(), true);
     EXPECT_EQ(outcome.out, "Examining archive " + other + "\\b.hpi\nLoading Features from features\\b.tdf\n");
     EXPECT_EQ(database.size(), 1u);
     EXPECT_NE(database.find("B"), nullptr);
@@ -155,9 +162,9 @@ TEST(Catalogue, ReadsTheGameDirectoryTheArchivesAreGiven) {
 
 TEST(Catalogue, NoArchivesGivesAnEmptyCatalogue) {
     Installation install;
-    HPI hpi;
+    prospectra::GameFiles gameFiles = bound();
     FeatureDatabase database;
-    Outcome outcome = load(hpi, database, metalFilter(), true);
+    Outcome outcome = load(gameFiles, database, metalFilter(), true);
     EXPECT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.examined, 0);
@@ -167,7 +174,7 @@ TEST(Catalogue, NoArchivesGivesAnEmptyCatalogue) {
 struct FailureCase {
     const char *what;
     std::vector<std::pair<std::string, std::vector<ArchiveFile>>> archives; // by name in the game directory
-    std::function<void(HPI &)> sabotage;
+    std::function<void(prospectra::GameFiles &)> sabotage;
     std::string error;  // with {G} for the game directory
     std::string err;    // standard error before the error is raised
     std::string lastOut; // the last debug line
@@ -186,11 +193,11 @@ TEST_P(CatalogueFailure, StopsTheLoadWithItsMessage) {
         else
             Installation::writeArchive(g + "/" + name, files);
     }
-    HPI hpi;
+    prospectra::GameFiles gameFiles = bound();
     if (c.sabotage)
-        c.sabotage(hpi);
+        c.sabotage(gameFiles);
     FeatureDatabase database;
-    Outcome outcome = load(hpi, database, metalFilter(), true);
+    Outcome outcome = load(gameFiles, database, metalFilter(), true);
     auto withGame = [&](std::string text) {
         for (size_t at = text.find("{G}"); at != std::string::npos; at = text.find("{G}", at + g.size()))
             text.replace(at, 3, g);
@@ -225,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Loading Features from features\\readme.txt"},
         FailureCase{"a file the library cannot give",
                     {{"a.hpi", {{"features\\corpses\\rocks.tdf", definition("A", 1)}}}},
-                    [](HPI &hpi) { hpi.HPIOpenFile = [](uint32_t, const char *) -> char * { return nullptr; }; },
+                    [](prospectra::GameFiles &gameFiles) { gameFiles.entryPoints().HPIOpenFile = [](uint32_t, const char *) -> char * { return nullptr; }; },
                     "features\\corpses\\rocks.tdf: Unable to load file from HPI archive",
                     "",
                     "Loading Features from features\\corpses\\rocks.tdf"}),
@@ -234,9 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Catalogue, EndlessNestingIsRefused) {
     Installation install;
     Installation::writeArchive(install.gameDir() + "/a.hpi", {{"features\\a.tdf", definition("A", 1)}});
-    HPI hpi;
+    prospectra::GameFiles gameFiles = bound();
     // A library that lets every directory hold itself again.
-    hpi.HPIDir = [](uint32_t, int32_t next, const char *, char *name, int32_t *type, int32_t *size) {
+    gameFiles.entryPoints().HPIDir = [](uint32_t, int32_t next, const char *, char *name, int32_t *type, int32_t *size) {
         name[0] = 'd';
         name[1] = '\0';
         *type = 1;
@@ -244,7 +251,7 @@ TEST(Catalogue, EndlessNestingIsRefused) {
         return next == 0 ? 1 : 0;
     };
     FeatureDatabase database;
-    std::string error = load(hpi, database, metalFilter(), false).error;
+    std::string error = load(gameFiles, database, metalFilter(), false).error;
     const std::string suffix = ": Directory nesting too deep";
     ASSERT_GT(error.size(), suffix.size());
     EXPECT_EQ(error.substr(error.size() - suffix.size()), suffix);
@@ -270,13 +277,13 @@ TEST(Catalogue, CommunityArchivesAndDefinitions) {
                            "[ARMSLAB_dead]\r\n\t{\r\n\tmetal=5000;\r\n\treclaimable=1;\r\n\t}\r\n"});
     Installation::writeArchive(g + "/rev31.gp3", definitions);
 
-    HPI hpi;
+    prospectra::GameFiles gameFiles = bound();
     FeatureDatabase database;
     FeatureFilter filter;
     filter.key = "reclaimable";
     filter.value = "1";
     filter.report = "metal";
-    Outcome outcome = load(hpi, database, filter, true);
+    Outcome outcome = load(gameFiles, database, filter, true);
     EXPECT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.err.find("parse error"), std::string::npos) << outcome.err;
     EXPECT_NE(outcome.out.find("Examining archive " + g + "\\ArmSLab.ufo\n"
@@ -327,11 +334,11 @@ TEST(Catalogue, ManyFilesAreEnteredInListedOrder) {
     Installation::writeArchive(g + "/a.hpi", numberedFiles(300, sharedAndOwn));
     Installation::writeArchive(g + "/b.hpi", numberedFiles(40, [](int i) { return definition("S" + std::to_string(i % 7), 1000 + i); }));
 
-    HPI hpi;
+    prospectra::GameFiles gameFiles = bound();
     const std::size_t descriptors = openDescriptors();
     for (bool debug : {false, true}) {
         FeatureDatabase database;
-        Outcome outcome = load(hpi, database, metalFilter(), debug);
+        Outcome outcome = load(gameFiles, database, metalFilter(), debug);
         EXPECT_EQ(openDescriptors(), descriptors);
         EXPECT_EQ(outcome.error, "");
         EXPECT_EQ(outcome.examined, 640);
@@ -368,11 +375,11 @@ TEST(Catalogue, ErrorAmongManyFilesIsTheFirstInOrder) {
         return sharedAndOwn(i);
     }));
     Installation::writeFile(g + "/b.hpi", "HAPI, but broken"); // a later archive's error comes later
-    HPI hpi;
+    prospectra::GameFiles gameFiles = bound();
     const std::size_t descriptors = openDescriptors();
     {
         FeatureDatabase database;
-        Outcome outcome = load(hpi, database, metalFilter(), false);
+        Outcome outcome = load(gameFiles, database, metalFilter(), false);
         EXPECT_EQ(openDescriptors(), descriptors);
         EXPECT_EQ(outcome.error, "features\\f120.tdf: Parse failure");
         EXPECT_EQ(outcome.err, "5: parse error at token '}'\n");
@@ -382,10 +389,10 @@ TEST(Catalogue, ErrorAmongManyFilesIsTheFirstInOrder) {
         EXPECT_EQ(database.find("U121"), nullptr);
         EXPECT_EQ(database.find("S0")->weight, 119);
     }
-    libraryOpenFile = hpi.HPIOpenFile;
-    hpi.HPIOpenFile = failOnFile120;
+    libraryOpenFile = gameFiles.entryPoints().HPIOpenFile;
+    gameFiles.entryPoints().HPIOpenFile = failOnFile120;
     FeatureDatabase database;
-    Outcome outcome = load(hpi, database, metalFilter(), false);
+    Outcome outcome = load(gameFiles, database, metalFilter(), false);
     EXPECT_EQ(outcome.error, "features\\f120.tdf: Unable to load file from HPI archive");
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.examined, 240);
@@ -405,9 +412,9 @@ TEST(Catalogue, OverlongTokensAmongManyFilesAreRead) {
             return std::string("[X] {");
         return sharedAndOwn(i);
     }));
-    HPI hpi;
+    prospectra::GameFiles gameFiles = bound();
     FeatureDatabase database;
-    const Outcome outcome = load(hpi, database, metalFilter(), false);
+    const Outcome outcome = load(gameFiles, database, metalFilter(), false);
     EXPECT_EQ(outcome.error, "features\\f150.tdf: Parse failure");
     ASSERT_NE(database.find("L"), nullptr);
     ASSERT_NE(database.find("M"), nullptr);
@@ -420,12 +427,13 @@ TEST(Catalogue, OverlongTokensAmongManyFilesAreRead) {
 // run began: asked again, it might answer another folder, and it would search Wine and Steam again.
 TEST(Catalogue, TheGameDirectoryIsAskedOncePerRun) {
     Installation install;
-    HPI hpi(COUNTING_LIBRARY);
+    prospectra::GameFiles gameFiles = bound(COUNTING_LIBRARY);
     FeatureDatabase database;
-    const Outcome outcome = load(hpi, database, metalFilter(), false);
+    const Outcome outcome = load(gameFiles, database, metalFilter(), false);
     EXPECT_EQ(outcome.error, "");
-    EXPECT_EQ(hpi.open("maps", "Nowhere.tnt", HPI::Extraction::toMemory), nullptr);
-    EXPECT_EQ(hpi.gameDirectory(), "/nonexistent/game/folder");
+    const prospectra::Result<prospectra::GameFiles::File> nowhere = gameFiles.open("maps", "Nowhere.tnt");
+    EXPECT_TRUE(nowhere && !*nowhere);
+    EXPECT_EQ(gameFiles.gameDirectory(), "/nonexistent/game/folder");
 
     void *library = dlopen(COUNTING_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(library, nullptr);

@@ -17,7 +17,7 @@
 
 #include "frontend/pictures/DrawPicture.h"
 #include "frontend/pictures/TgaDecoder.h"
-#include "hpiutil/hpiutil.h"
+#include "hpiutil/Archive.h"
 
 #include <QDir>
 #include <QLabel>
@@ -93,14 +93,13 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
     const QString game = root.filePath("game");
     QVERIFY(BuildSurveyGame(game, {"Bay", "Crater", "Dunes"}));
     // Crater's .ota beside its .tnt: the archive listing the map first (by name) holds both.
-    const uint32_t maps = HPIOpen(QFile::encodeName(game + "/maps.hpi").constData());
-    const std::optional<QByteArray> crater = ReadArchivedFile(maps, "maps\\Crater.tnt", 1 << 24);
-    HPIClose(maps);
+    const std::optional<QByteArray> crater = ReadArchivedFile(
+        prospectra::Archive::open(QFile::encodeName(game + "/maps.hpi").toStdString()), "maps\\Crater.tnt", 1 << 24);
     QVERIFY(crater);
-    const uint32_t pack = HPICreate(QFile::encodeName(game + "/aa.hpi").constData(), nullptr);
-    QVERIFY(HPIAddFileFromMemory(pack, "maps\\Crater.tnt", crater->constData(), int32_t(crater->size())));
-    QVERIFY(HPIAddFileFromMemory(pack, "maps\\Crater.ota", kOta.constData(), int32_t(kOta.size())));
-    QVERIFY(HPIPackArchive(pack, HPI_METHOD_ZLIB));
+    prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(QFile::encodeName(game + "/aa.hpi").toStdString());
+    QVERIFY(pack.addFileFromMemory("maps\\Crater.tnt", crater->constData(), int32_t(crater->size())));
+    QVERIFY(pack.addFileFromMemory("maps\\Crater.ota", kOta.constData(), int32_t(kOta.size())));
+    QVERIFY(pack.pack(HPI_METHOD_ZLIB));
     SaveGameDirectory(game);
     m_main = std::make_unique<MainWindow>();
     m_main->load();
