@@ -60,15 +60,4 @@ std::string executableDirectory() {
     return ec ? std::string() : self.parent_path().string();
 }
 
-std::string currentDirectory() {
-    std::error_code ec;
-    fs::path here = fs::current_path(ec);
-    return ec ? std::string(".") : here.string();
-}
-
-bool removeFile(const std::string &nativePath) {
-    std::error_code ec;
-    return fs::remove(nativePath, ec);
-}
-
 } // namespace gamefiles

@@ -28,8 +28,5 @@ std::vector<FoundFile> listFiles(const std::string &dosDirectory, const std::str
 
 // The directory of the running executable, empty when unknown.
 std::string executableDirectory();
-std::string currentDirectory();
-// Deletes a file; false when it could not be deleted (for example because it does not exist).
-bool removeFile(const std::string &nativePath);
 
 } // namespace gamefiles
