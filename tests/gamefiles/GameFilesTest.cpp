@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <type_traits>
 
 #include "Installation.h"
 #include "gamefiles/GameFiles.h"
@@ -12,6 +13,10 @@
 namespace {
 
 using prospectra::GameFiles;
+
+// A file found belongs to the caller alone and goes back with it: it cannot be given back twice, nor one
+// that was never handed out.
+static_assert(!std::is_copy_constructible_v<GameFiles::File>);
 
 GameFiles bound() {
     prospectra::Result<GameFiles> files = GameFiles::bind();

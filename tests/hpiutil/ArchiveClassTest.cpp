@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -14,6 +15,11 @@ using prospectra::Archive;
 using prospectra::ArchiveBuild;
 using prospectra::ArchivedFile;
 using prospectra::ArchiveEntryPoints;
+
+// One owner per handle: a copy would give the handle back twice.
+static_assert(!std::is_copy_constructible_v<Archive> && std::is_nothrow_move_constructible_v<Archive>);
+static_assert(!std::is_copy_constructible_v<ArchivedFile> && std::is_nothrow_move_constructible_v<ArchivedFile>);
+static_assert(!std::is_copy_constructible_v<ArchiveBuild> && std::is_nothrow_move_constructible_v<ArchiveBuild>);
 
 std::string packOne(const TempDir &dir, const std::string &text) {
     const std::string path = dir.file("one.hpi");
