@@ -72,7 +72,7 @@ struct Picture {
     TGAFile file;
     ProfileId id;
     explicit Picture(const std::string &path) {
-        EXPECT_TRUE(file.read(path)) << path;
+        EXPECT_TRUE(must(file.read(path))) << path;
         file.extractData(id.data(), ProfileId::kSize);
     }
     const Colour &at(int32_t x, int32_t y) const { return *file.pixel(x, y); }
@@ -187,11 +187,11 @@ TEST_F(ProfileRun, ContinuedPictureOfAnotherSizeKeepsItsSizeAndGetsTheOverlappin
         startId.setLineCount(c.lineCount);
         startId.setMapName("Twin LakeX"); // agrees with the map's name in the nine bytes kept
         start.embedData(startId.data(), ProfileId::kSize);
-        start.write(path("out.tga"));
+        must(start.write(path("out.tga")));
 
         TGAFile expected;
         expected.overwriteAll = true;
-        ASSERT_TRUE(expected.read(path("out.tga")));
+        ASSERT_TRUE(must(expected.read(path("out.tga"))));
         ProfileId id;
         expected.extractData(id.data(), ProfileId::kSize);
         id.setMapName("Twin Lakes.tnt");
@@ -206,7 +206,7 @@ TEST_F(ProfileRun, ContinuedPictureOfAnotherSizeKeepsItsSizeAndGetsTheOverlappin
         expected.drawText(label.c_str(), 0, id.labelY(), red);
         id.nextLine();
         expected.embedData(id.data(), ProfileId::kSize);
-        expected.write(path("expected.tga"));
+        must(expected.write(path("expected.tga")));
 
         std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "out.tga", "-s", "2", "-b", "200"};
         args.insert(args.end(), kReclaimMetal.begin(), kReclaimMetal.end());
