@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/TGAFile.h"
+#include "tests/common/Must.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
 #include "tests/console/RunProspectra.h"

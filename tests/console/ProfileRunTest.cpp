@@ -12,6 +12,7 @@
 #include "imaging/KernelFactory.h"
 #include "imaging/ProfileId.h"
 #include "imaging/TGAFile.h"
+#include "tests/common/Must.h"
 #include "tests/gamefiles/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
