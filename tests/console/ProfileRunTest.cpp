@@ -429,6 +429,31 @@ TEST_F(ProfileRun, DebugOutputFollowsTheLoadingOrder) {
     EXPECT_EQ(linesOf(result.out), expected);
 }
 
+// A definition's syntax error: its line on standard error, then the file's failure, which ends the run; in
+// debug mode the supplied semicolons of the file come before, on standard output.
+TEST_F(ProfileRun, DefinitionSyntaxErrorIsToldBeforeTheFileFails) {
+    const std::string g = m_install.gameDir();
+    Installation::writeArchive(g + "/a.ufo", {{"features\\bad.tdf", "[A]\n{\n\tmetal=1\n\treclaimable=1\n}\n[B]\n{\nx = y }\n"}});
+    for (const bool debug : {false, true}) {
+        std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
+        if (debug)
+            args.push_back("-d");
+        args.insert(args.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+        const ChildResult result = run(args);
+        EXPECT_EQ(result.status, 2) << debug;
+        EXPECT_EQ(result.err, "8: parse error at token '}'\nfeatures\\bad.tdf: Parse failure\n") << debug;
+        std::vector<std::string> expected = {
+            "Prospectra v1.1.1 by the Prospectra developers",
+            "Surveys Total Annihilation maps for metal, energy and steam vents",
+            "Loading features ...",
+        };
+        if (debug)
+            expected.insert(expected.end(), {"Examining archive " + g + "\\a.ufo", "Loading Features from features\\bad.tdf",
+                                              "Lexer warning: missing semicolon", "Lexer warning: missing semicolon"});
+        EXPECT_EQ(linesOf(result.out), expected) << debug;
+    }
+}
+
 TEST_F(ProfileRun, MapTooWideForAPictureFileIsRefusedBeforeDrawing) {
     TNTContents plan;
     plan.width = 70000; // the picture file stores width and height in 16 bits
