@@ -117,12 +117,19 @@ struct Catalogue {
     }
 };
 
-void loadCatalogue(prospectra::GameFiles &files, Catalogue &catalogue) {
+// A definition's syntax error is told on the error stream as the walk meets it, as the console tells it.
+void loadCatalogue(prospectra::GameFiles &files, Catalogue &catalogue, std::ostream &err) {
     std::vector<CatalogueSelection> selections;
     for (size_t i = 0; i < catalogue.surveys.size(); ++i)
         selections.push_back({catalogue.surveys[i].filter, catalogue.databases[i]});
+    const CatalogueNotes notes = [&err](const CatalogueNote &note) {
+        if (note.kind == CatalogueNote::Kind::SyntaxError)
+            err << note.text << '\n' << std::flush;
+    };
     try {
-        loadFeatureCatalogue(files, selections, catalogue.report);
+        if (const prospectra::Result<void> loaded = loadFeatureCatalogue(files, selections, catalogue.report, notes);
+            !loaded)
+            catalogue.error = loaded.error().text();
     } catch (const std::exception &error) {
         catalogue.error = error.what();
     }
@@ -153,43 +160,61 @@ std::string fairnessText(const std::vector<StartShare> &shares) {
 }
 
 // Facts, starts and the totals of every survey, as the console's --totals lines give them.
-void countSurveys(prospectra::GameFiles &files, TNTFile &map, const Catalogue &catalogue, MapRecord &record) {
+prospectra::Result<void> countSurveys(prospectra::GameFiles &files, TNTFile &map, const Catalogue &catalogue, MapRecord &record) {
     const std::optional<std::string> ota = readMapOta(files, record.name);
     const std::vector<MapStart> starts = ota ? readStartPositions(*ota, map.width(), map.height()) : std::vector<MapStart>{};
     record.facts = ota ? readMapFacts(*ota) : MapFacts{};
     record.startCount = int(starts.size());
     for (size_t i = 0; i < catalogue.surveys.size(); ++i) {
-        const CellTotals totals = countMatchingCells(map, catalogue.databases[i], starts);
-        std::string line = totalsLine(record.name, catalogue.surveys[i].filter, catalogue.databases[i].size(), totals);
+        const prospectra::Result<CellTotals> totals = countMatchingCells(map, catalogue.databases[i], starts);
+        if (!totals)
+            return totals.error();
+        std::string line = totalsLine(record.name, catalogue.surveys[i].filter, catalogue.databases[i].size(), *totals);
         line.pop_back();
-        record.surveys.push_back({totals.cells, totals.total, fairnessText(totals.shares), std::move(line)});
+        record.surveys.push_back({totals->cells, totals->total, fairnessText(totals->shares), std::move(line)});
     }
+    return {};
+}
+
+// The three files of one map.
+prospectra::Result<void> writeMapFiles(prospectra::GameFiles &files, KernelFactory &kernels, const Catalogue &catalogue,
+                                       const std::string &folder, int highest, MapRecord &record) {
+    using prospectra::Error;
+    prospectra::Result<std::unique_ptr<OpenedMap>> opened = OpenedMap::open(files, record.name);
+    if (!opened)
+        return opened.error();
+    if (!*opened) {
+        const std::string archive = files.archiveListing("maps", record.name);
+        return Error{{}, "Unable to open map file: " + record.name +
+                             (archive.empty() ? std::string()
+                                              : ": its data in " + archive.substr(archive.find_last_of("\\/") + 1) +
+                                                    " is damaged")};
+    }
+    TNTFile &map = (*opened)->map();
+    TGAFile picture;
+    picture.overwriteAll = true;
+    const std::vector<SurveyRun> runs = catalogue.runs();
+    if (prospectra::Result<void> drawn = drawSurveys(map, record.name, runs, picture, kernels); !drawn)
+        return drawn;
+    if (const prospectra::Result<PictureWrite> written = picture.write(inFolder(folder, record.tga)); !written)
+        return written.error();
+    picture.settle();
+    record.width = map.width();
+    record.height = map.height();
+    if (prospectra::Result<void> counted = countSurveys(files, map, catalogue, record); !counted)
+        return counted;
+    if (!writePictureFiles(picture, folder, record, highest))
+        return Error{{}, "Unable to write " + record.png + " or " + record.thumbnail};
+    return {};
 }
 
 // Surveys one map into its three files; a map that fails leaves none of them.
 void surveyMap(prospectra::GameFiles &files, KernelFactory &kernels, const Catalogue &catalogue, const std::string &folder,
                int highest, MapRecord &record) {
     try {
-        const std::unique_ptr<OpenedMap> opened = OpenedMap::open(files, record.name);
-        if (!opened) {
-            const std::string archive = files.archiveListing("maps", record.name);
-            throw std::runtime_error("Unable to open map file: " + record.name +
-                                     (archive.empty() ? std::string()
-                                                      : ": its data in " + archive.substr(archive.find_last_of("\\/") + 1) +
-                                                            " is damaged"));
-        }
-        TNTFile &map = opened->map();
-        TGAFile picture;
-        picture.overwriteAll = true;
-        const std::vector<SurveyRun> runs = catalogue.runs();
-        drawSurveys(map, record.name, runs, picture, kernels);
-        picture.write(inFolder(folder, record.tga));
-        picture.settle();
-        record.width = map.width();
-        record.height = map.height();
-        countSurveys(files, map, catalogue, record);
-        if (!writePictureFiles(picture, folder, record, highest))
-            throw std::runtime_error("Unable to write " + record.png + " or " + record.thumbnail);
+        const prospectra::Result<void> written = writeMapFiles(files, kernels, catalogue, folder, highest, record);
+        if (!written)
+            record.error = written.error().text().empty() ? "Unknown error" : written.error().text();
     } catch (const std::exception &error) {
         record.error = error.what();
         if (record.error.empty())
@@ -494,14 +519,13 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     const MapCollection collection = collectMaps(*files);
     Catalogue catalogue;
     if (options.colourTerrain) {
-        std::string missing;
-        const std::optional<Palette> palette = loadPalette(*files, missing);
+        const prospectra::Result<Palette> palette = loadPalette(*files);
         if (!palette)
-            err << missing << '\n';
+            err << palette.error().text() << '\n';
         for (BatchSurvey &survey : catalogue.surveys)
-            survey.style.terrainPalette = palette;
+            survey.style.terrainPalette = palette ? std::optional<Palette>(*palette) : std::nullopt;
     }
-    loadCatalogue(*files, catalogue);
+    loadCatalogue(*files, catalogue, err);
     // Every map would show 0 of everything; say why once, before the maps.
     if (catalogue.error.empty() && catalogue.report.archivesRead.empty())
         err << "prospectra-batch: warning: no feature definitions found in " << catalogueWhere(gameDirectory)

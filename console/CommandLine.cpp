@@ -119,9 +119,7 @@ ParseOutcome failFinalCheck(std::string_view message) {
 
 } // namespace
 
-ParseOutcome parseArguments(int argc, char **argv) {
-    RunSettings &settings = runSettings();
-    FeatureFilter &filter = featureFilter();
+ParseOutcome parseArguments(int argc, char **argv, RunSettings &settings, FeatureFilter &filter) {
     bool mapGiven = false;
     bool outputGiven = false;
     int filterCount = 0;
@@ -265,4 +263,6 @@ ParseOutcome parseArguments(int argc, char **argv) {
     return ParseOutcome::Run;
 }
 
-int parseCommandLine(int argc, char **argv) { return parseArguments(argc, argv) == ParseOutcome::Run ? 1 : 0; }
+int parseCommandLine(int argc, char **argv, RunSettings &settings, FeatureFilter &filter) {
+    return parseArguments(argc, argv, settings, filter) == ParseOutcome::Run ? 1 : 0;
+}

@@ -6,29 +6,57 @@
 #include <string>
 
 #include "console/ConsoleOutput.h"
-#include "console/Settings.h"
+#include "console/OverwritePrompt.h"
 #include "imaging/TGAFile.h"
 #include "surveycore/Catalogue.h"
 #include "surveycore/Survey.h"
 #include "surveycore/Totals.h"
 
-PassOutcome runProfilingPass(ProcessObjects &process) {
-    const RunSettings &settings = runSettings();
-    FeatureFilter &filter = featureFilter();
-    ProfileId &id = process.profileId;
+using prospectra::Result;
 
-    TGAFile picture;
+namespace {
+
+// The walk's notes as the console shows them: the archives, files and supplied semicolons only in debug
+// mode, a definition's syntax error always, each line in its place among the run's own.
+CatalogueNotes consoleNotes(bool debug) {
+    return [debug](const CatalogueNote &note) {
+        switch (note.kind) {
+        case CatalogueNote::Kind::ArchiveExamined:
+            if (debug) outLine("Examining archive " + note.text);
+            break;
+        case CatalogueNote::Kind::FileLoading:
+            if (debug) outLine("Loading Features from " + note.text);
+            break;
+        case CatalogueNote::Kind::SemicolonSupplied:
+            if (debug) outLine("Lexer warning: missing semicolon");
+            break;
+        case CatalogueNote::Kind::SyntaxError:
+            errLine(note.text);
+            break;
+        }
+    };
+}
+
+} // namespace
+
+Result<PassOutcome> runProfilingPass(ProcessObjects &process, const RunSettings &settings, FeatureFilter &filter) {
+    ProfileId &id = process.profileId;
+    TGAFile picture([](const std::string &name) { return askOverwrite(std::cin, std::cout, name); });
     Image markers;
     if (settings.yes) picture.overwriteAll = true;
 
     outLine("Loading features ...");
-    loadFeatureCatalogue(process.files, filter, process.database, settings.debug ? &std::cout : nullptr);
+    if (Result<void> loaded = loadFeatureCatalogue(process.files, filter, process.database, consoleNotes(settings.debug));
+        !loaded)
+        return loaded.error();
     outLine("\tTotal features examined: " + std::to_string(filter.examined));
     outLine("\tFeatures with " + filter.key + "=" + filter.value + ": " + std::to_string(process.database.size()));
 
     outLine("Loading map ...");
-    const std::unique_ptr<OpenedMap> opened = OpenedMap::open(process.files, settings.mapName);
-    if (!opened) {
+    Result<std::unique_ptr<OpenedMap>> opened = OpenedMap::open(process.files, settings.mapName);
+    if (!opened)
+        return opened.error();
+    if (!*opened) {
         errLine("Unable to open map file: " + settings.mapName);
         // An archive that lists the map but cannot give its data holds it damaged. Otherwise most often the
         // reason is a game directory that is unknown or gone; say so and how to set it. The library's
@@ -40,37 +68,54 @@ PassOutcome runProfilingPass(ProcessObjects &process) {
             errLine(hint);
         return PassOutcome::MapNotOpened;
     }
-    TNTFile &map = opened->map();
+    TNTFile &map = (*opened)->map();
 
-    const PictureStart start = readPicture(picture, id, settings.outputName, settings.mapName);
-    if (start == PictureStart::OtherPicture)
+    const Result<PictureStart> start = readPicture(picture, id, settings.outputName, settings.mapName);
+    if (!start)
+        return start.error();
+    if (*start == PictureStart::OtherPicture)
         errLine("Warning: " + settings.outputName + " is not a profile of " + settings.mapName);
-    const bool fresh = start != PictureStart::Continued;
+    const bool fresh = *start != PictureStart::Continued;
+
     // A continued picture keeps the terrain it has, so only a fresh one needs the palette.
     std::optional<Palette> palette;
     if (fresh && settings.colourTerrain) {
-        std::string missing;
-        palette = loadPalette(process.files, missing);
-        if (!palette)
-            errLine(missing);
+        Result<Palette> loaded = loadPalette(process.files);
+        if (loaded)
+            palette = std::move(*loaded);
+        else
+            errLine(loaded.error().text());
     }
     const Palette *terrainPalette = palette ? &*palette : nullptr;
-    preparePicture(map, settings.mapName, fresh, picture, markers, id, terrainPalette);
+    if (Result<void> prepared = preparePicture(map, settings.mapName, fresh, picture, markers, id, terrainPalette);
+        !prepared)
+        return prepared.error();
 
     outLine("Analysing map ...");
-    surveyCells(map, process.database, picture, markers, fresh, settings.alpha, terrainPalette);
+    if (Result<void> surveyed = surveyCells(map, process.database, picture, markers, fresh, settings.alpha,
+                                            terrainPalette);
+        !surveyed)
+        return surveyed.error();
 
     outLine("Processing images ...");
     finishSurvey(picture, markers, process.kernels, settings.mapName, filter, settings.style(), fresh, id);
 
     outLine("Writing .TGA image file ...");
-    if (!picture.write(settings.outputName))
+    const Result<PictureWrite> written = picture.write(settings.outputName);
+    if (!written)
+        return written.error();
+    if (*written == PictureWrite::Declined) {
+        outLine("Aborted.");
         return PassOutcome::Declined;
+    }
     if (settings.totalsFile) {
         const std::vector<MapStart> starts = readMapStarts(process.files, settings.mapName, map.width(), map.height());
-        const std::string line = totalsLine(settings.mapName, filter, process.database.size(),
-                                            countMatchingCells(map, process.database, starts));
-        appendTotalsLine(*settings.totalsFile, line);
+        const Result<CellTotals> totals = countMatchingCells(map, process.database, starts);
+        if (!totals)
+            return totals.error();
+        const std::string line = totalsLine(settings.mapName, filter, process.database.size(), *totals);
+        if (Result<void> appended = appendTotalsLine(*settings.totalsFile, line); !appended)
+            return appended.error();
     }
     return PassOutcome::Written;
 }

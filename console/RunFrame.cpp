@@ -18,21 +18,29 @@ int runProspectra(int argc, char **argv) {
     }
     KernelFactory kernels;
     ProfileId profileId;
-    ProcessObjects process{*files, featureDatabase(), kernels, profileId};
+    FeatureDatabase database;
+    ProcessObjects process{*files, database, kernels, profileId};
+    RunSettings settings;
+    FeatureFilter filter;
 
     outLine("Prospectra v1.1.1 by the Prospectra developers");
     outLine("Surveys Total Annihilation maps for metal, energy and steam vents");
 
-    switch (parseArguments(argc, argv)) {
+    switch (parseArguments(argc, argv, settings, filter)) {
     case ParseOutcome::HelpShown: return kExitDone;
     case ParseOutcome::UsageError: return kExitUsage;
     case ParseOutcome::Run: break;
     }
 
-    if (const std::optional<std::string> &game = runSettings().gameDirectory)
+    if (const std::optional<std::string> &game = settings.gameDirectory)
         files->useGameDirectory(*game);
     try {
-        switch (runProfilingPass(process)) {
+        const prospectra::Result<PassOutcome> pass = runProfilingPass(process, settings, filter);
+        if (!pass) {
+            errLine(pass.error().text());
+            return kExitRunFailed;
+        }
+        switch (*pass) {
         case PassOutcome::Written: return kExitDone;
         case PassOutcome::Declined: return kExitDeclined;
         case PassOutcome::MapNotOpened: return kExitRunFailed;

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/Lanes.h"
 #include "base/ReplacingFile.h"
-#include "base/xGeneral.h"
+
+using prospectra::Error;
+using prospectra::Result;
 
 namespace {
 
@@ -109,31 +112,31 @@ int64_t fileLength(std::FILE *file) {
 
 } // namespace
 
-TGAFile::TGAFile(std::istream &answers, std::ostream &console) : m_answers(&answers), m_console(&console) {
+TGAFile::TGAFile(OverwriteQuestion askOverwrite) : m_askOverwrite(std::move(askOverwrite)) {
     m_header[kImageType] = kTrueColour;
 }
 
-bool TGAFile::read(const std::string &name) {
+Result<bool> TGAFile::read(const std::string &name) {
     const File file = openFile(name, "rb");
     if (!file)
         return false;
     if (std::fread(m_header.data(), 1, kHeaderSize, file.get()) != kHeaderSize)
-        throw xGeneral(name, "Premature end of file");
+        return Error{name, "Premature end of file"};
     if (m_header[kImageType] != kTrueColour)
-        throw xGeneral(name, "Bad image header");
+        return Error{name, "Bad image header"};
     if (m_header[kPixelDepth] != kDepth24)
-        throw xGeneral(name, "Only 24 bit pixel depth images are supported");
+        return Error{name, "Only 24 bit pixel depth images are supported"};
     const int32_t width = le16(&m_header[kWidth]);
     const int32_t height = le16(&m_header[kHeight]);
     // Refused before the picture is allocated: a header may claim far more pixels than the file holds.
     const int64_t length = fileLength(file.get());
     if (length >= 0 && length - int64_t(kHeaderSize) < 3 * int64_t(width) * height)
-        throw xGeneral(name, "Error while reading file");
+        return Error{name, "Error while reading file"};
     resize(width, height);
     std::vector<uint8_t> row(size_t(3) * width);
     for (int32_t y = height - 1; y >= 0; --y) {
         if (std::fread(row.data(), 1, row.size(), file.get()) != row.size())
-            throw xGeneral(name, "Error while reading file");
+            return Error{name, "Error while reading file"};
         loadBytes(row.data(), 3 * int64_t(width), &pixel(0, y)->blue);
     }
     return true;
@@ -149,25 +152,23 @@ void TGAFile::settle() {
         loadBytes(bytes.data(), int64_t(bytes.size()), &pixel(0, 0)->blue);
 }
 
-bool TGAFile::write(const std::string &name) {
+Result<PictureWrite> TGAFile::write(const std::string &name) {
     if (width() > kLargestSide || height() > kLargestSide)
-        throw xGeneral(name, "Picture too large for a TGA file (at most 65535 x 65535 pixels)");
+        return Error{name, "Picture too large for a TGA file (at most 65535 x 65535 pixels)"};
     putLe16(&m_header[kWidth], uint32_t(width()));
     putLe16(&m_header[kHeight], uint32_t(height()));
     m_header[kPixelDepth] = kDepth24;
-    if (!mayOverwrite(name)) {
-        *m_console << "Aborted." << std::endl;
-        return false;
-    }
+    if (!mayOverwrite(name))
+        return PictureWrite::Declined;
     // A file that exists but may not be written is refused, as opening it for writing would be.
     if (File existing = openFile(name, "rb"); existing && !openFile(name, "r+b"))
-        throw xGeneral(name, "Unable to open file for writing");
+        return Error{name, "Unable to open file for writing"};
     base::ReplacingFile out(name);
     if (!out.isOpen())
-        throw xGeneral(name, "Unable to open file for writing");
+        return Error{name, "Unable to open file for writing"};
     if (!writeAll(out) || !out.commit())
-        throw xGeneral(name, "Error while writing file");
-    return true;
+        return Error{name, "Error while writing file"};
+    return PictureWrite::Written;
 }
 
 bool TGAFile::writeAll(base::ReplacingFile &out) const {
@@ -195,19 +196,10 @@ bool TGAFile::mayOverwrite(const std::string &name) {
         return true;
     if (!openFile(name, "rb"))
         return true;
-    for (;;) {
-        *m_console << name << " already exists.  Overwrite? [y/n/a]: " << std::flush;
-        char answer = 0;
-        if (!(*m_answers >> answer)) {
-            // Nobody is there to consent: end the question's line and decline.
-            *m_console << std::endl;
-            return false;
-        }
-        switch (answer) {
-        case 'y': case 'Y': return true;
-        case 'n': case 'N': return false;
-        case 'a': case 'A': overwriteAll = true; return true;
-        default: break;
-        }
+    switch (m_askOverwrite ? m_askOverwrite(name) : OverwriteAnswer::No) {
+    case OverwriteAnswer::Yes: return true;
+    case OverwriteAnswer::No: return false;
+    case OverwriteAnswer::All: overwriteAll = true; return true;
     }
+    return false;
 }

@@ -17,8 +17,6 @@ constexpr int kPixelsPerCell = 16;
 // hostile file from recursing without end.
 constexpr int kMaxDepth = 16;
 
-struct BrokenText {};
-
 // A map's .ota is a page of short lines: a text with a line of 16 KiB or more is something else under the
 // map's name, and is read as foreign rather than searched for facts.
 constexpr size_t kLongestLine = 16384;
@@ -59,43 +57,37 @@ struct Section {
 
 // Fields and sections up to the closing brace (or the end of the text at the top). A field's value is the
 // text from its first token to its last, up to the ";" that the scanner supplies at a line's end when the
-// file forgot it. A value may hold what scans as a section name: "missionname=[V] Burnt Island;".
-void readBody(TDFLexer &lexer, Section &into, int depth) {
+// file forgot it. A value may hold what scans as a section name: "missionname=[V] Burnt Island;". False for
+// a text that breaks the grammar, which then tells nothing of the map.
+bool readBody(TDFLexer &lexer, Section &into, int depth) {
     if (depth > kMaxDepth)
-        throw BrokenText{};
+        return false;
     for (;;) {
         const int token = lexer.nextToken();
-        if (token == TDFEnd) {
-            if (depth > 0)
-                throw BrokenText{};
-            return;
-        }
-        if (token == '}') {
-            if (depth == 0)
-                throw BrokenText{};
-            return;
-        }
+        if (token == TDFEnd)
+            return depth == 0;
+        if (token == '}')
+            return depth > 0;
         if (token == ';')
             continue;
         if (token == TDFSection) {
             Section section;
             section.name = std::string(lexer.text());
-            if (lexer.nextToken() != '{')
-                throw BrokenText{};
-            readBody(lexer, section, depth + 1);
+            if (lexer.nextToken() != '{' || !readBody(lexer, section, depth + 1))
+                return false;
             into.children.push_back(std::move(section));
             continue;
         }
         if (token != TDFWord && token != TDFText && token != TDFNumber)
-            throw BrokenText{};
+            return false;
         std::string name(lexer.text());
         if (lexer.nextToken() != '=')
-            throw BrokenText{};
+            return false;
         const char *first = nullptr;
         const char *last = nullptr;
         for (int part = lexer.nextToken(); part != ';'; part = lexer.nextToken()) {
             if (part == TDFEnd || part == '}' || part == '{')
-                throw BrokenText{};
+                return false;
             const std::string_view bytes = lexer.tokenText();
             if (!first)
                 first = bytes.data();
@@ -109,12 +101,9 @@ std::optional<Section> readFile(std::string_view ota) {
     if (!linesFitAnOta(ota))
         return std::nullopt;
     Section file;
-    try {
-        TDFLexer lexer(ota);
-        readBody(lexer, file, 0);
-    } catch (const BrokenText &) {
+    TDFLexer lexer(ota);
+    if (!readBody(lexer, file, 0))
         return std::nullopt;
-    }
     return file;
 }
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "base/ByteReader.h"
-#include "base/xGeneral.h"
+
+using prospectra::Error;
+using prospectra::Result;
 
 namespace {
 
@@ -12,11 +15,14 @@ namespace {
 constexpr int64_t kBlockBytes = 256 * 1024;
 
 const char *const kSetStream = "TNTFile::setStream";
+const char *const kGetTerrainAt = "TNTFile::getTerrainAt";
+const char *const kGetAnimationNameAt = "TNTFile::getAnimationNameAt";
 
-void requireNotNegative(int32_t value, const char *field) {
+Result<void> requireNotNegative(int32_t value, const char *field) {
     if (value < 0)
-        throw xGeneral(kSetStream, std::string("Corrupt map header: negative ") + field + " (" +
-                                       std::to_string(value) + ")");
+        return Error{kSetStream, std::string("Corrupt map header: negative ") + field + " (" +
+                                     std::to_string(value) + ")"};
+    return {};
 }
 
 std::string nameField(std::span<const uint8_t> field) {
@@ -40,7 +46,7 @@ int64_t TNTFile::recordsAvailable(int64_t position, int64_t wanted, size_t recor
     return std::min(wanted, (m_streamLength - position) / int64_t(recordSize));
 }
 
-void TNTFile::setStream(std::istream &stream) {
+Result<void> TNTFile::setStream(std::istream &stream) {
     m_stream = &stream;
     m_featureNames.clear();
     m_tileMapLoaded = m_cellFeaturesLoaded = false;
@@ -49,49 +55,57 @@ void TNTFile::setStream(std::istream &stream) {
     m_tileRows = RowWindow{};
     m_cellRows = RowWindow{};
     if (!stream)
-        throw xGeneral(kSetStream, "Bad stream");
-    readHeader();
-    requireCellAttributes();
-    readFeatureNames();
+        return Error{kSetStream, "Bad stream"};
+    if (Result<void> read = readHeader(); !read)
+        return read;
+    if (Result<void> held = requireCellAttributes(); !held)
+        return held;
+    return readFeatureNames();
 }
 
 // Every cell has its attributes in the file. A header claiming more cells than that is refused here,
 // before the caller allocates pictures of the map's size for it.
-void TNTFile::requireCellAttributes() const {
+Result<void> TNTFile::requireCellAttributes() const {
     const int64_t cells = int64_t(m_header.width) * m_header.height;
     if (recordsAvailable(m_header.attributePosition, cells, kCellAttributeSize) < cells)
-        throw xGeneral(kSetStream, "Corrupt map header: " + std::to_string(m_header.width) + " x " +
-                                       std::to_string(m_header.height) +
-                                       " cells exceed what the map file can hold");
+        return Error{kSetStream, "Corrupt map header: " + std::to_string(m_header.width) + " x " +
+                                     std::to_string(m_header.height) + " cells exceed what the map file can hold"};
+    return {};
 }
 
-void TNTFile::readHeader() {
+Result<void> TNTFile::readHeader() {
     m_stream->seekg(0, std::ios::end);
     m_streamLength = m_stream->tellg();
     std::array<uint8_t, kHeaderSize> bytes{};
     if (m_streamLength < 0 || !readAt(0, bytes.data(), bytes.size()))
-        throw xGeneral(kSetStream, "Bad stream while reading feature names");
+        return Error{kSetStream, "Bad stream while reading feature names"};
     base::ByteReader in(bytes);
     if (!(in.skip(4) && in.i32le(m_header.width) && in.i32le(m_header.height) &&
           in.i32le(m_header.tileMapPosition) && in.i32le(m_header.attributePosition) &&
           in.i32le(m_header.tileGraphicsPosition) && in.i32le(m_header.tileCount) &&
           in.i32le(m_header.featureCount) && in.i32le(m_header.featureNamePosition)))
-        throw xGeneral(kSetStream, "Bad stream while reading feature names");
-    requireNotNegative(m_header.width, "width");
-    requireNotNegative(m_header.height, "height");
-    requireNotNegative(m_header.tileMapPosition, "tile map position");
-    requireNotNegative(m_header.attributePosition, "attribute position");
-    requireNotNegative(m_header.tileGraphicsPosition, "tile graphics position");
-    requireNotNegative(m_header.tileCount, "tile count");
-    requireNotNegative(m_header.featureCount, "feature count");
-    requireNotNegative(m_header.featureNamePosition, "feature name position");
+        return Error{kSetStream, "Bad stream while reading feature names"};
+    const std::pair<int32_t, const char *> fields[] = {
+        {m_header.width, "width"},
+        {m_header.height, "height"},
+        {m_header.tileMapPosition, "tile map position"},
+        {m_header.attributePosition, "attribute position"},
+        {m_header.tileGraphicsPosition, "tile graphics position"},
+        {m_header.tileCount, "tile count"},
+        {m_header.featureCount, "feature count"},
+        {m_header.featureNamePosition, "feature name position"},
+    };
+    for (const auto &[value, field] : fields)
+        if (Result<void> checked = requireNotNegative(value, field); !checked)
+            return checked;
+    return {};
 }
 
-void TNTFile::readFeatureNames() {
+Result<void> TNTFile::readFeatureNames() {
     const int64_t count = m_header.featureCount;
     if (count > m_streamLength / int64_t(kFeatureEntrySize))
-        throw xGeneral(kSetStream, "Corrupt map header: feature count " + std::to_string(count) +
-                                       " exceeds what the map file can hold");
+        return Error{kSetStream, "Corrupt map header: feature count " + std::to_string(count) +
+                                     " exceeds what the map file can hold"};
     m_featureNames.resize(size_t(count));
     const int64_t available = recordsAvailable(m_header.featureNamePosition, count, kFeatureEntrySize);
     const int64_t perBlock = kBlockBytes / int64_t(kFeatureEntrySize);
@@ -105,23 +119,24 @@ void TNTFile::readFeatureNames() {
         std::span<const uint8_t> name;
         for (int64_t e = 0; e < entries; ++e) {
             if (!(in.skip(4) && in.take(kNameFieldSize, name)))
-                throw xGeneral(kSetStream, "Bad stream while reading feature names");
+                return Error{kSetStream, "Bad stream while reading feature names"};
             m_featureNames[size_t(first + e)] = nameField(name);
         }
     }
     if (available < count || streamFailed())
-        throw xGeneral(kSetStream, "Bad stream while reading feature names");
+        return Error{kSetStream, "Bad stream while reading feature names"};
+    return {};
 }
 
-size_t TNTFile::checkedTileCount(const char *origin) const {
+Result<size_t> TNTFile::checkedTileCount(const char *origin) const {
     const int64_t count = m_header.tileCount;
     if (count > m_streamLength / int64_t(kTileGraphicSize))
-        throw xGeneral(origin, "Corrupt map header: tile count " + std::to_string(count) +
-                                   " exceeds what the map file can hold");
+        return Error{origin, "Corrupt map header: tile count " + std::to_string(count) +
+                                 " exceeds what the map file can hold"};
     return size_t(count);
 }
 
-template <typename Visit> void TNTFile::readTileGraphics(Visit visit) {
+template <typename Visit> Result<void> TNTFile::readTileGraphics(Visit visit) {
     const int64_t count = m_header.tileCount;
     const int64_t available = recordsAvailable(m_header.tileGraphicsPosition, count, kTileGraphicSize);
     const int64_t perBlock = kBlockBytes / int64_t(kTileGraphicSize);
@@ -137,12 +152,16 @@ template <typename Visit> void TNTFile::readTileGraphics(Visit visit) {
     }
     // The origin is that of setStream, as the callers know this error by it.
     if (!ok || available < count || streamFailed())
-        throw xGeneral(kSetStream, "Bad stream while reading map graphics");
+        return Error{kSetStream, "Bad stream while reading map graphics"};
+    return {};
 }
 
-void TNTFile::readTileAverages() {
-    m_tileAverages.assign(checkedTileCount("TNTFile::readTileAverages"), 0);
-    readTileGraphics([&](size_t tile, std::span<const uint8_t, kTileGraphicSize> bytes) {
+Result<void> TNTFile::readTileAverages() {
+    const Result<size_t> count = checkedTileCount("TNTFile::readTileAverages");
+    if (!count)
+        return count.error();
+    m_tileAverages.assign(*count, 0);
+    return readTileGraphics([&](size_t tile, std::span<const uint8_t, kTileGraphicSize> bytes) {
         uint32_t sum = 0;
         for (const uint8_t b : bytes)
             sum += b;
@@ -150,11 +169,14 @@ void TNTFile::readTileAverages() {
     });
 }
 
-void TNTFile::readTileColours(const Palette &palette) {
+Result<void> TNTFile::readTileColours(const Palette &palette) {
     // A tile graphic is 32 rows of 32 palette indices; a quarter is 16 x 16 of them.
     constexpr size_t kSide = 32, kQuarterSide = 16, kQuarterPixels = kQuarterSide * kQuarterSide;
-    m_tileColours.assign(checkedTileCount("TNTFile::readTileColours"), TileQuarters{});
-    readTileGraphics([&](size_t tile, std::span<const uint8_t, kTileGraphicSize> bytes) {
+    const Result<size_t> count = checkedTileCount("TNTFile::readTileColours");
+    if (!count)
+        return count.error();
+    m_tileColours.assign(*count, TileQuarters{});
+    return readTileGraphics([&](size_t tile, std::span<const uint8_t, kTileGraphicSize> bytes) {
         std::array<std::array<uint32_t, 3>, 4> sums{};
         for (size_t row = 0; row < kSide; ++row) {
             for (size_t column = 0; column < kSide; ++column) {
@@ -172,23 +194,25 @@ void TNTFile::readTileColours(const Palette &palette) {
     });
 }
 
-void TNTFile::loadTileMap() {
+Result<void> TNTFile::loadTileMap() {
     m_tileMapLoaded = true;
     const int64_t wanted = int64_t(m_header.width / 2) * (m_header.height / 2);
     const int64_t available = recordsAvailable(m_header.tileMapPosition, wanted, 2);
     std::vector<uint8_t> bytes(size_t(available) * 2);
     if (available == 0 || !readAt(m_header.tileMapPosition, bytes.data(), bytes.size()))
-        return;
+        return {};
     m_tileMap.resize(size_t(available));
     base::ByteReader in(bytes);
     for (auto &tile : m_tileMap)
         if (!in.u16le(tile))
-            throw xGeneral("TNTFile::getTerrainAt", "Bad stream");
+            return Error{kGetTerrainAt, "Bad stream"};
+    return {};
 }
 
-uint16_t TNTFile::tileNumberAt(int32_t x, int32_t y) {
+Result<uint16_t> TNTFile::tileNumberAt(int32_t x, int32_t y) {
     if (!m_tileMapLoaded)
-        loadTileMap();
+        if (Result<void> loaded = loadTileMap(); !loaded)
+            return loaded.error();
     // Width halves toward zero, x and y halve arithmetically, as the format's own readers do.
     const int64_t p = int64_t(m_header.width / 2) * (y >> 1) + (x >> 1);
     // A stream that has failed fails every read, served from the table or not.
@@ -197,22 +221,26 @@ uint16_t TNTFile::tileNumberAt(int32_t x, int32_t y) {
     std::array<uint8_t, 2> bytes{};
     uint16_t n = 0;
     if (!readAt(m_header.tileMapPosition + 2 * p, bytes.data(), bytes.size()) || !base::ByteReader(bytes).u16le(n))
-        throw xGeneral("TNTFile::getTerrainAt", "Bad stream");
+        return Error{kGetTerrainAt, "Bad stream"};
     return n;
 }
 
-uint8_t TNTFile::getTerrainAt(int32_t x, int32_t y) {
-    const uint16_t n = tileNumberAt(x, y);
-    if (n >= m_tileAverages.size())
-        throw xGeneral("TNTFile::getTerrainAt", "Index out of bounds");
-    return m_tileAverages[n];
+Result<uint8_t> TNTFile::getTerrainAt(int32_t x, int32_t y) {
+    const Result<uint16_t> n = tileNumberAt(x, y);
+    if (!n)
+        return n.error();
+    if (*n >= m_tileAverages.size())
+        return Error{kGetTerrainAt, "Index out of bounds"};
+    return m_tileAverages[*n];
 }
 
-PaletteColour TNTFile::getTerrainColourAt(int32_t x, int32_t y) {
-    const uint16_t n = tileNumberAt(x, y);
-    if (n >= m_tileColours.size())
-        throw xGeneral("TNTFile::getTerrainAt", "Index out of bounds");
-    return m_tileColours[n][2 * (y & 1) + (x & 1)];
+Result<PaletteColour> TNTFile::getTerrainColourAt(int32_t x, int32_t y) {
+    const Result<uint16_t> n = tileNumberAt(x, y);
+    if (!n)
+        return n.error();
+    if (*n >= m_tileColours.size())
+        return Error{kGetTerrainAt, "Index out of bounds"};
+    return m_tileColours[*n][2 * (y & 1) + (x & 1)];
 }
 
 // Rows are served from a window of the stream read ahead in blocks, as a map's rows are asked in order; only
@@ -283,7 +311,7 @@ const uint16_t *TNTFile::featureRow(int32_t y) {
     return m_rowFeatures.data();
 }
 
-void TNTFile::loadCellFeatures() {
+Result<void> TNTFile::loadCellFeatures() {
     m_cellFeaturesLoaded = true;
     const int64_t wanted = int64_t(m_header.width) * m_header.height;
     const int64_t available = recordsAvailable(m_header.attributePosition, wanted, kCellAttributeSize);
@@ -294,28 +322,30 @@ void TNTFile::loadCellFeatures() {
         const int64_t cells = std::min(perBlock, available - first);
         block.resize(size_t(cells) * kCellAttributeSize);
         if (!readAt(m_header.attributePosition + first * int64_t(kCellAttributeSize), block.data(), block.size()))
-            return;
+            return {};
         base::ByteReader in(block);
         for (int64_t c = 0; c < cells; ++c)
             if (!(in.skip(1) && in.u16le(features[size_t(first + c)]) && in.skip(1)))
-                throw xGeneral("TNTFile::getAnimationNameAt", "Bad stream");
+                return Error{kGetAnimationNameAt, "Bad stream"};
     }
     m_cellFeatures = std::move(features);
+    return {};
 }
 
-const std::string *TNTFile::getAnimationNameAt(int64_t i) {
+Result<const std::string *> TNTFile::getAnimationNameAt(int64_t i) {
     if (!m_cellFeaturesLoaded)
-        loadCellFeatures();
+        if (Result<void> loaded = loadCellFeatures(); !loaded)
+            return loaded.error();
     uint16_t f = 0;
     if (i >= 0 && i < int64_t(m_cellFeatures.size()) && !streamFailed()) {
         f = m_cellFeatures[size_t(i)];
     } else {
         std::array<uint8_t, kCellAttributeSize> bytes{};
         if (!readAt(m_header.attributePosition + int64_t(kCellAttributeSize) * i, bytes.data(), bytes.size()))
-            throw xGeneral("TNTFile::getAnimationNameAt", "Bad stream");
+            return Error{kGetAnimationNameAt, "Bad stream"};
         base::ByteReader in(bytes);
         if (!(in.skip(1) && in.u16le(f)))
-            throw xGeneral("TNTFile::getAnimationNameAt", "Bad stream");
+            return Error{kGetAnimationNameAt, "Bad stream"};
     }
     return f < m_featureNames.size() ? &m_featureNames[f] : nullptr;
 }

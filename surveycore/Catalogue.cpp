@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "gamefiles/DiskFiles.h"
-#include "base/xGeneral.h"
 #include "tdf/TDFParser.h"
 
 namespace {
@@ -18,116 +17,129 @@ const char *const kCataloguePatterns[] = {"*.ufo", "*.hpi", "*.ccx", "*.gpf", "r
 // with an empty name) must not make the walk recurse without end.
 constexpr int kMaxDirectoryDepth = 64;
 
+using prospectra::Error;
+using prospectra::Result;
+
 // Reads the files one after the other in the order of the walk, so that the databases, the counts, the
-// debug lines and the first error are those of that order.
+// notes and the first error are those of that order.
 class CatalogueLoader {
 public:
-    CatalogueLoader(prospectra::GameFiles &files, std::ostream *debugLines, std::span<const CatalogueSelection> selections)
-        : m_files(files), m_debugLines(debugLines), m_selections(selections) {}
+    CatalogueLoader(prospectra::GameFiles &files, const CatalogueNotes &notes,
+                    std::span<const CatalogueSelection> selections)
+        : m_files(files), m_notes(notes), m_selections(selections) {}
 
     // The number of definition files read from the archive.
-    int loadArchive(const std::string &nativePath, const std::string &shownPath);
+    Result<int> loadArchive(const std::string &nativePath, const std::string &shownPath);
 
 private:
-    void loadDirectory(const prospectra::Archive &archive, const std::string &dir, int depth);
-    void loadFile(const prospectra::Archive &archive, const std::string &path);
+    Result<void> loadDirectory(const prospectra::Archive &archive, const std::string &dir, int depth);
+    Result<void> loadFile(const prospectra::Archive &archive, const std::string &path);
 
-    // Each line written and flushed at once, so that it keeps its place among the parser's own lines.
-    void debugLine(const std::string &text) {
-        *m_debugLines << text << '\n';
-        m_debugLines->flush();
+    void note(CatalogueNote::Kind kind, std::string text = {}) {
+        if (m_notes)
+            m_notes(CatalogueNote{kind, std::move(text)});
     }
 
     prospectra::GameFiles &m_files;
-    std::ostream *m_debugLines;
+    const CatalogueNotes &m_notes;
     std::span<const CatalogueSelection> m_selections;
     int m_filesRead = 0;
 };
 
-int CatalogueLoader::loadArchive(const std::string &nativePath, const std::string &shownPath) {
+Result<int> CatalogueLoader::loadArchive(const std::string &nativePath, const std::string &shownPath) {
     m_filesRead = 0;
-    if (m_debugLines)
-        debugLine("Examining archive " + shownPath);
+    note(CatalogueNote::Kind::ArchiveExamined, shownPath);
     const prospectra::Archive archive = prospectra::Archive::open(nativePath, m_files.entryPoints());
     if (!archive)
-        throw xGeneral(shownPath, "Unable to open HPI Archive");
-    loadDirectory(archive, "features", 0);
+        return Error{shownPath, "Unable to open HPI Archive"};
+    if (Result<void> loaded = loadDirectory(archive, "features", 0); !loaded)
+        return loaded.error();
     return m_filesRead;
 }
 
 // Depth first: a subdirectory's whole tree comes before the next entry.
-void CatalogueLoader::loadDirectory(const prospectra::Archive &archive, const std::string &dir, int depth) {
+Result<void> CatalogueLoader::loadDirectory(const prospectra::Archive &archive, const std::string &dir, int depth) {
     if (depth > kMaxDirectoryDepth)
-        throw xGeneral(dir, "Directory nesting too deep");
+        return Error{dir, "Directory nesting too deep"};
     char name[HPI_MAX_NAME] = {};
     int32_t type = 0, size = 0;
     int32_t next = archive.dir(0, dir.c_str(), name, &type, &size);
     while (next != 0) {
         name[HPI_MAX_NAME - 1] = '\0';
         const std::string child = dir + "\\" + name;
+        Result<void> loaded;
         if (type != 0) {
-            loadDirectory(archive, child, depth + 1);
+            loaded = loadDirectory(archive, child, depth + 1);
         } else {
-            if (m_debugLines)
-                debugLine("Loading Features from " + child);
-            loadFile(archive, child);
+            note(CatalogueNote::Kind::FileLoading, child);
+            loaded = loadFile(archive, child);
         }
+        if (!loaded)
+            return loaded;
         next = archive.dir(next, dir.c_str(), name, &type, &size);
     }
+    return {};
 }
 
-void CatalogueLoader::loadFile(const prospectra::Archive &archive, const std::string &path) {
+Result<void> CatalogueLoader::loadFile(const prospectra::Archive &archive, const std::string &path) {
     const prospectra::ArchivedFile file = archive.openFile(path.c_str());
     if (!file)
-        throw xGeneral(path, "Unable to load file from HPI archive");
+        return Error{path, "Unable to load file from HPI archive"};
     const char *bytes = file.data();
     ++m_filesRead;
-    try {
-        // The library ends the block with a zero byte; the text ends at the first one.
-        for (const CatalogueSelection &selection : m_selections)
-            parseFeatureFile(std::string_view(bytes), selection.database, selection.filter, m_debugLines != nullptr);
-    } catch (const xGeneral &) {
-        throw xGeneral(path, "Parse failure");
+    // The library ends the block with a zero byte; the text ends at the first one.
+    for (const CatalogueSelection &selection : m_selections) {
+        const FeatureFileParse parse = parseFeatureFile(std::string_view(bytes), selection.database, selection.filter);
+        for (int32_t i = 0; i < parse.suppliedSemicolons; ++i)
+            note(CatalogueNote::Kind::SemicolonSupplied);
+        if (!parse.outcome) {
+            note(CatalogueNote::Kind::SyntaxError, parse.outcome.error().message);
+            return Error{path, "Parse failure"};
+        }
     }
+    return {};
 }
 
-void walkCatalogue(prospectra::GameFiles &files, std::span<const CatalogueSelection> selections, std::ostream *debugLines,
-                   CatalogueReport *report) {
+Result<void> walkCatalogue(prospectra::GameFiles &files, std::span<const CatalogueSelection> selections, const CatalogueNotes &notes,
+                           CatalogueReport *report) {
     try {
         // Always appended, even after a trailing separator, as the messages show it.
         const std::string gameDir = files.gameDirectory() + "\\";
-        CatalogueLoader loader(files, debugLines, selections);
+        CatalogueLoader loader(files, notes, selections);
         for (const char *pattern : kCataloguePatterns)
             for (const gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, pattern)) {
+                const Result<int> read = loader.loadArchive(archive.nativePath, gameDir + archive.name);
                 if (!report) {
-                    loader.loadArchive(archive.nativePath, gameDir + archive.name);
-                    continue;
-                }
-                try {
-                    if (loader.loadArchive(archive.nativePath, gameDir + archive.name) > 0)
-                        report->archivesRead.push_back(archive.nativePath);
-                } catch (const xGeneral &error) {
-                    report->archivesPassedOver.emplace_back(archive.nativePath, error.what());
+                    if (!read)
+                        return read.error();
+                } else if (!read) {
+                    report->archivesPassedOver.emplace_back(archive.nativePath, read.error().text());
+                } else if (*read > 0) {
+                    report->archivesRead.push_back(archive.nativePath);
                 }
             }
     } catch (const std::bad_alloc &) {
-        throw xGeneral("Out of memory");
+        return Error{{}, "Out of memory"};
     }
+    return {};
 }
 
 } // namespace
 
-void loadFeatureCatalogue(prospectra::GameFiles &files, std::span<const CatalogueSelection> selections, std::ostream *debugLines) {
-    walkCatalogue(files, selections, debugLines, nullptr);
+Result<void> loadFeatureCatalogue(prospectra::GameFiles &files, std::span<const CatalogueSelection> selections,
+                                  const CatalogueNotes &notes) {
+    return walkCatalogue(files, selections, notes, nullptr);
 }
 
-void loadFeatureCatalogue(prospectra::GameFiles &files, std::span<const CatalogueSelection> selections, CatalogueReport &report) {
-    walkCatalogue(files, selections, nullptr, &report);
+Result<void> loadFeatureCatalogue(prospectra::GameFiles &files, std::span<const CatalogueSelection> selections, CatalogueReport &report,
+                                  const CatalogueNotes &notes) {
+    return walkCatalogue(files, selections, notes, &report);
 }
 
-void loadFeatureCatalogue(prospectra::GameFiles &files, FeatureFilter &filter, FeatureDatabase &database, std::ostream *debugLines) {
+Result<void> loadFeatureCatalogue(prospectra::GameFiles &files, FeatureFilter &filter, FeatureDatabase &database,
+                                  const CatalogueNotes &notes) {
     const CatalogueSelection selection{filter, database};
-    loadFeatureCatalogue(files, std::span(&selection, 1), debugLines);
+    return loadFeatureCatalogue(files, std::span(&selection, 1), notes);
 }
 
 std::string catalogueWhere(const std::string &gameDirectory) {

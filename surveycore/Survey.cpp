@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "surveycore/FeatureWeights.h"
-#include "base/xGeneral.h"
+
+using prospectra::Error;
+using prospectra::Result;
 
 namespace {
 
@@ -18,27 +20,31 @@ void drawLabel(Image &picture, ProfileId &id, const std::string &text, const Col
 
 } // namespace
 
-std::unique_ptr<OpenedMap> OpenedMap::open(prospectra::GameFiles &files, const std::string &name) {
-    // Read from memory: a map is read whole, so a copy on disk would only be written and read back.
-    prospectra::Result<prospectra::GameFiles::File> found = files.open("maps", name);
+Result<std::unique_ptr<OpenedMap>> OpenedMap::open(prospectra::GameFiles &files, const std::string &name) {
+    Result<prospectra::GameFiles::File> found = files.open("maps", name);
     if (!found)
-        throw xGeneral(found.error().text());
+        return found.error();
     if (!*found)
-        return nullptr;
+        return std::unique_ptr<OpenedMap>();
     std::istream *stream = found->get();
     std::unique_ptr<OpenedMap> opened(new OpenedMap(std::move(*found)));
     if (stream->bad())
-        return nullptr;
+        return std::unique_ptr<OpenedMap>();
     TNTFile &map = opened->m_map;
-    map.setStream(*stream);
+    if (Result<void> read = map.setStream(*stream); !read)
+        return read.error();
     if (map.width() > kLargestPictureSide || map.height() > kLargestPictureSide)
-        throw xGeneral(name, "Map of " + std::to_string(map.width()) + " x " + std::to_string(map.height()) +
-                                 " cells is too large for a picture (at most 65535 x 65535)");
+        return Error{name, "Map of " + std::to_string(map.width()) + " x " + std::to_string(map.height()) +
+                               " cells is too large for a picture (at most 65535 x 65535)"};
     return opened;
 }
 
-PictureStart readPicture(TGAFile &picture, ProfileId &id, const std::string &fileName, const std::string &mapName) {
-    if (!picture.read(fileName))
+Result<PictureStart> readPicture(TGAFile &picture, ProfileId &id, const std::string &fileName,
+                                 const std::string &mapName) {
+    const Result<bool> read = picture.read(fileName);
+    if (!read)
+        return read.error();
+    if (!*read)
         return PictureStart::Fresh;
     picture.extractData(id.data(), ProfileId::kSize);
     if (id.isProfileOf(mapName)) {
@@ -49,47 +55,42 @@ PictureStart readPicture(TGAFile &picture, ProfileId &id, const std::string &fil
     return PictureStart::OtherPicture;
 }
 
-std::optional<Palette> loadPalette(prospectra::GameFiles &files, std::string &missing) {
+Result<Palette> loadPalette(prospectra::GameFiles &files) {
     const std::string where = std::string("palettes\\") + kPaletteName;
-    prospectra::Result<prospectra::GameFiles::File> found = files.open("palettes", kPaletteName);
-    if (!found) {
-        // The picture can do without the palette, so a file that cannot be read ends only the colours.
-        missing = "No palette: " + found.error().text() + ": the terrain is drawn in grey";
-        return std::nullopt;
-    }
+    Result<prospectra::GameFiles::File> found = files.open("palettes", kPaletteName);
+    // The picture can do without the palette, so a file that cannot be read ends only the colours.
+    if (!found)
+        return Error{{}, "No palette: " + found.error().text() + ": the terrain is drawn in grey"};
     std::istream *stream = found->get();
-    if (!stream) {
-        missing = "No palette " + where + " in the game's files: the terrain is drawn in grey";
-        return std::nullopt;
-    }
+    if (!stream)
+        return Error{{}, "No palette " + where + " in the game's files: the terrain is drawn in grey"};
     std::vector<uint8_t> bytes(Palette::kFileSize);
     stream->read(reinterpret_cast<char *>(bytes.data()), std::streamsize(bytes.size()));
     bytes.resize(size_t(stream->gcount()));
     std::optional<Palette> palette = Palette::fromBytes(bytes);
     if (!palette)
-        missing = "No palette in " + where + " (" + std::to_string(bytes.size()) + " bytes, a palette has " +
-                  std::to_string(Palette::kFileSize) + "): the terrain is drawn in grey";
-    return palette;
+        return Error{{}, "No palette in " + where + " (" + std::to_string(bytes.size()) + " bytes, a palette has " +
+                             std::to_string(Palette::kFileSize) + "): the terrain is drawn in grey"};
+    return *std::move(palette);
 }
 
-void preparePicture(TNTFile &map, const std::string &mapName, bool fresh, Image &picture, Image &markers,
-                    ProfileId &id, const Palette *palette) {
+Result<void> preparePicture(TNTFile &map, const std::string &mapName, bool fresh, Image &picture, Image &markers,
+                            ProfileId &id, const Palette *palette) {
     if (fresh) {
-        if (palette)
-            map.readTileColours(*palette);
-        else
-            map.readTileAverages();
+        if (Result<void> read = palette ? map.readTileColours(*palette) : map.readTileAverages(); !read)
+            return read;
         picture.resize(map.width(), map.height());
     }
     id.setMapName(mapName);
     markers.resize(map.width(), map.height());
+    return {};
 }
 
 // One pass over the cells, row by row. A row the map serves from memory goes in one call per row; any other
 // row goes cell by cell, terrain before feature, so that errors come as the map reports them. Terrain is one
 // byte per cell in grey, three (red, green, blue) in colour.
-void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, Image &markers, bool fresh,
-                 float alpha, const Palette *palette) {
+Result<void> surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, Image &markers, bool fresh,
+                         float alpha, const Palette *palette) {
     const int32_t width = map.width();
     const int32_t height = map.height();
     const size_t channels = palette ? 3 : 1;
@@ -97,15 +98,21 @@ void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, 
     const auto terrainRow = [&](int32_t y, uint8_t *row) {
         return palette ? map.terrainColourRow(y, row) : map.terrainRow(y, row);
     };
-    const auto terrainCell = [&](int32_t x, int32_t y, uint8_t *cell) {
+    const auto terrainCell = [&](int32_t x, int32_t y, uint8_t *cell) -> Result<void> {
         if (!palette) {
-            *cell = map.getTerrainAt(x, y);
-            return;
+            const Result<uint8_t> level = map.getTerrainAt(x, y);
+            if (!level)
+                return level.error();
+            *cell = *level;
+            return {};
         }
-        const PaletteColour c = map.getTerrainColourAt(x, y);
-        cell[0] = c.red;
-        cell[1] = c.green;
-        cell[2] = c.blue;
+        const Result<PaletteColour> c = map.getTerrainColourAt(x, y);
+        if (!c)
+            return c.error();
+        cell[0] = c->red;
+        cell[1] = c->green;
+        cell[2] = c->blue;
+        return {};
     };
     FeatureWeights weights(map.featureNames(), database);
     for (int32_t y = 0; y < height; ++y) {
@@ -120,16 +127,20 @@ void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, 
         }
         for (int32_t x = 0; x < width; ++x) {
             if (fresh)
-                terrainCell(x, y, terrainRowBytes + size_t(x) * channels);
-            const std::string *name = map.getAnimationNameAt(first + x);
-            if (name && !name->empty()) {
-                if (const FeatureRecord *record = database.find(*name))
+                if (Result<void> cell = terrainCell(x, y, terrainRowBytes + size_t(x) * channels); !cell)
+                    return cell;
+            const Result<const std::string *> name = map.getAnimationNameAt(first + x);
+            if (!name)
+                return name.error();
+            if (*name && !(*name)->empty()) {
+                if (const FeatureRecord *record = database.find(**name))
                     markers.setValue(int32_t(first + x), 0, float(record->weight));
             }
         }
     }
     if (fresh)
         picture.setScaledLevels(terrain.data(), palette ? Image::Levels::rgb : Image::Levels::grey, alpha);
+    return {};
 }
 
 void addMarkers(Image &picture, const Image &markers, const Image &kernel, float beta) {
@@ -160,8 +171,8 @@ void finishSurvey(Image &picture, const Image &markers, KernelFactory &kernels, 
     kernels.release(kernel);
 }
 
-void drawSurveys(TNTFile &map, const std::string &mapName, std::span<const SurveyRun> runs, TGAFile &picture,
-                 KernelFactory &kernels) {
+Result<void> drawSurveys(TNTFile &map, const std::string &mapName, std::span<const SurveyRun> runs,
+                         TGAFile &picture, KernelFactory &kernels) {
     ProfileId id;
     bool first = true;
     for (const SurveyRun &run : runs) {
@@ -173,13 +184,17 @@ void drawSurveys(TNTFile &map, const std::string &mapName, std::span<const Surve
             // A picture too small to hold its identifier is taken for another map's, and the next run's
             // question whether to overwrite it goes unanswered: the picture stays as the last run left it.
             if (!id.isProfileOf(mapName))
-                return;
+                return {};
         }
         first = false;
         Image markers;
         const Palette *palette = run.style.terrainPalette ? &*run.style.terrainPalette : nullptr;
-        preparePicture(map, mapName, fresh, picture, markers, id, palette);
-        surveyCells(map, run.database, picture, markers, fresh, run.style.alpha, palette);
+        if (Result<void> prepared = preparePicture(map, mapName, fresh, picture, markers, id, palette); !prepared)
+            return prepared;
+        if (Result<void> surveyed = surveyCells(map, run.database, picture, markers, fresh, run.style.alpha, palette);
+            !surveyed)
+            return surveyed;
         finishSurvey(picture, markers, kernels, mapName, run.filter, run.style, fresh, id);
     }
+    return {};
 }

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "base/xGeneral.h"
 #include "surveycore/FeatureWeights.h"
 
 namespace {
@@ -86,7 +85,8 @@ std::vector<MapStart> readMapStarts(prospectra::GameFiles &files, const std::str
     return ota ? readStartPositions(*ota, width, height) : std::vector<MapStart>{};
 }
 
-CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database, const std::vector<MapStart> &starts) {
+prospectra::Result<CellTotals> countMatchingCells(TNTFile &map, const FeatureDatabase &database,
+                                                 const std::vector<MapStart> &starts) {
     CellTotals totals;
     totals.shares = emptyShares(starts);
     const auto add = [&totals](const FeatureRecord *record, int32_t x, int32_t y) {
@@ -106,8 +106,10 @@ CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database, con
         }
         // A row the map cannot serve whole, as the drawing loop met it.
         for (int32_t x = 0; x < width; ++x) {
-            const std::string *name = map.getAnimationNameAt(int64_t(y) * width + x);
-            add(name && !name->empty() ? database.find(*name) : nullptr, x, y);
+            const prospectra::Result<const std::string *> name = map.getAnimationNameAt(int64_t(y) * width + x);
+            if (!name)
+                return name.error();
+            add(*name && !(*name)->empty() ? database.find(**name) : nullptr, x, y);
         }
     }
     return totals;
@@ -156,9 +158,9 @@ std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, 
            fairnessJson(totals.shares) + "}\n";
 }
 
-void appendTotalsLine(const std::string &fileName, const std::string &line) {
+prospectra::Result<void> appendTotalsLine(const std::string &fileName, const std::string &line) {
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) throw xGeneral(fileName, "Unable to open file for writing");
+    if (fd < 0) return prospectra::Error{fileName, "Unable to open file for writing"};
     ssize_t written;
     do {
         written = ::write(fd, line.data(), line.size());
@@ -166,5 +168,6 @@ void appendTotalsLine(const std::string &fileName, const std::string &line) {
     // A short write would leave half a line that the next run's line continues: report it, as no retry
     // could join the two halves again.
     const bool whole = written == static_cast<ssize_t>(line.size());
-    if (::close(fd) != 0 || !whole) throw xGeneral(fileName, "Error while writing file");
+    if (::close(fd) != 0 || !whole) return prospectra::Error{fileName, "Error while writing file"};
+    return {};
 }

@@ -10,8 +10,3 @@ const FeatureRecord *FeatureDatabase::find(std::string_view name) const {
     const auto found = m_entries.find(name);
     return found == m_entries.end() ? nullptr : &found->second;
 }
-
-FeatureDatabase &featureDatabase() {
-    static FeatureDatabase database;
-    return database;
-}

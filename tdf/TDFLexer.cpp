@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -141,7 +140,7 @@ double readNumber(std::string_view text) {
 } // namespace
 
 // The text ends at its first zero byte, which the scan meets as the end: no pass of its own.
-TDFLexer::TDFLexer(std::string_view text, bool debug) : m_bytes(text.data()), m_end(text.size()), m_debug(debug) {}
+TDFLexer::TDFLexer(std::string_view text) : m_bytes(text.data()), m_end(text.size()) {}
 
 int TDFLexer::token(int code, std::size_t length) {
     m_token = std::string_view(m_bytes + m_pos, length);
@@ -162,8 +161,7 @@ bool TDFLexer::endOfLine(std::size_t length) {
     if (!m_assignmentOpen)
         return false;
     m_assignmentOpen = false;
-    if (m_debug)
-        std::cout << "Lexer warning: missing semicolon" << std::endl;
+    ++m_supplied;
     return true;
 }
 

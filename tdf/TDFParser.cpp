@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <limits>
-
-#include "base/xGeneral.h"
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -39,12 +38,11 @@ int TDFParser::nextToken() {
 
 TDFParser::TDFParser(TDFLexer &lexer) : m_lexer(lexer) {}
 
-void TDFParser::error(const char *message) {
-    ++m_errors;
+prospectra::Error TDFParser::error(const char *message) const {
     std::string line = std::to_string(m_lineBefore) + ": " + message + " at token '";
     line.append(m_tokenText);
-    line += "'\n";
-    std::cerr << line << std::flush;
+    line += "'";
+    return prospectra::Error{{}, std::move(line)};
 }
 
 void TDFParser::header() {
@@ -146,7 +144,7 @@ bool TDFParser::step(State &state, int token) {
     return false;
 }
 
-int TDFParser::parse(FeatureDatabase &database, FeatureFilter &filter) {
+prospectra::Result<void> TDFParser::parse(FeatureDatabase &database, FeatureFilter &filter) {
     m_database = &database;
     m_filter = &filter;
     m_filterNumberRead = false;
@@ -154,17 +152,15 @@ int TDFParser::parse(FeatureDatabase &database, FeatureFilter &filter) {
     for (;;) {
         const int token = nextToken();
         if (token == TDFEnd && state == State::File)
-            return 0;
-        if (!step(state, token)) {
-            error("parse error");
-            return 1;
-        }
+            return {};
+        if (!step(state, token))
+            return error("parse error");
     }
 }
 
-void parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter, bool debug) {
-    TDFLexer lexer(bytes, debug);
+FeatureFileParse parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter) {
+    TDFLexer lexer(bytes);
     TDFParser parser(lexer);
-    if (parser.parse(database, filter) != 0)
-        throw xGeneral(std::string());
+    prospectra::Result<void> outcome = parser.parse(database, filter);
+    return {lexer.suppliedSemicolons(), std::move(outcome)};
 }

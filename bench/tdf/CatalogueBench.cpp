@@ -164,14 +164,14 @@ bool benchmark(const Size &size) {
         measure(loading, [&] {
             FeatureFilter filter = reclaimableMetal();
             FeatureDatabase database;
-            loadFeatureCatalogue(*files, filter, database);
+            (void)loadFeatureCatalogue(*files, filter, database);
             examined = filter.examined;
         });
         measure(parsing, [&] {
             FeatureFilter filter = reclaimableMetal();
             FeatureDatabase database;
             for (const std::string &text : texts)
-                parseFeatureFile(std::string_view(text), database, filter, false);
+                (void)parseFeatureFile(std::string_view(text), database, filter);
         });
         measure(reading, [&] { extracted = readAllFiles(gameDir, size); });
         measure(bare, [&] {

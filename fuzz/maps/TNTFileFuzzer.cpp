@@ -6,54 +6,54 @@
 #include <string>
 #include <vector>
 
-#include "base/xGeneral.h"
 #include "maps/TNTFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+namespace {
+
+// Cell by cell, up to the first error, as the profiling pass stops there.
+void readCells(const uint8_t *data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
     TNTFile map;
-    try {
-        map.setStream(in);
-        const std::string *name = map.getAnimationNameAt(0);
-        if (name && name->size() > 128)
-            __builtin_trap();
-        map.readTileAverages();
-        // A bounded walk over the first cells, plus a few beyond the grid: the header may claim any size.
-        const int64_t cells = std::min<int64_t>(int64_t(map.width()) * map.height(), 4096) + 4;
-        for (int64_t i = 0; i < cells && map.width() > 0; ++i) {
-            map.getAnimationNameAt(i);
-            map.getTerrainAt(int32_t(i % map.width()), int32_t(i / map.width()));
-        }
-    } catch (const xGeneral &) {
+    if (!map.setStream(in))
+        return;
+    const prospectra::Result<const std::string *> name = map.getAnimationNameAt(0);
+    if (!name)
+        return;
+    if (*name && (*name)->size() > 128)
+        __builtin_trap();
+    if (!map.readTileAverages())
+        return;
+    // A bounded walk over the first cells, plus a few beyond the grid: the header may claim any size.
+    const int64_t cells = std::min<int64_t>(int64_t(map.width()) * map.height(), 4096) + 4;
+    for (int64_t i = 0; i < cells && map.width() > 0; ++i) {
+        if (!map.getAnimationNameAt(i) || !map.getTerrainAt(int32_t(i % map.width()), int32_t(i / map.width())))
+            return;
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    readCells(data, size);
     // Again from the start, the first rows whole, as the profiling pass reads them; a header that setStream
     // accepts holds no more cells than the file, so a row buffer of the width is bounded by the input.
     std::istringstream again(std::string(reinterpret_cast<const char *>(data), size));
     TNTFile rows;
-    try {
-        rows.setStream(again);
-    } catch (const xGeneral &) {
+    if (!rows.setStream(again))
         return 0;
-    }
     // The tile colours through a palette of every index's own shade, so that quarters differ.
     Palette palette;
     for (size_t i = 0; i < Palette::kEntries; ++i)
         palette.entries[i] = PaletteColour{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
-    try {
-        rows.readTileAverages();
-        rows.readTileColours(palette);
-    } catch (const xGeneral &) {
-    }
+    if (rows.readTileAverages())
+        (void)rows.readTileColours(palette);
     std::vector<uint8_t> terrain(rows.height() > 0 ? size_t(rows.width()) : 0);
     std::vector<uint8_t> colours(3 * terrain.size());
     for (int32_t y = 0; y < std::min(rows.height(), 64); ++y) {
         rows.terrainRow(y, terrain.data());
         rows.terrainColourRow(y, colours.data());
-        try {
-            if (rows.width() > 0)
-                rows.getTerrainColourAt(rows.width() - 1, y);
-        } catch (const xGeneral &) {
-        }
+        if (rows.width() > 0)
+            (void)rows.getTerrainColourAt(rows.width() - 1, y);
         if (const uint16_t *features = rows.featureRow(y))
             for (int32_t x = 0; x < rows.width(); ++x)
                 if (features[x] < rows.featureNames().size() && rows.featureNames()[features[x]].size() > 128)

@@ -169,6 +169,24 @@ TEST(BatchRerun, TerrainSwitchSurveysEveryMapAgain) {
     }
 }
 
+// A definition file that fails to parse costs only its archive: its syntax error is told on standard error
+// where the walk meets it, before the archive's failure, as the console tells it.
+TEST(BatchFailures, DefinitionSyntaxErrorFailsOnlyItsArchive) {
+    TempDir top;
+    SmallGame game(top.path() / "game");
+    game.addArchivedMap("alpha.ufo", "Alpha", 1);
+    Installation::writeArchive((game.path() / "zz.hpi").string(),
+                               {{"features\\bad.tdf", "[A]\n{\n\tmetal=1\n}\n[B]\n{\nx = y }\n"}});
+    const fs::path work = top.path() / "work";
+    const ChildResult result = run("prospectra-batch", {"--game", game.path().string(), "out"}, work);
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_EQ(surveyedIn(result.out), (std::set<std::string>{"Alpha.tnt"})) << result.out;
+    const std::string told = "7: parse error at token '}'\n";
+    EXPECT_EQ(result.err.find(told), 0u) << result.err;
+    EXPECT_NE(result.err.find("Failed: archive zz.hpi: features\\bad.tdf: Parse failure\n"), std::string::npos)
+        << result.err;
+}
+
 // An archive the library cannot open stood before every archive of a later extension in the console's
 // search and in the definition walk: one bad download failed the whole collection.
 TEST(BatchFailures, DamagedArchiveFailsOnlyItsOwnMaps) {

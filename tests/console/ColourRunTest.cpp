@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/TGAFile.h"
+#include "tests/common/Must.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
 #include "tests/console/RunProspectra.h"
@@ -81,7 +82,7 @@ protected:
     };
     Rgb at(const std::string &file, int32_t x, int32_t y) {
         TGAFile picture;
-        EXPECT_TRUE(picture.read(path(file)));
+        EXPECT_TRUE(must(picture.read(path(file))));
         const Colour &c = *picture.pixel(x, y);
         return {c.red, c.green, c.blue};
     }

@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/xGeneral.h"
+#include "tests/common/Must.h"
 #include "imaging/Image.h"
 #include "imaging/ProfileId.h"
 #include "maps/Palette.h"
@@ -103,12 +103,12 @@ Expected drawn(const ColourCase &c, Image &picture) {
     ProfileId id;
     Expected result;
     try {
-        map.setStream(stream);
+        must(map.setStream(stream));
         const std::optional<Palette> palette =
             Palette::fromBytes({reinterpret_cast<const uint8_t *>(c.palette.data()), c.palette.size()});
-        preparePicture(map, "m", true, picture, markers, id, &*palette);
-        surveyCells(map, database, picture, markers, true, c.alpha, &*palette);
-    } catch (const xGeneral &e) {
+        must(preparePicture(map, "m", true, picture, markers, id, &*palette));
+        must(surveyCells(map, database, picture, markers, true, c.alpha, &*palette));
+    } catch (const Failed &e) {
         result.error = e.what();
         return result;
     }

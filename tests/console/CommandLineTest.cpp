@@ -238,14 +238,15 @@ TEST(CommandLine, SettingsTaken) {
     };
     for (const SettingsCase &c : cases) {
         SCOPED_TRACE(describe(c.args));
-        resetRunSettings();
+        RunSettings settings;
+        FeatureFilter filter;
         std::vector<std::string> storage{"prospectra"};
         storage.insert(storage.end(), c.args.begin(), c.args.end());
         std::vector<char *> argv;
         for (std::string &s : storage) argv.push_back(s.data());
-        ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data()), 1);
-        const RunSettings &s = runSettings();
-        const FeatureFilter &f = featureFilter();
+        ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), settings, filter), 1);
+        const RunSettings &s = settings;
+        const FeatureFilter &f = filter;
         EXPECT_EQ(f.key, c.key);
         EXPECT_EQ(f.value, c.value);
         EXPECT_EQ(f.report, c.report);
@@ -289,15 +290,16 @@ TEST(CommandLine, TotalsFileGameDirectoryAndTerrainTaken) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(describe(c.args));
-        resetRunSettings();
+        RunSettings settings;
+        FeatureFilter filter;
         std::vector<std::string> storage{"prospectra"};
         storage.insert(storage.end(), c.args.begin(), c.args.end());
         std::vector<char *> argv;
         for (std::string &s : storage) argv.push_back(s.data());
-        ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data()), 1);
-        EXPECT_EQ(runSettings().totalsFile, c.totals);
-        EXPECT_EQ(runSettings().gameDirectory, c.game);
-        EXPECT_EQ(runSettings().colourTerrain, c.colourTerrain);
+        ASSERT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), settings, filter), 1);
+        EXPECT_EQ(settings.totalsFile, c.totals);
+        EXPECT_EQ(settings.gameDirectory, c.game);
+        EXPECT_EQ(settings.colourTerrain, c.colourTerrain);
     }
 }
 

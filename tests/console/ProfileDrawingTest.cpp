@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "surveycore/Survey.h"
-#include "base/xGeneral.h"
+#include "tests/common/Must.h"
 #include "imaging/Font8x8.h"
 #include "imaging/KernelFactory.h"
 #include "imaging/ProfileId.h"
@@ -353,7 +353,7 @@ TEST(ProfileDrawing, RandomRunsMatchThePlainAccountBitForBit) {
 
         std::istringstream stream(bytes);
         TNTFile map;
-        map.setStream(stream);
+        must(map.setStream(stream));
         FeatureDatabase database;
         for (const auto &[name, weight] : run.matching)
             database.insert(name) = FeatureRecord{name, weight};
@@ -361,7 +361,7 @@ TEST(ProfileDrawing, RandomRunsMatchThePlainAccountBitForBit) {
         ProfileId id;
         if (run.fresh) {
             picture.resize(run.width, run.height);
-            map.readTileAverages();
+            must(map.readTileAverages());
         } else {
             picture.resize(run.pictureWidth, run.pictureHeight);
             id.setLineCount(run.lineCount);
@@ -372,13 +372,13 @@ TEST(ProfileDrawing, RandomRunsMatchThePlainAccountBitForBit) {
         markers.resize(run.width, run.height);
         std::optional<std::string> error;
         try {
-            surveyCells(map, database, picture, markers, run.fresh, run.alpha);
+            must(surveyCells(map, database, picture, markers, run.fresh, run.alpha));
             id.setMapName(run.mapName);
             KernelFactory kernels;
             const PictureLabels labels{run.showText, run.mapName, run.filterLabel, run.colour};
             finishPicture(picture, markers, *kernels.create(2, run.markerSize, run.colour, 0), labels, run.beta,
                           run.fresh, id);
-        } catch (const xGeneral &e) {
+        } catch (const Failed &e) {
             error = e.what();
         }
         ASSERT_EQ(error, expected.error) << "run " << n << ": " << describe(run);
@@ -402,7 +402,7 @@ TEST(ProfileDrawing, RandomRunsMatchThePlainAccountBitForBit) {
         file.overwriteAll = true;
         file.resize(picture.width(), picture.height());
         file.copy(picture, 0, 0);
-        file.write(pictureFile);
+        must(file.write(pictureFile));
         std::ifstream in(pictureFile, std::ios::binary);
         const std::string stored((std::istreambuf_iterator<char>(in)), {});
         ASSERT_EQ(stored.size(), TGAFile::kHeaderSize + expected.picture.channels.size());

@@ -12,6 +12,7 @@
 #include "imaging/KernelFactory.h"
 #include "imaging/ProfileId.h"
 #include "imaging/TGAFile.h"
+#include "tests/common/Must.h"
 #include "tests/gamefiles/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
@@ -72,7 +73,7 @@ struct Picture {
     TGAFile file;
     ProfileId id;
     explicit Picture(const std::string &path) {
-        EXPECT_TRUE(file.read(path)) << path;
+        EXPECT_TRUE(must(file.read(path))) << path;
         file.extractData(id.data(), ProfileId::kSize);
     }
     const Colour &at(int32_t x, int32_t y) const { return *file.pixel(x, y); }
@@ -187,11 +188,11 @@ TEST_F(ProfileRun, ContinuedPictureOfAnotherSizeKeepsItsSizeAndGetsTheOverlappin
         startId.setLineCount(c.lineCount);
         startId.setMapName("Twin LakeX"); // agrees with the map's name in the nine bytes kept
         start.embedData(startId.data(), ProfileId::kSize);
-        start.write(path("out.tga"));
+        must(start.write(path("out.tga")));
 
         TGAFile expected;
         expected.overwriteAll = true;
-        ASSERT_TRUE(expected.read(path("out.tga")));
+        ASSERT_TRUE(must(expected.read(path("out.tga"))));
         ProfileId id;
         expected.extractData(id.data(), ProfileId::kSize);
         id.setMapName("Twin Lakes.tnt");
@@ -206,7 +207,7 @@ TEST_F(ProfileRun, ContinuedPictureOfAnotherSizeKeepsItsSizeAndGetsTheOverlappin
         expected.drawText(label.c_str(), 0, id.labelY(), red);
         id.nextLine();
         expected.embedData(id.data(), ProfileId::kSize);
-        expected.write(path("expected.tga"));
+        must(expected.write(path("expected.tga")));
 
         std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "out.tga", "-s", "2", "-b", "200"};
         args.insert(args.end(), kReclaimMetal.begin(), kReclaimMetal.end());
@@ -426,6 +427,31 @@ TEST_F(ProfileRun, DebugOutputFollowsTheLoadingOrder) {
         "Writing .TGA image file ...",
     };
     EXPECT_EQ(linesOf(result.out), expected);
+}
+
+// A definition's syntax error: its line on standard error, then the file's failure, which ends the run; in
+// debug mode the supplied semicolons of the file come before, on standard output.
+TEST_F(ProfileRun, DefinitionSyntaxErrorIsToldBeforeTheFileFails) {
+    const std::string g = m_install.gameDir();
+    Installation::writeArchive(g + "/a.ufo", {{"features\\bad.tdf", "[A]\n{\n\tmetal=1\n\treclaimable=1\n}\n[B]\n{\nx = y }\n"}});
+    for (const bool debug : {false, true}) {
+        std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
+        if (debug)
+            args.push_back("-d");
+        args.insert(args.end(), kReclaimMetal.begin(), kReclaimMetal.end());
+        const ChildResult result = run(args);
+        EXPECT_EQ(result.status, 2) << debug;
+        EXPECT_EQ(result.err, "8: parse error at token '}'\nfeatures\\bad.tdf: Parse failure\n") << debug;
+        std::vector<std::string> expected = {
+            "Prospectra v1.1.1 by the Prospectra developers",
+            "Surveys Total Annihilation maps for metal, energy and steam vents",
+            "Loading features ...",
+        };
+        if (debug)
+            expected.insert(expected.end(), {"Examining archive " + g + "\\a.ufo", "Loading Features from features\\bad.tdf",
+                                              "Lexer warning: missing semicolon", "Lexer warning: missing semicolon"});
+        EXPECT_EQ(linesOf(result.out), expected) << debug;
+    }
 }
 
 TEST_F(ProfileRun, MapTooWideForAPictureFileIsRefusedBeforeDrawing) {

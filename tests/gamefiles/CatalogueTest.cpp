@@ -12,7 +12,6 @@
 #include "Installation.h"
 #include "gamefiles/GameFiles.h"
 #include "surveycore/Catalogue.h"
-#include "base/xGeneral.h"
 
 namespace {
 
@@ -24,22 +23,35 @@ prospectra::GameFiles bound(const std::string &library = prospectra::GameFiles::
 }
 
 struct Outcome {
-    std::string out, err, error;
+    std::string out, err, error; // the notes as the console shows them on its two streams; the failure
     int32_t examined = 0;
 };
 
 Outcome load(prospectra::GameFiles &gameFiles, FeatureDatabase &database, const FeatureFilter &filterIn, bool debug) {
     FeatureFilter filter = filterIn;
     Outcome outcome;
+    const CatalogueNotes notes = [&](const CatalogueNote &note) {
+        switch (note.kind) {
+        case CatalogueNote::Kind::ArchiveExamined:
+            if (debug) outcome.out += "Examining archive " + note.text + "\n";
+            break;
+        case CatalogueNote::Kind::FileLoading:
+            if (debug) outcome.out += "Loading Features from " + note.text + "\n";
+            break;
+        case CatalogueNote::Kind::SemicolonSupplied:
+            if (debug) outcome.out += "Lexer warning: missing semicolon\n";
+            break;
+        case CatalogueNote::Kind::SyntaxError:
+            outcome.err += note.text + "\n";
+            break;
+        }
+    };
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    try {
-        loadFeatureCatalogue(gameFiles, filter, database, debug ? &std::cout : nullptr);
-    } catch (const xGeneral &error) {
-        outcome.error = error.what();
-    }
-    outcome.err = testing::internal::GetCapturedStderr();
-    outcome.out = testing::internal::GetCapturedStdout();
+    if (const prospectra::Result<void> loaded = loadFeatureCatalogue(gameFiles, filter, database, notes); !loaded)
+        outcome.error = loaded.error().text();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a library prints nothing";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "a library prints nothing";
     outcome.examined = filter.examined;
     return outcome;
 }
@@ -122,13 +134,13 @@ TEST(Catalogue, SeveralFiltersInOneWalkEndAsTheirOwnLoads) {
     std::vector<CatalogueSelection> selections;
     for (size_t i = 0; i < filters.size(); ++i)
         selections.push_back({together[i], databases[i]});
-    loadFeatureCatalogue(gameFiles, selections);
+    ASSERT_TRUE(loadFeatureCatalogue(gameFiles, selections));
 
     for (size_t i = 0; i < filters.size(); ++i) {
         SCOPED_TRACE(filters[i].key + "=" + filters[i].value + " " + filters[i].report);
         FeatureFilter alone = filters[i];
         FeatureDatabase own;
-        loadFeatureCatalogue(gameFiles, alone, own);
+        ASSERT_TRUE(loadFeatureCatalogue(gameFiles, alone, own));
         EXPECT_EQ(together[i].examined, alone.examined);
         EXPECT_EQ(databases[i].size(), own.size());
         for (const std::string &name : names) {

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <vector>
 
-#include "base/xGeneral.h"
+#include "tests/common/Must.h"
 #include "imaging/ProfileId.h"
 #include "tests/common/TempDir.h"
 
@@ -60,16 +60,15 @@ protected:
 };
 
 TEST_F(TGAFileTest, WritesThreeByTwoLayout) {
-    std::istringstream answers;
-    std::ostringstream console;
-    TGAFile picture(answers, console);
+    int asked = 0;
+    TGAFile picture([&](const std::string &) { return ++asked, OverwriteAnswer::No; });
     picture.resize(3, 2);
     // Top row 0: the rounding cases; bottom row 1: whole numbers.
     picture.setPixel(0, 0, Colour{0.4f, 127.5f, 255.0f});
     picture.setPixel(1, 0, Colour{254.49f, 1.5f, 2.0f});
     for (int x = 0; x < 3; ++x)
         picture.setPixel(x, 1, rgb(float(10 * x + 3), float(10 * x + 2), float(10 * x + 1)));
-    picture.write(path("out.tga"));
+    must(picture.write(path("out.tga")));
 
     const Bytes expected = {
         0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, // id length, colour map, type 2, colour map fields, origin
@@ -78,7 +77,7 @@ TEST_F(TGAFileTest, WritesThreeByTwoLayout) {
         0x00, 0x80, 0xFF, 254, 2, 2, 0, 0, 0,
     };
     EXPECT_EQ(load(path("out.tga")), expected);
-    EXPECT_EQ(console.str(), "");
+    EXPECT_EQ(asked, 0) << "a new file needs no question";
     EXPECT_EQ(entries(), std::vector<std::string>{"out.tga"});
 }
 
@@ -107,7 +106,7 @@ TEST_F(TGAFileTest, StoresEachChannelAsTheLowByteOfItsRoundedValue) {
     picture.resize(12, 2);
     for (int i = 0; i < 24; ++i)
         picture.setPixel(i, 0, Colour{channels[3 * i], channels[3 * i + 1], channels[3 * i + 2]});
-    picture.write(path("low.tga"));
+    must(picture.write(path("low.tga")));
 
     const auto storedByte = [](float v) {
         const double t = std::trunc(double(v + 0.5f));
@@ -134,7 +133,7 @@ TEST_F(TGAFileTest, ReadsBackWhatItWrote) {
     id.setMapName("Lake");
     id.nextLine();
     ASSERT_TRUE(written.embedData(id.data(), ProfileId::kSize));
-    written.write(path("p.tga"));
+    must(written.write(path("p.tga")));
 
     // Bit b of identifier byte k is bit 0 of file byte 18 + 3 * width - 1 - (8k + b): the end of the first
     // stored row (the bottom row) for pictures at least 32 pixels wide.
@@ -144,7 +143,7 @@ TEST_F(TGAFileTest, ReadsBackWhatItWrote) {
             ASSERT_EQ(file[size_t(18 + 3 * 33 - 1 - (8 * k + b))] & 1, (id.data()[k] >> b) & 1) << k << "," << b;
 
     TGAFile read;
-    ASSERT_TRUE(read.read(path("p.tga")));
+    ASSERT_TRUE(must(read.read(path("p.tga"))));
     EXPECT_EQ(read.header(), written.header());
     ASSERT_EQ(read.width(), 33);
     ASSERT_EQ(read.height(), 4);
@@ -184,14 +183,14 @@ TEST_F(TGAFileTest, ReadErrors) {
         save(path("bad.tga"), c.bytes);
         TGAFile picture;
         try {
-            picture.read(path("bad.tga"));
+            must(picture.read(path("bad.tga")));
             ADD_FAILURE() << c.name << ": no error";
-        } catch (const xGeneral &e) {
+        } catch (const Failed &e) {
             EXPECT_EQ(std::string(e.what()), path("bad.tga") + ": " + c.message) << c.name;
         }
     }
     TGAFile picture;
-    EXPECT_FALSE(picture.read(path("missing.tga")));
+    EXPECT_FALSE(must(picture.read(path("missing.tga"))));
     EXPECT_EQ(picture.width(), 0);
 }
 
@@ -204,67 +203,74 @@ TEST_F(TGAFileTest, ReadIgnoresOtherHeaderFields) {
     file.insert(file.end(), {1, 2, 3, 4, 5, 6});
     save(path("odd.tga"), file);
     TGAFile picture;
-    ASSERT_TRUE(picture.read(path("odd.tga")));
+    ASSERT_TRUE(must(picture.read(path("odd.tga"))));
     EXPECT_EQ(picture.pixel(0, 1)->blue, 1.0f);
     EXPECT_EQ(picture.pixel(0, 0)->red, 6.0f);
     picture.overwriteAll = true;
-    picture.write(path("odd.tga"));
+    must(picture.write(path("odd.tga")));
     EXPECT_EQ(load(path("odd.tga")), file);
 }
 
+// The owner's answer decides; "all" answers for every later file of the picture. Without a question an
+// existing file is kept.
 TEST_F(TGAFileTest, OverwriteQuestion) {
-    const std::string prompt = path("old.tga") + " already exists.  Overwrite? [y/n/a]: ";
     struct Case {
-        const char *input;
+        const char *what;
+        std::vector<OverwriteAnswer> answers;
         bool written;
-        std::string console;
     };
     const Case cases[] = {
-        {"x\ny\n", true, prompt + prompt},
-        {" Y", true, prompt},
-        {"n\n", false, prompt + "Aborted.\n"},
-        {"", false, prompt + "\nAborted.\n"},   // no one there to consent
-        {"q z", false, prompt + prompt + prompt + "\nAborted.\n"},
-        {"a\n", true, prompt},
+        {"yes", {OverwriteAnswer::Yes}, true},
+        {"no", {OverwriteAnswer::No}, false},
+        {"all", {OverwriteAnswer::All}, true},
     };
     const Bytes old = {'o', 'l', 'd'};
     for (const Case &c : cases) {
         save(path("old.tga"), old);
-        std::istringstream answers(c.input);
-        std::ostringstream console;
-        TGAFile picture(answers, console);
+        std::vector<std::string> asked;
+        TGAFile picture([&](const std::string &name) {
+            asked.push_back(name);
+            return c.answers[asked.size() - 1];
+        });
         picture.resize(1, 1);
-        picture.write(path("old.tga"));
-        EXPECT_EQ(console.str(), c.console) << "input '" << c.input << "'";
-        EXPECT_EQ(load(path("old.tga")) != old, c.written) << "input '" << c.input << "'";
+        EXPECT_EQ(must(picture.write(path("old.tga"))), c.written ? PictureWrite::Written : PictureWrite::Declined)
+            << c.what;
+        EXPECT_EQ(asked, std::vector<std::string>{path("old.tga")}) << c.what;
+        EXPECT_EQ(load(path("old.tga")) != old, c.written) << c.what;
         EXPECT_EQ(entries(), std::vector<std::string>{"old.tga"});
     }
+    save(path("old.tga"), old);
+    TGAFile unasked;
+    unasked.resize(1, 1);
+    EXPECT_EQ(must(unasked.write(path("old.tga"))), PictureWrite::Declined) << "nobody to ask";
+    EXPECT_EQ(load(path("old.tga")), old);
 }
 
 TEST_F(TGAFileTest, NoQuestionWhenAllowed) {
     save(path("a.tga"), {1});
     save(path("b.tga"), {1});
     save(path("c.tga"), {1});
-    std::istringstream answers("a");
-    std::ostringstream console;
-    TGAFile picture(answers, console);
+    std::vector<std::string> asked;
+    TGAFile picture([&](const std::string &name) {
+        asked.push_back(name);
+        return OverwriteAnswer::All;
+    });
     picture.resize(1, 1);
     picture.allowOverwrite(path("a.tga"));
     picture.allowOverwrite(path("a.tga"));
-    picture.write(path("a.tga"));
-    picture.write(path("new.tga"));
-    EXPECT_EQ(console.str(), "") << "allowed name and new file";
-    picture.write(path("b.tga"));
-    picture.write(path("c.tga"));
-    EXPECT_EQ(console.str(), path("b.tga") + " already exists.  Overwrite? [y/n/a]: ") << "a answers for good";
+    must(picture.write(path("a.tga")));
+    must(picture.write(path("new.tga")));
+    EXPECT_EQ(asked, std::vector<std::string>{}) << "allowed name and new file";
+    must(picture.write(path("b.tga")));
+    must(picture.write(path("c.tga")));
+    EXPECT_EQ(asked, std::vector<std::string>{path("b.tga")}) << "all answers for good";
     for (const char *name : {"a.tga", "b.tga", "c.tga", "new.tga"})
         EXPECT_EQ(load(path(name)).size(), 21u) << name;
 
-    std::istringstream none;
-    TGAFile forced(none, console);
+    TGAFile forced;
     forced.overwriteAll = true;
     forced.resize(2, 1);
-    forced.write(path("a.tga"));
+    EXPECT_EQ(must(forced.write(path("a.tga"))), PictureWrite::Written);
     EXPECT_EQ(load(path("a.tga")).size(), 24u);
 }
 
@@ -286,8 +292,8 @@ TEST_F(TGAFileTest, FailedWriteKeepsEarlierPicture) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string message;
     try {
-        picture.write(path("survey.tga"));
-    } catch (const xGeneral &e) {
+        must(picture.write(path("survey.tga")));
+    } catch (const Failed &e) {
         message = e.what();
     }
     setrlimit(RLIMIT_FSIZE, &saved);
@@ -303,14 +309,14 @@ TEST_F(TGAFileTest, WriteErrors) {
     TGAFile picture;
     picture.resize(1, 1);
     try {
-        picture.write(path("no/such/folder.tga"));
+        must(picture.write(path("no/such/folder.tga")));
         ADD_FAILURE() << "no error";
-    } catch (const xGeneral &e) {
+    } catch (const Failed &e) {
         EXPECT_EQ(std::string(e.what()), path("no/such/folder.tga") + ": Unable to open file for writing");
     }
     TGAFile wide;
     wide.resize(65536, 1);
-    EXPECT_THROW(wide.write(path("wide.tga")), xGeneral) << "a header cannot hold the width";
+    EXPECT_THROW(must(wide.write(path("wide.tga"))), Failed) << "a header cannot hold the width";
     EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/xGeneral.h"
+#include "tests/common/Must.h"
 
 namespace {
 
@@ -81,21 +81,21 @@ TEST(TNTFile, ReadsSizeTerrainAndFeatures) {
     m.names = {"rock", std::string(128, 'x')}; // the second name fills its field with no zero byte
     std::istringstream in = streamOf(m.build());
     TNTFile map;
-    map.setStream(in);
+    must(map.setStream(in));
     EXPECT_EQ(map.width(), 4);
     EXPECT_EQ(map.height(), 4);
-    map.readTileAverages();
+    must(map.readTileAverages());
     EXPECT_EQ(map.tileAverages(), (std::vector<uint8_t>{255, 127}));
 
     // Tiles 0 1 / 1 0, each 2 x 2 cells: all 255, and 0/255 alternating averaging 127.
     const uint8_t terrain[4][4] = {{255, 255, 127, 127}, {255, 255, 127, 127}, {127, 127, 255, 255}, {127, 127, 255, 255}};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(map.getTerrainAt(x, y), terrain[y][x]) << x << "," << y;
+            EXPECT_EQ(must(map.getTerrainAt(x, y)), terrain[y][x]) << x << "," << y;
 
     const std::string *names[5] = {};
     for (int i = 0; i < 5; ++i)
-        names[i] = map.getAnimationNameAt(i);
+        names[i] = must(map.getAnimationNameAt(i));
     ASSERT_NE(names[0], nullptr);
     EXPECT_EQ(*names[0], "rock");
     ASSERT_NE(names[1], nullptr);
@@ -103,7 +103,7 @@ TEST(TNTFile, ReadsSizeTerrainAndFeatures) {
     EXPECT_EQ(names[2], nullptr) << "65535";
     EXPECT_EQ(names[3], nullptr) << "not below the feature count";
     EXPECT_EQ(names[1], names[4]) << "same entry, same stored name";
-    EXPECT_EQ(map.getAnimationNameAt(15), nullptr);
+    EXPECT_EQ(must(map.getAnimationNameAt(15)), nullptr);
 }
 
 TEST(TNTFile, NoFeatureNamesMeansNoFeatures) {
@@ -112,9 +112,9 @@ TEST(TNTFile, NoFeatureNamesMeansNoFeatures) {
     m.names.clear();
     std::istringstream in = streamOf(m.build());
     TNTFile map;
-    map.setStream(in);
+    must(map.setStream(in));
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(map.getAnimationNameAt(i), nullptr);
+        EXPECT_EQ(must(map.getAnimationNameAt(i)), nullptr);
 }
 
 TEST(TNTFile, SetStreamAgainReplacesNames) {
@@ -123,12 +123,12 @@ TEST(TNTFile, SetStreamAgainReplacesNames) {
     second.features = {0};
     std::istringstream a = streamOf(first.build()), b = streamOf(second.build());
     TNTFile map;
-    map.setStream(a);
+    must(map.setStream(a));
     ASSERT_EQ(map.featureNames().size(), 2u);
-    map.setStream(b);
+    must(map.setStream(b));
     EXPECT_EQ(map.featureNames(), std::vector<std::string>{"vent"});
-    ASSERT_NE(map.getAnimationNameAt(0), nullptr);
-    EXPECT_EQ(*map.getAnimationNameAt(0), "vent");
+    ASSERT_NE(must(map.getAnimationNameAt(0)), nullptr);
+    EXPECT_EQ(*must(map.getAnimationNameAt(0)), "vent");
 }
 
 // Reads that the tables serve must behave as reads at the cells' own positions: requests outside the map's
@@ -138,16 +138,16 @@ TEST(TNTFile, CellsOutsideTheGridReadTheFileThere) {
     // The fifth "tile number" is the first cell attribute's bytes 0 and 1: height 7, feature low byte 0xFF.
     std::istringstream in = streamOf(b);
     TNTFile map;
-    map.setStream(in);
-    map.readTileAverages();
+    must(map.setStream(in));
+    must(map.readTileAverages());
     try {
-        map.getTerrainAt(0, 4);
+        must(map.getTerrainAt(0, 4));
         ADD_FAILURE() << "tile number 0xFF07 accepted";
-    } catch (const xGeneral &e) {
+    } catch (const Failed &e) {
         EXPECT_EQ(std::string(e.what()), "TNTFile::getTerrainAt: Index out of bounds");
     }
     // Cell 16 lies in the tile graphics: bytes 1 and 2 are 255 255.
-    EXPECT_EQ(map.getAnimationNameAt(16), nullptr);
+    EXPECT_EQ(must(map.getAnimationNameAt(16)), nullptr);
 }
 
 struct ErrorCase {
@@ -159,10 +159,10 @@ struct ErrorCase {
 
 TEST(TNTFile, Errors) {
     const auto terrainAll = [](TNTFile &map) {
-        map.readTileAverages();
+        must(map.readTileAverages());
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
-                map.getTerrainAt(x, y);
+                must(map.getTerrainAt(x, y));
     };
     const ErrorCase cases[] = {
         {"short header", [](Bytes &b, auto &) { b.resize(20); }, nullptr,
@@ -180,12 +180,12 @@ TEST(TNTFile, Errors) {
         {"impossible feature count", [](Bytes &b, auto &) { putI32(b, 28, 2000000000); }, nullptr,
          "TNTFile::setStream: Corrupt map header: feature count 2000000000 exceeds what the map file can hold"},
         {"impossible tile count", [](Bytes &b, auto &) { putI32(b, 24, 1 << 30); },
-         [](TNTFile &map) { map.readTileAverages(); },
+         [](TNTFile &map) { must(map.readTileAverages()); },
          "TNTFile::readTileAverages: Corrupt map header: tile count 1073741824 exceeds what the map file can hold"},
         {"graphics beyond the end", [](Bytes &b, auto &) { putI32(b, 20, int32_t(b.size()) - 1000); },
-         [](TNTFile &map) { map.readTileAverages(); },
+         [](TNTFile &map) { must(map.readTileAverages()); },
          "TNTFile::setStream: Bad stream while reading map graphics"},
-        {"terrain before averages", [](Bytes &, auto &) {}, [](TNTFile &map) { map.getTerrainAt(0, 0); },
+        {"terrain before averages", [](Bytes &, auto &) {}, [](TNTFile &map) { must(map.getTerrainAt(0, 0)); },
          "TNTFile::getTerrainAt: Index out of bounds"},
         {"tile number not below tile count", [](Bytes &b, auto &l) { b[size_t(l.tileMap) + 6] = 2; }, terrainAll,
          "TNTFile::getTerrainAt: Index out of bounds"},
@@ -195,7 +195,7 @@ TEST(TNTFile, Errors) {
          "TNTFile::setStream: Corrupt map header: 4 x 4 cells exceed what the map file can hold"},
         {"more cells than the file holds", [](Bytes &b, auto &) { putI32(b, 4, 65535), putI32(b, 8, 65535); },
          nullptr, "TNTFile::setStream: Corrupt map header: 65535 x 65535 cells exceed what the map file can hold"},
-        {"cell beyond the file", [](Bytes &, auto &) {}, [](TNTFile &map) { map.getAnimationNameAt(1 << 20); },
+        {"cell beyond the file", [](Bytes &, auto &) {}, [](TNTFile &map) { must(map.getAnimationNameAt(1 << 20)); },
          "TNTFile::getAnimationNameAt: Bad stream"},
     };
     for (const ErrorCase &c : cases) {
@@ -205,11 +205,11 @@ TEST(TNTFile, Errors) {
         std::istringstream in = streamOf(bytes);
         TNTFile map;
         try {
-            map.setStream(in);
+            must(map.setStream(in));
             if (c.use)
                 c.use(map);
             ADD_FAILURE() << c.name << ": no error";
-        } catch (const xGeneral &e) {
+        } catch (const Failed &e) {
             EXPECT_EQ(e.what(), c.message) << c.name;
         }
     }
@@ -217,9 +217,9 @@ TEST(TNTFile, Errors) {
     failed.setstate(std::ios::failbit);
     TNTFile map;
     try {
-        map.setStream(failed);
+        must(map.setStream(failed));
         ADD_FAILURE() << "failed stream accepted";
-    } catch (const xGeneral &e) {
+    } catch (const Failed &e) {
         EXPECT_EQ(std::string(e.what()), "TNTFile::setStream: Bad stream");
     }
 }
@@ -233,11 +233,11 @@ TEST(TNTFile, TruncatedTileMapFailsOnlyWhereEntriesAreMissing) {
     tiles[tileMap] = 1; // tile 0 of the map is tile graphic 1; tile 1 is graphic 0
     std::istringstream tileStream = streamOf(tiles);
     TNTFile map;
-    map.setStream(tileStream);
-    map.readTileAverages();
-    EXPECT_EQ(map.getTerrainAt(1, 1), 127);
-    EXPECT_EQ(map.getTerrainAt(3, 0), 255);
-    EXPECT_THROW(map.getTerrainAt(0, 2), xGeneral);
+    must(map.setStream(tileStream));
+    must(map.readTileAverages());
+    EXPECT_EQ(must(map.getTerrainAt(1, 1)), 127);
+    EXPECT_EQ(must(map.getTerrainAt(3, 0)), 255);
+    EXPECT_THROW(must(map.getTerrainAt(0, 2)), Failed);
 }
 
 // Whole rows answer what cell-by-cell reads answer, also across the blocks the rows are read in (a map
@@ -271,8 +271,8 @@ TEST(TNTFile, RowsAgreeWithCells) {
         }
         std::istringstream stream = streamOf(bytes);
         TNTFile map;
-        map.setStream(stream);
-        map.readTileAverages();
+        must(map.setStream(stream));
+        must(map.readTileAverages());
         std::vector<uint8_t> terrain(size_t(c.width));
         for (int32_t y = 0; y < c.height; ++y) {
             const bool rowRead = map.terrainRow(y, terrain.data());
@@ -284,8 +284,8 @@ TEST(TNTFile, RowsAgreeWithCells) {
                 bool failed = false;
                 for (int32_t x = 0; x < c.width; ++x) {
                     try {
-                        map.getTerrainAt(x, y);
-                    } catch (const xGeneral &) {
+                        must(map.getTerrainAt(x, y));
+                    } catch (const Failed &) {
                         failed = true;
                     }
                 }
@@ -297,9 +297,9 @@ TEST(TNTFile, RowsAgreeWithCells) {
             }
             for (int32_t x = 0; x < c.width; ++x) {
                 if (rowRead) {
-                    EXPECT_EQ(terrain[size_t(x)], map.getTerrainAt(x, y)) << c.what << ", cell " << x << ", " << y;
+                    EXPECT_EQ(terrain[size_t(x)], must(map.getTerrainAt(x, y))) << c.what << ", cell " << x << ", " << y;
                 }
-                const std::string *name = map.getAnimationNameAt(int64_t(y) * c.width + x);
+                const std::string *name = must(map.getAnimationNameAt(int64_t(y) * c.width + x));
                 const std::string *fromRow = features[x] < map.featureNames().size()
                                                  ? &map.featureNames()[features[x]] : nullptr;
                 EXPECT_EQ(fromRow, name) << c.what << ", cell " << x << ", " << y;

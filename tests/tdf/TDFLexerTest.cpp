@@ -28,8 +28,8 @@ struct Scan {
     int32_t finalLine = 0;
 };
 
-Scan scan(const std::string &text, bool debug = false) {
-    TDFLexer lexer(std::string_view(text), debug);
+Scan scan(const std::string &text) {
+    TDFLexer lexer{std::string_view(text)};
     Scan result;
     TDFValue value;
     for (int code = lexer.nextToken(value); code != TDFEnd; code = lexer.nextToken(value)) {
@@ -98,15 +98,26 @@ INSTANTIATE_TEST_SUITE_P(Rules, LexerTable, testing::Values(
     LexCase{"a=1 // c", "W(a) = N(1)", 1},
     LexCase{"x\n// Copyright 1998 \"sWs\"", "W(x)", 2}));
 
-TEST(TDFLexer, DebugWarnsOncePerSuppliedSemicolon) {
-    testing::internal::CaptureStdout();
-    scan("[A]\n{\na=b\nc=d;\ne=\n}\n", true);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Lexer warning: missing semicolon\nLexer warning: missing semicolon\n");
-
-    testing::internal::CaptureStdout();
-    scan("a=b\n", false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+// The console's debug mode warns once per supplied ";": the lexer counts them and prints nothing.
+TEST(TDFLexer, CountsSuppliedSemicolonsSilently) {
+    const struct {
+        const char *text;
+        int32_t supplied;
+    } cases[] = {
+        {"[A]\n{\na=b\nc=d;\ne=\n}\n", 2},
+        {"a=b\n", 1},
+        {"a=b;\n", 0},
+        {"a=b // c\n", 1},
+        {"a=b", 0}, // the text ends, no line does
+    };
+    for (const auto &c : cases) {
+        testing::internal::CaptureStdout();
+        TDFLexer lexer{std::string_view(c.text)};
+        while (lexer.nextToken() != TDFEnd) {
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.text;
+        EXPECT_EQ(lexer.suppliedSemicolons(), c.supplied) << c.text;
+    }
 }
 
 // A usual input buffer size of scanners of such text: tokens on both sides of its multiples come out whole.

@@ -10,14 +10,13 @@
 #include <sstream>
 #include <string>
 
-#include "base/xGeneral.h"
 
 namespace {
 
 struct Outcome {
     int32_t examined = 0;
     std::string entries; // "name:weight" in name order, blank-separated
-    std::string error;   // what the parser printed on standard error
+    std::string error;   // the syntax error's line, with a newline as the console prints it
     bool failed = false;
 };
 
@@ -35,13 +34,15 @@ std::string listEntries(const FeatureDatabase &database, const std::vector<std::
 Outcome parse(const std::string &text, FeatureFilter filter, FeatureDatabase &database) {
     Outcome outcome;
     testing::internal::CaptureStderr();
-    try {
-        parseFeatureFile(std::string_view(text), database, filter, false);
-    } catch (const xGeneral &e) {
+    testing::internal::CaptureStdout();
+    const FeatureFileParse parsed = parseFeatureFile(std::string_view(text), database, filter);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "a library prints nothing";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a library prints nothing";
+    if (!parsed.outcome) {
         outcome.failed = true;
-        EXPECT_STREQ(e.what(), "");
+        EXPECT_EQ(parsed.outcome.error().origin, "") << "the caller names the file";
+        outcome.error = parsed.outcome.error().message + "\n";
     }
-    outcome.error = testing::internal::GetCapturedStderr();
     outcome.examined = filter.examined;
     return outcome;
 }
@@ -126,8 +127,8 @@ TEST(TDFParser, DatabaseAndCountCarryAcrossFiles) {
     // A name defined in two files, both matching: the later file's weight, one entry.
     FeatureDatabase database;
     FeatureFilter filter = reclaimMetal;
-    parseFeatureFile("[R] { reclaimable=1; metal=3; }", database, filter, false);
-    parseFeatureFile("[R] { reclaimable=1; metal=5; }", database, filter, false);
+    ASSERT_TRUE(parseFeatureFile("[R] { reclaimable=1; metal=3; }", database, filter).outcome);
+    ASSERT_TRUE(parseFeatureFile("[R] { reclaimable=1; metal=5; }", database, filter).outcome);
     EXPECT_EQ(filter.examined, 2);
     ASSERT_EQ(database.size(), 1u);
     EXPECT_EQ(database.find("R")->weight, 5);

@@ -1,5 +1,7 @@
 #pragma once
 // The console program's command line: fills the run settings and the feature filter.
+#include "console/Settings.h"
+#include "tdf/FeatureFilter.h"
 
 enum class ParseOutcome {
     Run,        // every check passed: the run may go on
@@ -7,7 +9,7 @@ enum class ParseOutcome {
     UsageError, // the messages were printed
 };
 
-ParseOutcome parseArguments(int argc, char **argv);
+ParseOutcome parseArguments(int argc, char **argv, RunSettings &settings, FeatureFilter &filter);
 
 // 1 when the run may go on, 0 when it must stop.
-int parseCommandLine(int argc, char **argv);
+int parseCommandLine(int argc, char **argv, RunSettings &settings, FeatureFilter &filter);

@@ -1,12 +1,15 @@
 #pragma once
 // The console program's run proper: from the feature catalogue to the written picture, through the survey
 // core, with the run's messages between its steps.
+#include "base/Result.h"
+#include "console/Settings.h"
 #include "gamefiles/GameFiles.h"
 #include "imaging/KernelFactory.h"
 #include "imaging/ProfileId.h"
 #include "tdf/FeatureDatabase.h"
+#include "tdf/FeatureFilter.h"
 
-// The objects that live from program start to program end (the run settings and the filter aside).
+// The objects that live from program start to program end.
 struct ProcessObjects {
     prospectra::GameFiles &files;
     FeatureDatabase &database;
@@ -20,6 +23,8 @@ enum class PassOutcome {
     MapNotOpened, // reported: the map could not be opened
 };
 
-// Raises xGeneral (or another standard exception) when an error ends the run; otherwise tells how the run
-// ended, having already reported why when no picture was written.
-PassOutcome runProfilingPass(ProcessObjects &process);
+// Fails when an error ends the run (the archive object may still raise xGeneral, and memory may run out);
+// otherwise tells how the run ended, having already reported why when no picture was written. The pass
+// counts into the filter's `examined`.
+prospectra::Result<PassOutcome> runProfilingPass(ProcessObjects &process, const RunSettings &settings,
+                                                 FeatureFilter &filter);

@@ -4,7 +4,7 @@
 // Exit status of the console program. Nothing in the system depends on it but scripts and tests.
 enum ExitStatus {
     kExitDone = 0,       // the run did its job, or help was shown
-    kExitUsage = 1,      // a usage error (the definition lexer's fatal errors also end with 1)
+    kExitUsage = 1,      // a usage error
     kExitRunFailed = 2,  // an error ended the run
     kExitDeclined = 3,   // no picture was written: its overwrite was declined, or the question went unanswered
 };

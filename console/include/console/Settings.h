@@ -1,5 +1,5 @@
 #pragma once
-// The run settings and the feature filter: process-wide values written only by the command-line parser.
+// The run settings: what the command line asks of one run, beside the feature filter it also fills.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,10 +25,3 @@ struct RunSettings {
     // Without the palette, which the pass loads only for a fresh picture.
     SurveyStyle style() const { return {markerColour, alpha, beta, markerSize, showText, std::nullopt}; }
 };
-
-// The process-wide instances, alive from program start to program end.
-RunSettings &runSettings();
-FeatureFilter &featureFilter();
-
-// Back to the values of program start; for tests that parse several command lines in one process.
-void resetRunSettings();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "maps/Palette.h"
 
 // The header fields the reader uses; all signed 32-bit, positions are byte offsets from the file start.
@@ -31,20 +32,21 @@ public:
 
     // Attaches the stream and reads the header and the feature names; may be called again on another stream.
     // A header with negative fields, or with more cells or names than the file can hold, is refused.
-    void setStream(std::istream &stream);
+    // Errors name the reader's step as their origin ("TNTFile::setStream").
+    prospectra::Result<void> setStream(std::istream &stream);
     // Every tile's mean palette index; needed before getTerrainAt.
-    void readTileAverages();
+    prospectra::Result<void> readTileAverages();
     // The tile average of the tile under cell (x, y).
-    uint8_t getTerrainAt(int32_t x, int32_t y);
+    prospectra::Result<uint8_t> getTerrainAt(int32_t x, int32_t y);
     // Every tile's four 16 x 16 quarters in the palette's colours, each channel the mean over the quarter's
     // 256 pixels rounded down; needed before getTerrainColourAt. Fails as readTileAverages does.
-    void readTileColours(const Palette &palette);
+    prospectra::Result<void> readTileColours(const Palette &palette);
     // The colour of the quarter of its tile that cell (x, y) covers: column x mod 2, row y mod 2 of the
     // tile's quarters. Fails as getTerrainAt does.
-    PaletteColour getTerrainColourAt(int32_t x, int32_t y);
+    prospectra::Result<PaletteColour> getTerrainColourAt(int32_t x, int32_t y);
     // The name of the feature on cell i = y * width + x, or nullptr when there is none. The name stays
     // valid until the next setStream.
-    const std::string *getAnimationNameAt(int64_t i);
+    prospectra::Result<const std::string *> getAnimationNameAt(int64_t i);
 
     // Row y in one read, for callers that visit every cell: terrainRow fills out[0..width) with what
     // getTerrainAt(x, y) gives, featureRow answers the feature numbers of the row's cells (a number not below
@@ -70,16 +72,16 @@ private:
     bool readAt(int64_t position, uint8_t *buffer, size_t count);
     // How many whole records of recordSize, up to wanted, lie between position and the end of the stream.
     int64_t recordsAvailable(int64_t position, int64_t wanted, size_t recordSize) const;
-    void readHeader();
-    void requireCellAttributes() const;
-    void readFeatureNames();
+    prospectra::Result<void> readHeader();
+    prospectra::Result<void> requireCellAttributes() const;
+    prospectra::Result<void> readFeatureNames();
     // The tile count, refused (with origin) when the file cannot hold that many tile graphics.
-    size_t checkedTileCount(const char *origin) const;
+    prospectra::Result<size_t> checkedTileCount(const char *origin) const;
     // Visits every tile graphic's bytes in order, after checkedTileCount.
-    template <typename Visit> void readTileGraphics(Visit visit);
-    void loadTileMap();
+    template <typename Visit> prospectra::Result<void> readTileGraphics(Visit visit);
+    prospectra::Result<void> loadTileMap();
     // The tile number under cell (x, y), from the table or read on its own; not checked against the tiles.
-    uint16_t tileNumberAt(int32_t x, int32_t y);
+    prospectra::Result<uint16_t> tileNumberAt(int32_t x, int32_t y);
     // Calls store(x, tile number, quarter) for each cell of row y, or refuses the row as terrainRow does.
     template <typename Store> bool fillTerrainRow(int32_t y, size_t tileCount, Store store);
     struct RowWindow {
@@ -87,7 +89,7 @@ private:
         std::vector<uint8_t> bytes;
     };
     const uint8_t *readRow(RowWindow &window, int64_t position, size_t count);
-    void loadCellFeatures();
+    prospectra::Result<void> loadCellFeatures();
 
     std::istream *m_stream = nullptr;
     int64_t m_streamLength = 0;

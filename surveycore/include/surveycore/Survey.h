@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "base/Result.h"
 #include "gamefiles/GameFiles.h"
 #include "imaging/Colour.h"
 #include "imaging/Image.h"
@@ -32,16 +33,16 @@ struct SurveyStyle {
 // Where the game keeps its palette, in the search roots' "palettes" directory.
 inline constexpr const char *kPaletteName = "PALETTE.PAL";
 
-// The game's palette through the search roots. None when no root has one, it cannot be read or it is too
-// short to be one; why is then told in `missing`, a line for the user that starts with "No palette".
-std::optional<Palette> loadPalette(prospectra::GameFiles &files, std::string &missing);
+// The game's palette through the search roots. Fails when no root has one, it cannot be read or it is too
+// short to be one; the error's text is then a line for the user that starts with "No palette".
+prospectra::Result<Palette> loadPalette(prospectra::GameFiles &files);
 
 // A map found through the search roots, with the file it is read from.
 class OpenedMap {
 public:
-    // Null when no search root has the map. Raises xGeneral for a map the reader refuses, or one whose side
-    // a picture file cannot hold (refused before anything is drawn).
-    static std::unique_ptr<OpenedMap> open(prospectra::GameFiles &files, const std::string &name);
+    // Null when no search root has the map. Fails when the search fails, for a map the reader refuses, or
+    // for one whose side a picture file cannot hold (refused before anything is drawn).
+    static prospectra::Result<std::unique_ptr<OpenedMap>> open(prospectra::GameFiles &files, const std::string &name);
     OpenedMap(const OpenedMap &) = delete;
     OpenedMap &operator=(const OpenedMap &) = delete;
 
@@ -61,19 +62,21 @@ enum class PictureStart {
     OtherPicture, // a picture of something else: a new picture replaces it (after the overwrite check)
 };
 
-// Reads the picture file and its hidden identifier. Raises xGeneral (origin: the file name) on a bad file.
-PictureStart readPicture(TGAFile &picture, ProfileId &id, const std::string &fileName, const std::string &mapName);
+// Reads the picture file and its hidden identifier. Fails (origin: the file name) on a bad file.
+prospectra::Result<PictureStart> readPicture(TGAFile &picture, ProfileId &id, const std::string &fileName,
+                                             const std::string &mapName);
 
 // Makes picture and markers ready for the map: a fresh picture takes the map's size (and the map reads its
-// tile averages, or with a palette its tile colours); the identifier takes the map's name.
-void preparePicture(TNTFile &map, const std::string &mapName, bool fresh, Image &picture, Image &markers,
-                    ProfileId &id, const Palette *palette = nullptr);
+// tile averages, or with a palette its tile colours); the identifier takes the map's name. Fails as the map's
+// reader does.
+prospectra::Result<void> preparePicture(TNTFile &map, const std::string &mapName, bool fresh, Image &picture,
+                                        Image &markers, ProfileId &id, const Palette *palette = nullptr);
 
 // surveyCells: every cell's terrain, grey or with a palette in colour (fresh pictures only, which are then
 // scaled to alpha), and the weight of every matching feature into the markers' value plane. The palette is
-// the one preparePicture was given.
-void surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, Image &markers, bool fresh,
-                 float alpha, const Palette *palette = nullptr);
+// the one preparePicture was given. Fails as the map's reader does.
+prospectra::Result<void> surveyCells(TNTFile &map, const FeatureDatabase &database, Image &picture, Image &markers,
+                                     bool fresh, float alpha, const Palette *palette = nullptr);
 // The weights turned into grey, the kernel stamped on them, and the markers added at beta onto the picture.
 void addMarkers(Image &picture, const Image &markers, const Image &kernel, float beta);
 
@@ -106,6 +109,6 @@ struct SurveyRun {
 // The surveys of one map into one new picture, byte for byte as console runs given the same picture file
 // one after another in an empty folder would leave it: between two surveys the picture is what its file
 // would hold (a picture too small for its hidden identifier keeps the first survey alone, as the next run's
-// overwrite question goes unanswered there). Raises xGeneral as those runs would fail.
-void drawSurveys(TNTFile &map, const std::string &mapName, std::span<const SurveyRun> runs, TGAFile &picture,
-                 KernelFactory &kernels);
+// overwrite question goes unanswered there). Fails as those runs would.
+prospectra::Result<void> drawSurveys(TNTFile &map, const std::string &mapName, std::span<const SurveyRun> runs,
+                                     TGAFile &picture, KernelFactory &kernels);

@@ -34,7 +34,9 @@ std::vector<MapStart> readMapStarts(prospectra::GameFiles &files, const std::str
 // A pass of its own over the map's cells, row by row as the drawing loop goes, so that the drawing loop
 // carries no work of the option. Each matching cell of weight above 0 also counts into its nearest start's
 // share.
-CellTotals countMatchingCells(TNTFile &map, const FeatureDatabase &database, const std::vector<MapStart> &starts);
+// Fails as the map's reader does on a cell it cannot read.
+prospectra::Result<CellTotals> countMatchingCells(TNTFile &map, const FeatureDatabase &database,
+                                                 const std::vector<MapStart> &starts);
 
 // A JSON string for 8-bit text. Well-formed UTF-8 is kept; every other byte from 128 up is taken as the
 // Latin-1 character of that code (the game's own texts are 8-bit Windows text), written \u00XX. Quotes,
@@ -48,5 +50,5 @@ std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, 
                        const CellTotals &totals);
 
 // Appends the line with one write in append mode, so that lines of runs sharing the file never
-// interleave; the file is created when missing. Raises xGeneral (origin: the file name) on failure.
-void appendTotalsLine(const std::string &fileName, const std::string &line);
+// interleave; the file is created when missing. Fails with the file name as origin.
+prospectra::Result<void> appendTotalsLine(const std::string &fileName, const std::string &line);

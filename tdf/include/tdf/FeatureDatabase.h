@@ -33,6 +33,3 @@ private:
     };
     std::unordered_map<std::string, FeatureRecord, NameHash, std::equal_to<>> m_entries;
 };
-
-// The console program's one database, alive from program start to program end.
-FeatureDatabase &featureDatabase();

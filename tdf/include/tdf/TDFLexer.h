@@ -39,9 +39,8 @@ struct TDFValue {
 
 class TDFLexer {
 public:
-    // Scans a definition file's bytes up to their first zero byte; `debug` prints a warning for every
-    // supplied ";". The bytes must outlive the lexer.
-    explicit TDFLexer(std::string_view text, bool debug = false);
+    // Scans a definition file's bytes up to their first zero byte. The bytes must outlive the lexer.
+    explicit TDFLexer(std::string_view text);
     TDFLexer(const TDFLexer &) = delete;
     TDFLexer &operator=(const TDFLexer &) = delete;
 
@@ -52,6 +51,9 @@ public:
     int nextToken();
     // Newlines consumed so far, plus one: the line on which scanning stands.
     int32_t lineNumber() const { return m_line; }
+    // The ";" supplied so far at the end of a line that left an assignment open: the console's debug mode
+    // warns of each one.
+    int32_t suppliedSemicolons() const { return m_supplied; }
     // The bytes of the token last returned, valid until the next call.
     std::string_view tokenText() const { return m_token; }
     // The last token's text as a value: a SECTION's without its brackets. Valid until the next call.
@@ -71,8 +73,8 @@ private:
     const char *m_bytes;
     std::size_t m_end;     // the text's length, or where its first zero byte was met
     std::size_t m_pos = 0; // start of the next match
-    bool m_debug;
     int32_t m_line = 1;
+    int32_t m_supplied = 0;
     bool m_assignmentOpen = false;
     std::size_t m_noCloseBracketBefore = 0; // position up to which no "]" closes a section on this line
     std::string_view m_token;

@@ -7,12 +7,13 @@
 //   body    : (empty) | body field
 //   field   : WORD "=" WORD ";" | WORD "=" NUMBER ";" | WORD "=" ";" | WORD "=" TEXT ";"
 //
-// The first token the grammar cannot take ends the parse with one line on standard error:
-// the line number at which scanning for that token began, ": parse error at token '", its text, "'".
+// The first token the grammar cannot take ends the parse with an error whose message is one line: the line
+// number at which scanning for that token began, ": parse error at token '", its text, "'".
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
 #include "tdf/FeatureDatabase.h"
 #include "tdf/FeatureFilter.h"
 #include "tdf/TDFLexer.h"
@@ -22,14 +23,14 @@ public:
     explicit TDFParser(TDFLexer &lexer);
 
     // Reads the whole text: raises filter.examined by one per definition, enters each definition whose
-    // field `key` has the filter's value, with its weight. 0 on success, non-zero after a syntax error.
-    int parse(FeatureDatabase &database, FeatureFilter &filter);
+    // field `key` has the filter's value, with its weight. Fails on the first syntax error.
+    prospectra::Result<void> parse(FeatureDatabase &database, FeatureFilter &filter);
 
 private:
     enum class State { File, Open, Body, Name, Equals, Value };
 
     int nextToken();
-    void error(const char *message);
+    prospectra::Error error(const char *message) const;
     bool step(State &state, int token);
     void header();
     void fieldName();
@@ -56,12 +57,15 @@ private:
     int32_t m_lineBefore = 1;
     int32_t m_lineAfter = 1;
     std::string_view m_tokenText;
-    int m_errors = 0; // syntax errors reported: the first ends the parse, so at most one
 };
 
-// Parses one definition file's bytes, up to their first zero byte, into `database` under `filter`; `debug`
-// reports supplied semicolons. On a syntax error the parser prints its line and this raises xGeneral with an
-// empty message, which the catalogue loader replaces with the file's own "Parse failure". Sections completed
-// before the error stay. The lexer's fatal error (a token longer than its buffer) ends the process with
-// status 1.
-void parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter, bool debug);
+// What one definition file's parse leaves beside the database: the ";" the lexer supplied, and the syntax
+// error that ended it (its origin empty, for the caller to name the file).
+struct FeatureFileParse {
+    int32_t suppliedSemicolons = 0;
+    prospectra::Result<void> outcome;
+};
+
+// Parses one definition file's bytes, up to their first zero byte, into `database` under `filter`. Sections
+// completed before a syntax error stay.
+FeatureFileParse parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter);
