@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/xGeneral.h"
+#include "mapcollection/MapOta.h"
 #include "surveycore/FeatureWeights.h"
 
 namespace {
@@ -41,15 +42,6 @@ void appendEscape(std::string &out, unsigned char code) {
     out += escape;
 }
 
-// A map's .ota is a few kilobytes; anything far larger is no .ota of a map.
-constexpr std::streamsize kMaxOtaSize = 1 << 20;
-
-std::string otaName(const std::string &mapName) {
-    const size_t dot = mapName.rfind('.');
-    const bool hasExtension = dot != std::string::npos && mapName.find_first_of("\\/", dot) == std::string::npos;
-    return (hasExtension ? mapName.substr(0, dot) : mapName) + ".ota";
-}
-
 std::string shareJson(const StartShare &share) {
     return "{\"number\":" + std::to_string(share.start.number) + ",\"x\":" + std::to_string(share.start.x) +
            ",\"y\":" + std::to_string(share.start.y) + ",\"cells\":" + std::to_string(share.cells) +
@@ -57,38 +49,14 @@ std::string shareJson(const StartShare &share) {
 }
 
 std::string fairnessJson(const std::vector<StartShare> &shares) {
-    const std::optional<double> ratio = fairness(shares);
-    if (!ratio)
-        return "null";
-    char text[16];
-    std::snprintf(text, sizeof text, "%.3f", *ratio);
-    return text;
+    const std::string text = fairnessText(shares);
+    return text.empty() ? "null" : text;
 }
 
 } // namespace
 
-std::optional<std::string> readMapOta(HPI &hpi, const std::string &mapName) {
-    std::string ota;
-    try {
-        std::istream *stream = hpi.open("maps", otaName(mapName), HPI::Extraction::toMemory);
-        if (!stream)
-            return std::nullopt;
-        ota.resize(size_t(kMaxOtaSize) + 1);
-        stream->read(ota.data(), kMaxOtaSize + 1);
-        ota.resize(size_t(stream->gcount()));
-        const bool readWhole = !stream->bad();
-        hpi.close(stream);
-        if (!readWhole || ota.size() > size_t(kMaxOtaSize))
-            return std::nullopt;
-    } catch (const xGeneral &) {
-        // The .ota only adds to what is told of a map: one that cannot be read is as a missing one.
-        return std::nullopt;
-    }
-    return ota;
-}
-
 std::vector<MapStart> readMapStarts(HPI &hpi, const std::string &mapName, int32_t width, int32_t height) {
-    const std::optional<std::string> ota = readMapOta(hpi, mapName);
+    const std::optional<std::string> ota = prospectra::readMapOta(hpi, mapName);
     return ota ? readStartPositions(*ota, width, height) : std::vector<MapStart>{};
 }
 

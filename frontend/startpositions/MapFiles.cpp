@@ -5,7 +5,7 @@
 #include "base/ByteReader.h"
 #include "base/xGeneral.h"
 #include "gamefiles/HPI.h"
-#include "surveycore/Totals.h"
+#include "mapcollection/MapOta.h"
 
 #include <QFile>
 
@@ -60,7 +60,7 @@ std::optional<QSize> tntCells(HPI &hpi, const std::string &tnt) {
 }
 
 std::optional<QByteArray> otaOf(HPI &hpi, const std::string &tnt) {
-    const std::optional<std::string> ota = readMapOta(hpi, tnt);
+    const std::optional<std::string> ota = prospectra::readMapOta(hpi, tnt);
     if (!ota)
         return std::nullopt;
     return QByteArray(ota->data(), qsizetype(ota->size()));
