@@ -21,6 +21,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -147,6 +148,20 @@ void DemoCollectionTest::frontEndAndBatchAgreeOnEveryMap() {
         for (const StartShare &share : batchTotals.shares)
             sum += share.total;
         QCOMPARE(sum, batchTotals.total);
+    }
+
+    // Where each map's .ota comes from, by the generator's plan: the loose copy when there is one (Frost Bite's
+    // revision, Proving Ground), else the one archive that holds the map.
+    std::map<std::string, std::vector<std::string>> containers;
+    for (const tagen::InstalledMap &map : installation.maps)
+        containers[map.plan.name + ".tnt"].push_back(map.plan.container);
+    for (const auto &[name, held] : containers) {
+        const bool loose = std::find(held.begin(), held.end(), "maps") != held.end();
+        if (!loose && held.size() > 1)
+            continue;
+        const std::filesystem::path expected =
+            loose ? game / "maps" / (name.substr(0, name.size() - 4) + ".ota") : game / held.front();
+        QCOMPARE(QString::fromStdString(batchMaps.at(name)->otaPath), path(expected));
     }
 
     // Frost Bite's revision is the loose file, for the batch's record as for every reader.
