@@ -16,10 +16,10 @@
 #include <system_error>
 #include <thread>
 
+#include "base/AsciiCase.h"
 #include "base/ReplacingFile.h"
 #include "batch/BatchState.h"
 #include "batch/GalleryFiles.h"
-#include "batch/MapCollection.h"
 #include "batch/MapRecord.h"
 #include "batch/OutputFiles.h"
 #include "batch/Progress.h"
@@ -27,11 +27,16 @@
 #include "gamefiles/GameFiles.h"
 #include "imaging/KernelFactory.h"
 #include "imaging/TGAFile.h"
+#include "mapcollection/MapCollection.h"
+#include "mapcollection/MapOta.h"
 #include "maps/StartShares.h"
 #include "surveycore/Catalogue.h"
 #include "surveycore/Totals.h"
 
 namespace fs = std::filesystem;
+using prospectra::CollectedMap;
+using prospectra::FileStamp;
+using prospectra::MapCollection;
 
 namespace {
 
@@ -49,11 +54,6 @@ BatchSurvey survey(const char *key, const char *value, const char *report, Colou
     return s;
 }
 
-std::string lowerCase(std::string text) {
-    for (char &c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // A map's name as the console lines give it: a tab or a line break in it must not break the line.
 std::string shownName(const std::string &name) {
@@ -139,7 +139,7 @@ void loadCatalogue(prospectra::GameFiles &files, Catalogue &catalogue, std::ostr
 std::string definitionsStamp(const CatalogueReport &report) {
     std::string stamp;
     const auto add = [&stamp](const std::string &path, const char *how) {
-        const FileStamp file = stampOf(path);
+        const FileStamp file = prospectra::stampOf(path);
         stamp += fs::path(path).filename().string() + " " + how + " " + std::to_string(file.size) + " " +
                  std::to_string(file.modified) + ";";
     };
@@ -150,18 +150,10 @@ std::string definitionsStamp(const CatalogueReport &report) {
     return stamp;
 }
 
-std::string fairnessText(const std::vector<StartShare> &shares) {
-    const std::optional<double> ratio = fairness(shares);
-    if (!ratio)
-        return {};
-    char text[16];
-    std::snprintf(text, sizeof text, "%.3f", *ratio);
-    return text;
-}
-
 // Facts, starts and the totals of every survey, as the console's --totals lines give them.
-prospectra::Result<void> countSurveys(prospectra::GameFiles &files, TNTFile &map, const Catalogue &catalogue, MapRecord &record) {
-    const std::optional<std::string> ota = readMapOta(files, record.name);
+prospectra::Result<void> countSurveys(prospectra::GameFiles &files, TNTFile &map, const Catalogue &catalogue,
+                                      MapRecord &record) {
+    const std::optional<std::string> ota = prospectra::readMapOta(files, record.name);
     const std::vector<MapStart> starts = ota ? readStartPositions(*ota, map.width(), map.height()) : std::vector<MapStart>{};
     record.facts = ota ? readMapFacts(*ota) : MapFacts{};
     record.startCount = int(starts.size());
@@ -263,13 +255,13 @@ Plan planRun(const MapCollection &collection, const std::optional<BatchState> &p
     if (previous) {
         plan.nextNumber = previous->nextNumber;
         for (const MapRecord &map : previous->maps)
-            before.emplace(lowerCase(map.name), &map);
+            before.emplace(base::lowerAsciiText(map.name), &map);
     }
     // Numbers first: every file name depends on the highest in use.
     std::vector<const MapRecord *> olds;
     std::vector<int> numbers;
     for (const CollectedMap &map : collection.maps) {
-        const auto found = before.find(lowerCase(map.name));
+        const auto found = before.find(base::lowerAsciiText(map.name));
         olds.push_back(found == before.end() ? nullptr : found->second);
         numbers.push_back(olds.back() ? olds.back()->number : plan.nextNumber++);
         if (found != before.end())
@@ -516,7 +508,7 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
         return kBatchUsage;
     }
 
-    const MapCollection collection = collectMaps(*files);
+    const MapCollection collection = prospectra::collectMaps(*files);
     Catalogue catalogue;
     if (options.colourTerrain) {
         const prospectra::Result<Palette> palette = loadPalette(*files);

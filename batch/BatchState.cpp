@@ -88,7 +88,7 @@ std::optional<MapRecord> parseMapLine(std::string_view line) {
     MapRecord map;
     std::string kind;
     size_t surveys = 0;
-    FileStamp stamp;
+    prospectra::FileStamp stamp;
     bool good = fields.text(kind) && kind == "map" && fields.number(map.number) && map.number > 0 &&
                 fields.text(map.name) && fields.text(map.source) && fields.text(map.sourcePath) &&
                 fields.number(stamp.size) && fields.number(stamp.modified) && fields.number(map.width) &&

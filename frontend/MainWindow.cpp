@@ -311,7 +311,7 @@ void MainWindow::startUp()
     m_archiveScan.Hide(m_gameDirectory);
     const QStringList archives = ArchiveScan::Collect(m_gameDirectory);
     ArchiveScan::Open(
-        archives, [this](const prospectra::Archive &archive) { listArchiveMaps(archive.handle(), m_mapList); },
+        archives, [this](const prospectra::Archive &archive) { listArchiveMaps(archive, m_mapList); },
         [this](const QString &path) {
             ShowMessage(this, {QStringLiteral("Visual Prospectra"), QStringLiteral("Error opening ") + path,
                                QMessageBox::NoIcon});
@@ -347,7 +347,7 @@ void MainWindow::showNotFound()
     m_notFoundDialog->show();
 }
 
-void MainWindow::listArchiveMaps(uint32_t archive, QListWidget *list)
+void MainWindow::listArchiveMaps(const prospectra::Archive &archive, QListWidget *list)
 {
     for (const QString &name : ArchiveMapNames(archive)) {
         const int row = SortedInsertPosition(

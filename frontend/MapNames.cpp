@@ -4,37 +4,18 @@
 
 #include <QFile>
 
-#include "hpiutil/hpiutil.h"
-
-namespace {
-
-bool isSafeName(const QByteArray &name)
-{
-    if (name.contains('/') || name.contains('\\') || name.contains(".."))
-        return false;
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include "mapcollection/MapEntries.h"
 
 QString MapNameOfEntry(const QByteArray &entryName)
 {
-    static const QByteArray extension = ".tnt";
-    if (entryName.size() <= extension.size())
+    const std::string_view entry(entryName.constData(), size_t(entryName.size()));
+    const std::string stem = prospectra::mapStemOfEntry(entry);
+    if (stem.empty() || !prospectra::isListableMapEntry(entry))
         return {};
-    if (entryName.right(extension.size()).compare(extension, Qt::CaseInsensitive) != 0)
-        return {};
-    if (!isSafeName(entryName))
-        return {};
-    return QFile::decodeName(entryName.left(entryName.size() - extension.size()));
+    return QFile::decodeName(QByteArray(stem.data(), qsizetype(stem.size())));
 }
 
-QStringList ArchiveMapNames(uint32_t archive)
+QStringList ArchiveMapNames(const prospectra::Archive &archive)
 {
     QStringList names;
     int32_t next = 0;
@@ -43,7 +24,7 @@ QStringList ArchiveMapNames(uint32_t archive)
         QByteArray buffer(HPI_MAX_NAME + 1, ' ');
         int32_t type = 0;
         int32_t size = 0;
-        next = HPIDir(archive, next, "Maps", buffer.data(), &type, &size);
+        next = archive.dir(next, "Maps", buffer.data(), &type, &size);
         if (next == 0)
             break;
         const QString name = MapNameOfEntry(TextOfSpaceBuffer(buffer));

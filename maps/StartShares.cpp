@@ -1,6 +1,7 @@
 #include "maps/StartShares.h"
 
 #include <algorithm>
+#include <cstdio>
 
 std::vector<StartShare> emptyShares(const std::vector<MapStart> &starts) {
     std::vector<StartShare> shares;
@@ -52,4 +53,17 @@ std::optional<double> fairness(const std::vector<StartShare> &shares) {
     if (largest->total == 0)
         return std::nullopt;
     return double(smallest->total) / double(largest->total);
+}
+
+std::string fairnessText(const std::vector<StartShare> &shares) {
+    const std::optional<double> ratio = fairness(shares);
+    if (!ratio)
+        return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", *ratio);
+    return text;
+}
+
+int64_t sharePercent(int64_t total, int64_t sum) {
+    return (200 * total + sum) / (2 * sum);
 }

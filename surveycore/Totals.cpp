@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "mapcollection/MapOta.h"
 #include "surveycore/FeatureWeights.h"
 
 namespace {
@@ -40,15 +41,6 @@ void appendEscape(std::string &out, unsigned char code) {
     out += escape;
 }
 
-// A map's .ota is a few kilobytes; anything far larger is no .ota of a map.
-constexpr std::streamsize kMaxOtaSize = 1 << 20;
-
-std::string otaName(const std::string &mapName) {
-    const size_t dot = mapName.rfind('.');
-    const bool hasExtension = dot != std::string::npos && mapName.find_first_of("\\/", dot) == std::string::npos;
-    return (hasExtension ? mapName.substr(0, dot) : mapName) + ".ota";
-}
-
 std::string shareJson(const StartShare &share) {
     return "{\"number\":" + std::to_string(share.start.number) + ",\"x\":" + std::to_string(share.start.x) +
            ",\"y\":" + std::to_string(share.start.y) + ",\"cells\":" + std::to_string(share.cells) +
@@ -56,32 +48,14 @@ std::string shareJson(const StartShare &share) {
 }
 
 std::string fairnessJson(const std::vector<StartShare> &shares) {
-    const std::optional<double> ratio = fairness(shares);
-    if (!ratio)
-        return "null";
-    char text[16];
-    std::snprintf(text, sizeof text, "%.3f", *ratio);
-    return text;
+    const std::string text = fairnessText(shares);
+    return text.empty() ? "null" : text;
 }
 
 } // namespace
 
-std::optional<std::string> readMapOta(prospectra::GameFiles &files, const std::string &mapName) {
-    // The .ota only adds to what is told of a map: one that cannot be read is as a missing one.
-    const prospectra::Result<prospectra::GameFiles::File> found = files.open("maps", otaName(mapName));
-    if (!found || !*found)
-        return std::nullopt;
-    std::istream &stream = **found;
-    std::string ota(size_t(kMaxOtaSize) + 1, '\0');
-    stream.read(ota.data(), kMaxOtaSize + 1);
-    ota.resize(size_t(stream.gcount()));
-    if (stream.bad() || ota.size() > size_t(kMaxOtaSize))
-        return std::nullopt;
-    return ota;
-}
-
 std::vector<MapStart> readMapStarts(prospectra::GameFiles &files, const std::string &mapName, int32_t width, int32_t height) {
-    const std::optional<std::string> ota = readMapOta(files, mapName);
+    const std::optional<std::string> ota = prospectra::readMapOta(files, mapName);
     return ota ? readStartPositions(*ota, width, height) : std::vector<MapStart>{};
 }
 

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "mapcollection/ArchiveOrder.h"
+
+#include <string>
+#include <vector>
 
 const HiddenArchive &FirstHiddenArchive()
 {
@@ -37,9 +41,14 @@ void ArchiveScan::GiveBack()
 
 QStringList ArchiveScan::Collect(const QString &gameDirectory)
 {
+    // Every file of the folder, in the order found; the map list's kinds of archive pick and order them.
+    const QStringList files = findFiles(gameDirectory, QString());
+    std::vector<std::string> names;
+    for (const QString &file : files)
+        names.push_back(QFile::encodeName(file).toStdString());
     QStringList archives;
-    for (const char *extension : {"hpi", "ufo", "gp3"})
-        archives << findFiles(gameDirectory, QLatin1String(extension));
+    for (const size_t archive : prospectra::archiveSearchOrder(names, prospectra::kMapListArchiveKinds))
+        archives << files[qsizetype(archive)];
     return archives;
 }
 

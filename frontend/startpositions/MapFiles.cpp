@@ -4,7 +4,7 @@
 
 #include "base/ByteReader.h"
 #include "gamefiles/GameFiles.h"
-#include "surveycore/Totals.h"
+#include "mapcollection/MapOta.h"
 
 #include <QFile>
 
@@ -51,7 +51,7 @@ std::optional<QSize> tntCells(prospectra::GameFiles &files, const std::string &t
 }
 
 std::optional<QByteArray> otaOf(prospectra::GameFiles &files, const std::string &tnt) {
-    const std::optional<std::string> ota = readMapOta(files, tnt);
+    const std::optional<std::string> ota = prospectra::readMapOta(files, tnt);
     if (!ota)
         return std::nullopt;
     return QByteArray(ota->data(), qsizetype(ota->size()));

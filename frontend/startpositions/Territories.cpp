@@ -79,7 +79,7 @@ QStringList ShareLabels(const QList<StartPosition> &positions, const QList<Start
         QString label = QString::number(position.number);
         for (const StartTotal &share : shares)
             if (share.number == position.number && sum > 0 && share.total >= 0)
-                label += QStringLiteral(" · %1 %").arg((200 * share.total + sum) / (2 * sum));
+                label += QStringLiteral(" · %1 %").arg(sharePercent(share.total, sum));
         labels.append(label);
     }
     return labels;

@@ -21,7 +21,7 @@
 #include "tests/gamefiles/Installation.h"
 #include "tests/common/MapBuilder.h"
 #include "batch/BatchOptions.h"
-#include "batch/MapCollection.h"
+#include "mapcollection/MapEntries.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/TempDir.h"
 #include "tests/batch/BatchTesting.h"
@@ -276,8 +276,8 @@ TEST(Batch, MapNamesOfEntries) {
         {"What?.tnt", "What?", false},
     };
     for (const auto &[entry, stem, usable] : cases) {
-        EXPECT_EQ(mapStemOfEntry(entry), stem) << entry;
-        EXPECT_EQ(unusableMapName(stem).empty(), usable) << entry;
+        EXPECT_EQ(prospectra::mapStemOfEntry(entry), stem) << entry;
+        EXPECT_EQ(prospectra::unusableMapName(stem).empty(), usable) << entry;
     }
 }
 

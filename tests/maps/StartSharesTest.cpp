@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "maps/StartShares.h"
@@ -66,4 +69,24 @@ TEST(StartShares, FairnessIsSmallestOverLargest) {
             shares.push_back({{int(i) + 1, 0, 0}, 1, c.totals[i]});
         EXPECT_EQ(fairness(shares), c.fairness) << testing::PrintToString(c.totals);
     }
+}
+
+// The texts every output writes: the fairness with 3 decimals (none without one), a share in whole per cent.
+TEST(StartShares, FairnessAndShareTexts) {
+    const std::vector<std::pair<std::vector<int64_t>, std::string>> fairnessCases = {
+        {{}, ""}, {{50}, ""}, {{0, 0}, ""}, {{30, 30}, "1.000"}, {{2, 3}, "0.667"}, {{5000, 7000}, "0.714"},
+        {{0, 12}, "0.000"}, {{1, 2000}, "0.001"}, {{1, 2001}, "0.000"},
+    };
+    for (const auto &[totals, text] : fairnessCases) {
+        std::vector<StartShare> shares;
+        for (size_t i = 0; i < totals.size(); ++i)
+            shares.push_back({{int(i) + 1, 0, 0}, 1, totals[i]});
+        EXPECT_EQ(fairnessText(shares), text) << testing::PrintToString(totals);
+    }
+    // {total, sum, per cent}: halves round up, so three equal thirds show 33 each and 1/200 shows 1.
+    const std::vector<std::tuple<int64_t, int64_t, int64_t>> shareCases = {
+        {50, 90, 56}, {40, 90, 44}, {1, 3, 33}, {2, 3, 67}, {1, 200, 1}, {1, 201, 0}, {0, 7, 0}, {7, 7, 100},
+    };
+    for (const auto &[total, sum, percent] : shareCases)
+        EXPECT_EQ(sharePercent(total, sum), percent) << total << " of " << sum;
 }

@@ -2,11 +2,22 @@
 // Names of the game's files and of registry keys match without regard to case, ASCII letters only, as
 // on the original platform for these names.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace base {
 
 inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// The text with its ASCII capitals lowered: the key under which names that match without regard to case
+// are one. Other bytes, those of 8-bit and UTF-8 texts included, stay as they are.
+inline std::string lowerAsciiText(std::string_view text)
+{
+    std::string lowered(text);
+    for (char &c : lowered)
+        c = lowerAscii(c);
+    return lowered;
+}
 
 inline bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
 {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/MapCollection.h"
+#include "mapcollection/MapCollection.h"
 #include "maps/OtaFile.h"
 
 struct SurveyFigures {

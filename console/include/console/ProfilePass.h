@@ -23,7 +23,7 @@ enum class PassOutcome {
     MapNotOpened, // reported: the map could not be opened
 };
 
-// Fails when an error ends the run (the archive object may still raise xGeneral, and memory may run out);
+// Fails when an error ends the run (memory may also run out, which the program's frame catches);
 // otherwise tells how the run ended, having already reported why when no picture was written. The pass
 // counts into the filter's `examined`.
 prospectra::Result<PassOutcome> runProfilingPass(ProcessObjects &process, const RunSettings &settings,

@@ -72,7 +72,7 @@ private:
     QAction *addMenuAction(QMenu *menu, const char *name, const QString &caption, bool checked = false);
     void removeLeftoverPictures();
     void showNotFound();
-    void listArchiveMaps(uint32_t archive, QListWidget *list);
+    void listArchiveMaps(const prospectra::Archive &archive, QListWidget *list);
     void clearPicture();
     // The start positions and the legend's totals of the map whose picture was just loaded.
     void showMapDetails(const QString &map, const std::optional<QByteArray> &totals);

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <functional>
+
+#include "hpiutil/Archive.h"
 
 // The name of a map entry of an archive's "Maps" directory without its ".tnt" (in any case), or an
 // empty text when the entry is no map or its name is not safe to list. Map names come from archives,
@@ -14,7 +15,7 @@
 QString MapNameOfEntry(const QByteArray &entryName);
 
 // The map names of one open archive, in the order of its "Maps" directory.
-QStringList ArchiveMapNames(uint32_t archive);
+QStringList ArchiveMapNames(const prospectra::Archive &archive);
 
 // Where a name goes in a list of count entries (entryAt gives each) kept in ascending order without
 // regard to case: after the entries that equal it.

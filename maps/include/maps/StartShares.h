@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "maps/OtaFile.h"
@@ -30,3 +31,10 @@ void addToShares(std::vector<StartShare> &shares, int32_t x, int32_t y, int64_t 
 // The smallest start total divided by the largest: 1 when every start holds the same. None with fewer
 // than two starts or when the largest total is 0, where the ratio says nothing.
 std::optional<double> fairness(const std::vector<StartShare> &shares);
+
+// The fairness as every output writes it: rounded to 3 decimals ("0.714"); empty where there is none.
+std::string fairnessText(const std::vector<StartShare> &shares);
+
+// A start's share of the sum of all starts' totals in whole per cent, rounded to the nearest (halves up), as
+// the share labels show it; the labels of a map may so add up to 99 or 101. sum must be above 0.
+int64_t sharePercent(int64_t total, int64_t sum);

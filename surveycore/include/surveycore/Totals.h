@@ -23,12 +23,8 @@ struct CellTotals {
     std::vector<StartShare> shares; // one per start position, in number order
 };
 
-// The text of the map's .ota, found as the map is (folder "maps", the map's name with ".ota"); none when
-// there is no such file or it cannot be read, or is far larger than any map's.
-std::optional<std::string> readMapOta(prospectra::GameFiles &files, const std::string &mapName);
-
-// The start positions of the map's .ota, found as the map is (folder "maps", the map's name with ".ota");
-// none when there is no such file or it cannot be read, is broken, or does not fit the map.
+// The start positions of the map's .ota (see mapcollection/MapOta.h); none when there is no such file or it
+// cannot be read, is broken, or does not fit the map.
 std::vector<MapStart> readMapStarts(prospectra::GameFiles &files, const std::string &mapName, int32_t width, int32_t height);
 
 // A pass of its own over the map's cells, row by row as the drawing loop goes, so that the drawing loop

@@ -28,7 +28,7 @@ public:
     const QStringList &Directories() const { return m_directories; }
 
     // Full paths of the archives directly in the game directory: those ending in "hpi", then "ufo",
-    // then "gp3", each group in the order found.
+    // then "gp3" (the map list's kinds in mapcollection/ArchiveOrder.h), each group in the order found.
     static QStringList Collect(const QString &gameDirectory);
 
     // Opens each archive in turn: a failure goes to failed (with the path), an open archive to

@@ -1,12 +1,15 @@
 #pragma once
-// The maps of a game directory: every entry of the "maps" folder of each of its archives, and its loose
-// maps, each name once, with the file the console program would read it from.
+// The maps of a game directory as the batch surveys them: every entry of the "maps" folder of each of its
+// archives (of every kind), and its loose maps, each name once, with the file the console program would read
+// the map and its .ota from.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gamefiles/GameFiles.h"
+
+namespace prospectra {
 
 // A file as the batch's record of it: changed when its size or modification time is.
 struct FileStamp {
@@ -37,13 +40,8 @@ struct MapCollection {
 // Maps sorted by name without regard to case; a name that differs from an earlier one only in case is the
 // same map, as the file lookup sees it. A name that could lead a path out of its folder is listed with its
 // error and never looked up. The source of a name (and of its .ota) is the first the console program's
-// search meets: a loose file of the game directory, one of its "maps" folder, then the archives in the
-// order of their extensions and names.
-MapCollection collectMaps(prospectra::GameFiles &files);
+// search meets: a loose file of the game directory, one of its "maps" folder, then the archives in search
+// order (see ArchiveOrder.h).
+MapCollection collectMaps(GameFiles &files);
 
-// The name of an entry of a "maps" folder without its ".tnt" (in any case), or empty when the entry is no
-// map or has nothing before the extension.
-std::string mapStemOfEntry(const std::string &entry);
-// Why a map of that name (without ".tnt") cannot be surveyed: it holds '/', '\', '*' or '?'; empty when it
-// can.
-std::string unusableMapName(const std::string &stem);
+} // namespace prospectra

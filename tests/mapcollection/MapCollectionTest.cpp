@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "base/AsciiCase.h"
+#include "mapcollection/ArchiveOrder.h"
+#include "mapcollection/MapCollection.h"
+#include "mapcollection/MapEntries.h"
+#include "mapcollection/MapOta.h"
+#include "tests/gamefiles/Installation.h"
+
+namespace {
+
+using namespace prospectra;
+
+GameFiles bound() {
+    Result<GameFiles> files = GameFiles::bind();
+    if (!files)
+        throw std::runtime_error(files.error().text());
+    return std::move(files).value();
+}
+
+// One entry, three questions: its map name, whether the front-end lists it, whether the batch can survey it.
+TEST(MapEntries, WhichEntriesAreMapsAndWhere) {
+    struct Case {
+        std::string entry;
+        std::string stem;
+        bool listed;   // in the front-end's map list
+        bool surveyed; // by the batch (a map it cannot survey is listed as failed, never left out)
+    };
+    const std::vector<Case> cases = {
+        {"Lava Run.tnt", "Lava Run", true, true},
+        {"SHORE.TNT", "SHORE", true, true},
+        {"Big Lake.Tnt", "Big Lake", true, true},
+        {".tnt", "", true, true},
+        {"mapTNT", "", true, true},
+        {"notes.txt", "", true, true},
+        {"a..tnt", "a.", false, true},
+        {"two..dots.tnt", "two..dots", false, true},
+        {"tab\there.tnt", "tab\there", false, true},
+        {std::string("a\0b.tnt", 7), std::string("a\0b", 3), false, true},
+        {"del\x7f.tnt", "del\x7f", false, true},
+        {"Caf\xc3\xa9.tnt", "Caf\xc3\xa9", true, true},
+        {"$x'y.tnt", "$x'y", true, true},
+        {"a/b.tnt", "a/b", false, false},
+        {"..\\up.tnt", "..\\up", false, false},
+        {"Star*.tnt", "Star*", true, false},
+        {"What?.tnt", "What?", true, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(mapStemOfEntry(c.entry), c.stem) << c.entry;
+        if (c.stem.empty())
+            continue;
+        EXPECT_EQ(isListableMapEntry(c.entry), c.listed) << c.entry;
+        EXPECT_EQ(unusableMapName(c.stem).empty(), c.surveyed) << c.entry;
+    }
+}
+
+// The order archives are searched in: by kind in the kinds' order, each kind in the order listed, any case.
+TEST(ArchiveOrder, KindsInTheirOrderThenAsListed) {
+    const std::vector<std::string> names = {"b.hpi", "A.GP3", "x.ccx", "c.ufo", "notes.txt", "a.HPI",
+                                            "z.gpf", "rev31.gp3", "xhpi", "hpi.txt"};
+    const auto named = [&](const std::vector<size_t> &order) {
+        std::vector<std::string> result;
+        for (const size_t i : order)
+            result.push_back(names[i]);
+        return result;
+    };
+    EXPECT_EQ(named(archiveSearchOrder(names, kSearchArchiveKinds)),
+              (std::vector<std::string>{"A.GP3", "rev31.gp3", "z.gpf", "x.ccx", "c.ufo", "b.hpi", "a.HPI"}));
+    // The front-end's list: names ending in the three letters, with or without a dot; no .ccx or .gpf.
+    EXPECT_EQ(named(archiveSearchOrder(names, kMapListArchiveKinds)),
+              (std::vector<std::string>{"b.hpi", "a.HPI", "xhpi", "c.ufo", "A.GP3", "rev31.gp3"}));
+}
+
+// Names are one without regard to ASCII case only: 8-bit and UTF-8 letters are the name's own.
+TEST(AsciiCase, OnlyAsciiLettersFold) {
+    const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+        {"Frost Bite.TNT", "frost bite.tnt", true},
+        {"\xc9t\xe9.tnt", "\xc9T\xe9.TNT", true},
+        {"\xc9t\xe9.tnt", "\xe9t\xe9.tnt", false},
+        {"Caf\xc3\x89", "caf\xc3\xa9", false},
+        {"[Z]", "[z]", true},
+        {"@", "`", false},
+    };
+    for (const auto &[a, b, same] : cases) {
+        EXPECT_EQ(base::sameIgnoringAsciiCase(a, b), same) << a << " / " << b;
+        EXPECT_EQ(base::lowerAsciiText(a) == base::lowerAsciiText(b), same) << a << " / " << b;
+    }
+    EXPECT_EQ(base::lowerAsciiText("MAPS\\Lava RUN.Ota\xc9"), "maps\\lava run.ota\xc9");
+}
+
+TEST(MapOta, NameOfTheMapsOta) {
+    EXPECT_EQ(otaNameOf("Lava Run.tnt"), "Lava Run.ota");
+    EXPECT_EQ(otaNameOf("Lava Run"), "Lava Run.ota");
+    EXPECT_EQ(otaNameOf("v1.2 Run.TNT"), "v1.2 Run.ota");
+    EXPECT_EQ(otaNameOf("old.maps\\Lava"), "old.maps\\Lava.ota");
+}
+
+std::string sized(size_t size) {
+    std::string text = "[GlobalHeader]\n{\n}\n";
+    text.resize(size, ' ');
+    return text;
+}
+
+// The one size limit, loose and archived alike: a .ota of kMaxOtaBytes is read, one byte more is none.
+TEST(MapOta, OneSizeLimitLooseAndArchived) {
+    Installation setup;
+    Installation::writeFile(setup.gameDir() + "/maps/Loose Edge.ota", sized(kMaxOtaBytes));
+    Installation::writeFile(setup.gameDir() + "/maps/Loose Over.ota", sized(kMaxOtaBytes + 1));
+    Installation::writeArchive(setup.gameDir() + "/sizes.ufo", {{"maps\\Packed Edge.ota", sized(kMaxOtaBytes)},
+                                                                 {"maps\\Packed Over.ota", sized(kMaxOtaBytes + 1)}});
+    GameFiles files = bound();
+    files.useGameDirectory(setup.gameDir(), false);
+    for (const std::string where : {"Loose", "Packed"}) {
+        const std::optional<std::string> edge = readMapOta(files, where + " Edge.tnt");
+        ASSERT_TRUE(edge.has_value()) << where;
+        EXPECT_EQ(*edge, sized(kMaxOtaBytes)) << where;
+        EXPECT_FALSE(readMapOta(files, where + " Over.tnt").has_value()) << where;
+    }
+}
+
+// Where a map's .ota comes from, as the console program finds it, and the batch's record of that file.
+TEST(MapOta, TheConsolesOrderForReadingAndForTheBatch) {
+    Installation setup;
+    const std::string game = setup.gameDir();
+    // Frost Bite: a loose revision beside an older copy in an archive. Lava Run: in a .hpi and in a .gp3,
+    // the .gp3 wins. Shore: a loose .ota in the game directory itself wins over the "maps" folder.
+    Installation::writeFile(game + "/maps/Frost Bite.tnt", "revised map");
+    Installation::writeFile(game + "/maps/frost bite.OTA", "revised");
+    Installation::writeFile(game + "/Shore.ota", "top");
+    Installation::writeFile(game + "/maps/Shore.ota", "maps folder");
+    Installation::writeArchive(game + "/mappack1.ufo", {{"maps\\Frost Bite.tnt", "old map"},
+                                                        {"maps\\Frost Bite.ota", "older"},
+                                                        {"maps\\Shore.tnt", "shore"}});
+    Installation::writeArchive(game + "/a.hpi", {{"maps\\Lava Run.tnt", "lava"}, {"maps\\Lava Run.ota", "hpi"}});
+    Installation::writeArchive(game + "/z.gp3", {{"maps\\LAVA RUN.ota", "gp3"}, {"maps\\Empty.tnt", "e"}});
+    Installation::writeFile(game + "/broken.hpi", "no archive");
+    GameFiles files = bound();
+    files.useGameDirectory(game, false);
+    files.passOverUnreadableArchives();
+    const MapCollection collection = collectMaps(files);
+
+    struct Expected {
+        std::string map, source, ota, otaFile;
+    };
+    const std::vector<Expected> expected = {
+        {"Empty.tnt", "z.gp3", "", ""},
+        {"Frost Bite.tnt", "maps/Frost Bite.tnt", "revised", game + "/maps/frost bite.OTA"},
+        {"Lava Run.tnt", "a.hpi", "gp3", game + "/z.gp3"},
+        {"Shore.tnt", "mappack1.ufo", "top", game + "/Shore.ota"},
+    };
+    ASSERT_EQ(collection.maps.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const CollectedMap &map = collection.maps[i];
+        EXPECT_EQ(map.name, expected[i].map);
+        EXPECT_EQ(map.source, expected[i].source) << map.name;
+        EXPECT_EQ(map.otaPath, expected[i].otaFile) << map.name;
+        EXPECT_EQ(readMapOta(files, map.name).value_or(""), expected[i].ota) << map.name;
+    }
+    ASSERT_EQ(collection.unreadableArchives.size(), 1u);
+    EXPECT_EQ(collection.unreadableArchives[0].first, "broken.hpi");
+}
+
+// A name that differs from an earlier one only in case is the same map; the sort ignores case.
+TEST(MapCollection, OneMapPerNameWithoutRegardToCase) {
+    Installation setup;
+    const std::string game = setup.gameDir();
+    Installation::writeArchive(game + "/one.ufo", {{"maps\\beta.TNT", "1"}, {"maps\\Alpha.tnt", "2"}});
+    Installation::writeArchive(game + "/two.hpi", {{"maps\\BETA.tnt", "3"}, {"maps\\gamma.tnt", "4"}});
+    GameFiles files = bound();
+    files.useGameDirectory(game, false);
+    const MapCollection collection = collectMaps(files);
+    std::vector<std::string> names, sources;
+    for (const CollectedMap &map : collection.maps)
+        names.push_back(map.name), sources.push_back(map.source);
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha.tnt", "beta.tnt", "gamma.tnt"}));
+    EXPECT_EQ(sources, (std::vector<std::string>{"one.ufo", "one.ufo", "two.hpi"}));
+}
+
+} // namespace
