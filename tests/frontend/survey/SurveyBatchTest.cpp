@@ -12,7 +12,10 @@
 namespace {
 
 SurveyOptions allFour(bool urban) {
-    return {true, true, true, true, urban};
+    SurveyOptions options;
+    options.Chosen.fill(true);
+    options.Urban = urban;
+    return options;
 }
 
 QString line(const QString &map, const QString &arguments) {
@@ -51,10 +54,10 @@ void SurveyBatchTest::batchText_data() {
                line(big, ".tga -k reclaimable -v 1 -r energy -c green -n") + "echo ReclaimE >  3.fin\n" +
                "\necho OK > ok.fin";
     QTest::newRow("only Geo Vents")
-        << SurveyOptions{false, false, true, false, false} << "Lake"
+        << SurveyOptions::Of({SurveyKind::GeoVents}) << "Lake"
         << line("'Lake'", ".tga -k category -v steamvents -c blue -n") + "echo Geos >  0.fin\n\necho OK > ok.fin";
     QTest::newRow("urban mode with reclaimable metal")
-        << SurveyOptions{true, false, false, true, true} << "Lake"
+        << SurveyOptions::Of({SurveyKind::ReclaimableMetal, SurveyKind::ReclaimableEnergy}, true) << "Lake"
         << line("'Lake'", ".tga -k reclaimable -v 1 -r metal -c red -n -b 20000") + "echo ReclaimM >  0.fin\n" +
                line("'Lake'", ".tga -k reclaimable -v 1 -r energy -c green -n") + "echo ReclaimE >  1.fin\n" +
                "\necho OK > ok.fin";
@@ -67,14 +70,14 @@ void SurveyBatchTest::batchText_data() {
                "echo Metal >  1.fin\n" + line("'Lake'", ".tga -k category -v steamvents -c blue -n") +
                "echo Geos >  2.fin\n" + line("'Lake'", ".tga -k reclaimable -v 1 -r energy -c green -n") +
                "echo ReclaimE >  3.fin\n\necho OK > ok.fin";
-    SurveyOptions colourGeos{false, false, true, false, false};
+    SurveyOptions colourGeos = SurveyOptions::Of({SurveyKind::GeoVents});
     colourGeos.TerrainInColour = true;
     QTest::newRow("terrain in colour with Geo Vents alone")
         << colourGeos << "Lake"
         << line("'Lake'", ".tga -k category -v steamvents -c blue -n --terrain colour") +
                "echo Geos >  0.fin\n\necho OK > ok.fin";
     QTest::newRow("a quote and a dollar sign")
-        << SurveyOptions{false, true, false, false, false} << "It's $HOME"
+        << SurveyOptions::Of({SurveyKind::MetalPatches}) << "It's $HOME"
         << line("'It'\\''s $HOME'", ".tga -k indestructible -v 1 -r metal -c yellow -n") +
                "echo Metal >  0.fin\n\necho OK > ok.fin";
 }
@@ -87,11 +90,12 @@ void SurveyBatchTest::batchText() {
 }
 
 void SurveyBatchTest::urbanModeOnlyTouchesReclaimableMetal() {
-    const SurveyOptions withoutMetal{false, true, true, true, false};
+    const SurveyOptions withoutMetal =
+        SurveyOptions::Of({SurveyKind::MetalPatches, SurveyKind::GeoVents, SurveyKind::ReclaimableEnergy});
     SurveyOptions urban = withoutMetal;
     urban.Urban = true;
     QCOMPARE(BatchText("M", SurveyJobs(urban)), BatchText("M", SurveyJobs(withoutMetal)));
-    const SurveyOptions urbanOnly{false, false, false, false, true};
+    const SurveyOptions urbanOnly = SurveyOptions::Of({}, true);
     QVERIFY(!urbanOnly.AnyKind());
     const QStringList labels{"Reclaimable Metal", "Metal Patches", "Geo Vents", "Reclaimable Energy"};
     const QList<SurveyJob> jobs = SurveyJobs(allFour(true));
@@ -129,7 +133,7 @@ void SurveyBatchTest::jobLineArgumentsReachTheProgram_data() {
 void SurveyBatchTest::jobLineArgumentsReachTheProgram() {
     QFETCH(QString, name);
     QTemporaryDir dir;
-    const SurveyJob geos = SurveyJobs(SurveyOptions{false, false, true, false, false}).first();
+    const SurveyJob geos = SurveyJobs(SurveyOptions::Of({SurveyKind::GeoVents})).first();
     QProcess shell;
     shell.setWorkingDirectory(dir.path());
     shell.start("/bin/sh", {"-c", "prospectra() { printf '[%s]' \"$@\"; }\n" + JobLines(name, geos, 0)});
