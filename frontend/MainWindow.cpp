@@ -53,7 +53,7 @@ constexpr int LegendHeight = 41;
 constexpr int LabelHeight = 16;
 constexpr int FactsGap = 4;
 
-void showBatchStartFailure(QWidget *parent)
+void showSurveyStartFailure(QWidget *parent)
 {
     ShowMessage(parent, {QStringLiteral("Visual Prospectra"),
                          QStringLiteral("The survey could not be started: the command interpreter did not run."),
@@ -481,7 +481,7 @@ void MainWindow::surveySelectedMap()
     });
     connect(&progress, &ProgressDialog::cancelRequested, &survey, &MapSurvey::cancel);
     if (!survey.start()) {
-        showBatchStartFailure(this);
+        showSurveyStartFailure(this);
         return;
     }
     m_surveyMenu->setEnabled(false);
@@ -518,7 +518,7 @@ void MainWindow::surveyAllMaps()
         progress.finish();
     });
     connect(&survey, &AllMapsSurvey::startFailed, this, [&progress] {
-        showBatchStartFailure(&progress);
+        showSurveyStartFailure(&progress);
         progress.finish();
     });
     connect(&progress, &ProgressDialog::cancelRequested, &survey, &AllMapsSurvey::cancel);

@@ -8,7 +8,7 @@
 #include "frontend/startpositions/MapFiles.h"
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/pictures/PictureRecord.h"
-#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyScript.h"
 #include "frontend/survey/SurveyTotals.h"
 
 #include <QMainWindow>

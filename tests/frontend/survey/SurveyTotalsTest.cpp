@@ -1,10 +1,10 @@
 // The survey totals: the lines the console runs append, the legend texts made of them, and their place
-// in the map's result archive beside the picture, down to a real survey batch run by the shell.
+// in the map's result archive beside the picture, down to a real survey script run by the shell.
 #include "frontend/GameDirectory.h"
 #include "frontend/FileSystem.h"
 #include "SurveyGame.h"
 #include "frontend/results/ResultArchive.h"
-#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyScript.h"
 #include "frontend/survey/SurveyFiles.h"
 #include "frontend/survey/SurveyTotals.h"
 #include "tests/common/OwnHome.h"
@@ -56,13 +56,13 @@ class SurveyTotalsTest : public QObject {
 private slots:
     void linesByKind_data();
     void linesByKind();
-    void everyBatchFilterHasItsKind();
+    void everyScriptFilterHasItsKind();
     void legendText_data();
     void legendText();
     void startsAndFairness_data();
     void startsAndFairness();
     void resultArchiveKeepsTheTotalsBesideThePicture();
-    void realSurveyBatchLeavesTotalsForEveryKind();
+    void realSurveyScriptLeavesTotalsForEveryKind();
 };
 
 void SurveyTotalsTest::linesByKind_data() {
@@ -97,9 +97,9 @@ void SurveyTotalsTest::linesByKind() {
     QCOMPARE(totals.IsEmpty(), figures == "- - - -");
 }
 
-// The survey batch's own arguments, read back as the console program writes them into its line, give the
+// The survey script's own arguments, read back as the console program writes them into its line, give the
 // kind of the same label.
-void SurveyTotalsTest::everyBatchFilterHasItsKind() {
+void SurveyTotalsTest::everyScriptFilterHasItsKind() {
     const QList<SurveyJob> jobs = SurveyJobs(everyKind());
     QCOMPARE(jobs.size(), 4);
     for (const SurveyJob &job : jobs) {
@@ -214,9 +214,9 @@ void SurveyTotalsTest::resultArchiveKeepsTheTotalsBesideThePicture() {
     QCOMPARE(ExtractStoredPicture(map), StoredPicture::Extracted);
 }
 
-// The batch of all four kinds, run by the shell with the real console program on a generated game: every
+// The script of all four kinds, run by the shell with the real console program on a generated game: every
 // run appends its line, and the stored totals give every kind.
-void SurveyTotalsTest::realSurveyBatchLeavesTotalsForEveryKind() {
+void SurveyTotalsTest::realSurveyScriptLeavesTotalsForEveryKind() {
     QTemporaryDir root;
     QDir dir(root.path());
     QVERIFY(dir.mkpath("config") && dir.mkpath("bin/Archive") && dir.mkpath("game"));
@@ -232,7 +232,7 @@ void SurveyTotalsTest::realSurveyBatchLeavesTotalsForEveryKind() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", dir.filePath("bin") + ":" + environment.value("PATH"));
     shell.setProcessEnvironment(environment);
-    shell.start("/bin/sh", {"-c", BatchText(map, SurveyJobs(everyKind()))});
+    shell.start("/bin/sh", {"-c", SurveyScriptText(map, SurveyJobs(everyKind()))});
     QVERIFY(shell.waitForFinished(120000));
     QVERIFY(QFile::exists(SurveyPicturePath(map)));
     QCOMPARE(QFile(SurveyTotalsPath(map)).size() > 0, true);

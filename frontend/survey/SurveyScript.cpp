@@ -1,4 +1,4 @@
-#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyScript.h"
 
 #include "frontend/survey/SurveyFiles.h"
 
@@ -50,7 +50,7 @@ QString JobLines(const QString &mapName, const SurveyJob &job, int n) {
            QStringLiteral(".fin") + LineEnd;
 }
 
-QString BatchText(const QString &mapName, const QList<SurveyJob> &jobs) {
+QString SurveyScriptText(const QString &mapName, const QList<SurveyJob> &jobs) {
     QString text;
     for (int n = 0; n < jobs.size(); ++n)
         text += JobLines(mapName, jobs[n], n);

@@ -35,6 +35,6 @@ QString ShellQuote(const QString &word);
 // marker.
 QString JobLines(const QString &mapName, const SurveyJob &job, int n);
 
-// The batch text: every job's lines, an empty line and "echo OK > ok.fin", lines ending in LF; the last
+// The script text: every job's lines, an empty line and "echo OK > ok.fin", lines ending in LF; the last
 // line end is the one WriteTextFile adds.
-QString BatchText(const QString &mapName, const QList<SurveyJob> &jobs);
+QString SurveyScriptText(const QString &mapName, const QList<SurveyJob> &jobs);
