@@ -31,6 +31,7 @@
 #include "mapcollection/MapOta.h"
 #include "maps/StartShares.h"
 #include "surveycore/Catalogue.h"
+#include "surveycore/SurveyKinds.h"
 #include "surveycore/Totals.h"
 
 namespace fs = std::filesystem;
@@ -40,16 +41,15 @@ using prospectra::MapCollection;
 
 namespace {
 
-BatchSurvey survey(const char *key, const char *value, const char *report, Colour colour, const char *label,
-                   const char *cellOne, const char *cellMany) {
+BatchSurvey survey(const prospectra::SurveyKindRow &kind) {
     BatchSurvey s;
-    s.label = label;
-    s.cellOne = cellOne;
-    s.cellMany = cellMany;
-    s.filter.key = key;
-    s.filter.value = value;
-    s.filter.report = report;
-    s.style.markerColour = colour;
+    s.label = kind.caption;
+    s.cellOne = kind.cellOne;
+    s.cellMany = kind.cellMany;
+    s.filter.key = kind.key;
+    s.filter.value = kind.value;
+    s.filter.report = kind.report;
+    s.style.markerColour = prospectra::markerColour(kind);
     s.style.showText = false;
     return s;
 }
@@ -446,10 +446,10 @@ std::string outputFolderProblem(const std::string &folder) {
 } // namespace
 
 std::vector<BatchSurvey> frontEndSurveys() {
-    return {survey("reclaimable", "1", "metal", rgb(255, 0, 0), "Reclaimable Metal", "feature", "features"),
-            survey("indestructible", "1", "metal", rgb(255, 255, 0), "Metal Patches", "spot", "spots"),
-            survey("category", "steamvents", "", rgb(0, 0, 255), "Geo Vents", "vent", "vents"),
-            survey("reclaimable", "1", "energy", rgb(0, 255, 0), "Reclaimable Energy", "feature", "features")};
+    std::vector<BatchSurvey> surveys;
+    for (const prospectra::SurveyKindRow &kind : prospectra::kSurveyKinds)
+        surveys.push_back(survey(kind));
+    return surveys;
 }
 
 std::string surveySettings(const std::vector<BatchSurvey> &surveys) {

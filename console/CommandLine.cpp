@@ -15,6 +15,7 @@
 #include "gamefiles/DiskFiles.h"
 #include "console/ConsoleOutput.h"
 #include "console/Settings.h"
+#include "surveycore/MarkerColours.h"
 
 namespace {
 
@@ -50,21 +51,6 @@ constexpr std::array<Option, 18> kOptions{{
     {"", "--totals", State::Totals, 0, true},
     {"", "--game", State::Game, 0, true},
     {"", "--terrain", State::Terrain, 0, true},
-}};
-
-struct NamedColour {
-    std::string_view name;
-    Colour colour;
-};
-
-constexpr std::array<NamedColour, 7> kColours{{
-    {"red", rgb(255, 0, 0)},
-    {"green", rgb(0, 255, 0)},
-    {"blue", rgb(0, 0, 255)},
-    {"yellow", rgb(255, 255, 0)},
-    {"cyan", rgb(0, 255, 255)},
-    {"magenta", rgb(255, 0, 255)},
-    {"white", rgb(255, 255, 255)},
 }};
 
 constexpr std::string_view kSeeHelp = "Use \"Prospectra --help\" to view help";
@@ -211,18 +197,12 @@ ParseOutcome parseArguments(int argc, char **argv, RunSettings &settings, Featur
                 ++i;
             break;
         case State::Colour: {
-            const NamedColour *found = nullptr;
-            for (const NamedColour &named : kColours) {
-                if (argument == named.name) {
-                    found = &named;
-                    break;
-                }
-            }
-            if (!found) {
+            const std::optional<Colour> colour = prospectra::markerColourNamed(argument);
+            if (!colour) {
                 errLine("Invalid colour: " + std::string(argument));
                 return ParseOutcome::UsageError;
             }
-            settings.markerColour = found->colour;
+            settings.markerColour = *colour;
             state = State::Switch;
             ++i;
             break;

@@ -11,22 +11,14 @@
 
 namespace {
 
-struct LegendEntry {
-    QColor colour;
-    const char *text;
-    SurveyKind kind;
-    // The text's least width: with the names alone, the squares stand where the window first drew them,
-    // at 64, 176 and 320 in the first row and Geo Vents under Metal Patches.
-    int textWidth;
-};
+// The least widths of the first entries' texts: with the captions alone, the squares stand where the window
+// first drew them, at 64, 176 and 320 in the first row and the fourth under the first. Later entries take
+// the width of their text.
+constexpr int kFirstTextWidths[] = {80, 112};
 
-// The legend's green is darker than the pure green the console program draws.
-const LegendEntry legendEntries[] = {
-    {QColor(255, 255, 0), "Metal Patches", SurveyKind::Metal, 80},
-    {QColor(0, 192, 0), "Reclaimable Energy", SurveyKind::ReclaimE, 112},
-    {QColor(255, 0, 0), "Reclaimable Metal", SurveyKind::ReclaimM, 0},
-    {QColor(0, 0, 255), "Geo Vents", SurveyKind::Geos, 0},
-};
+int leastTextWidth(size_t place) {
+    return place < std::size(kFirstTextWidths) ? kFirstTextWidths[place] : 0;
+}
 
 // The legend's first size, with its outline 8 pixels narrower and 3 lower.
 constexpr QSize kFirstSize(441, 41);
@@ -64,19 +56,21 @@ LegendFrame::LegendFrame(QWidget *parent) : QFrame(parent)
     m_entries = new FlowLayout(kEntryGap, kRowHeight);
     layout->addLayout(m_entries, 1);
 
-    for (size_t i = 0; i < std::size(legendEntries); ++i) {
-        const LegendEntry &entry = legendEntries[i];
+    const auto kinds = prospectra::surveyKindsInLegendOrder();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const SurveyKind kind = kinds[i]->kind;
+        m_kinds[i] = kind;
         auto *square = new QFrame(this);
-        square->setObjectName(QLatin1String(entry.text) + QStringLiteral(" colour"));
+        square->setObjectName(KindLabel(kind) + QStringLiteral(" colour"));
         square->setFrameShape(QFrame::Box);
         square->setFixedSize(kSquare, kSquare);
         square->setAutoFillBackground(true);
         QPalette palette = square->palette();
-        palette.setColor(QPalette::Window, entry.colour);
+        palette.setColor(QPalette::Window, KindColour(kind));
         square->setPalette(palette);
-        auto *text = new QLabel(QLatin1String(entry.text), this);
+        auto *text = new QLabel(KindLabel(kind), this);
         text->setObjectName(text->text());
-        text->setMinimumWidth(entry.textWidth);
+        text->setMinimumWidth(leastTextWidth(i));
         m_texts[i] = text;
         m_squares[i] = square;
         // A click on the entry is the legend's.
@@ -101,8 +95,8 @@ QRect LegendFrame::outline() const
 
 void LegendFrame::showTotals(const SurveyTotals &totals, const QString &gameDirectory)
 {
-    for (size_t i = 0; i < std::size(legendEntries); ++i)
-        m_texts[i]->setText(LegendTextWithFairness(legendEntries[i].kind, totals.Of(legendEntries[i].kind)));
+    for (size_t i = 0; i < m_kinds.size(); ++i)
+        m_texts[i]->setText(LegendTextWithFairness(m_kinds[i], totals.Of(m_kinds[i])));
     showNote(totals.FoundNoDefinitions() ? NoDefinitionsNote(gameDirectory) : QString());
     entriesChanged();
     update();
@@ -141,9 +135,9 @@ void LegendFrame::chooseKind(std::optional<SurveyKind> kind)
 {
     m_chosen = kind;
     // Underlined, which takes no room that the entries' wrapping would have to give.
-    for (size_t i = 0; i < std::size(legendEntries); ++i) {
+    for (size_t i = 0; i < m_kinds.size(); ++i) {
         QFont font = m_texts[i]->font();
-        font.setUnderline(kind == legendEntries[i].kind);
+        font.setUnderline(kind == m_kinds[i]);
         m_texts[i]->setFont(font);
     }
     emit kindChosen(kind);
@@ -152,10 +146,10 @@ void LegendFrame::chooseKind(std::optional<SurveyKind> kind)
 void LegendFrame::mousePressEvent(QMouseEvent *event)
 {
     QFrame::mousePressEvent(event);
-    for (size_t i = 0; i < std::size(legendEntries); ++i) {
+    for (size_t i = 0; i < m_kinds.size(); ++i) {
         const QRect entry = m_squares[i]->geometry().united(m_texts[i]->geometry());
         if (entry.contains(event->position().toPoint())) {
-            const SurveyKind kind = legendEntries[i].kind;
+            const SurveyKind kind = m_kinds[i];
             chooseKind(m_chosen == kind ? std::nullopt : std::optional(kind));
             return;
         }

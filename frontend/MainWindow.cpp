@@ -53,7 +53,7 @@ constexpr int LegendHeight = 41;
 constexpr int LabelHeight = 16;
 constexpr int FactsGap = 4;
 
-void showBatchStartFailure(QWidget *parent)
+void showSurveyStartFailure(QWidget *parent)
 {
     ShowMessage(parent, {QStringLiteral("Visual Prospectra"),
                          QStringLiteral("The survey could not be started: the command interpreter did not run."),
@@ -178,11 +178,11 @@ void MainWindow::buildControls()
 }
 
 // The object names are the menu items' names in the form program; tests find the items by them.
-QAction *MainWindow::addMenuAction(QMenu *menu, const char *name, const QString &caption, bool checked)
+QAction *MainWindow::addMenuAction(QMenu *menu, std::string_view name, const QString &caption, bool checked)
 {
     QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    action->setCheckable(checked || QLatin1String(name) == QLatin1String("mnuUrban"));
+    action->setObjectName(KindText(name));
+    action->setCheckable(checked || name == "mnuUrban");
     action->setChecked(checked);
     return action;
 }
@@ -201,13 +201,11 @@ void MainWindow::buildMenus()
 
     buildViewMenu();
 
-    // The four kinds and the urban mode are checkable items: a click turns their check mark over.
+    // The kinds of survey and the urban mode are checkable items: a click turns their check mark over.
     QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
-    m_metalAction = addMenuAction(options, "mnuMetal", QStringLiteral("Metal Patches"), true);
-    m_geosAction = addMenuAction(options, "mnuGeos", QStringLiteral("Geo Vents"), true);
-    m_reclaimMetalAction = addMenuAction(options, "mnuReclaimM", QStringLiteral("Reclaimable Metal"), true);
-    m_reclaimEnergyAction = addMenuAction(options, "mnuReclaimE", QStringLiteral("Reclaimable Energy"), true);
+    for (const prospectra::SurveyKindRow *row : prospectra::surveyKindsInMenuOrder())
+        m_kindActions[size_t(row->kind)] = addMenuAction(options, row->menuItemName, KindLabel(row->kind), true);
     m_urbanAction = addMenuAction(options, "mnuUrban", QStringLiteral("Urban Map Mode"));
     // Remembered from one start to the next, as a player keeps to the look of the pictures once chosen.
     m_terrainColourAction = addMenuAction(options, "mnuTerrainColour", QStringLiteral("Terrain in colour"),
@@ -275,10 +273,8 @@ void MainWindow::updateZoomActions()
 SurveyOptions MainWindow::surveyOptions() const
 {
     SurveyOptions options;
-    options.ReclaimM = m_reclaimMetalAction->isChecked();
-    options.Metal = m_metalAction->isChecked();
-    options.Geos = m_geosAction->isChecked();
-    options.ReclaimE = m_reclaimEnergyAction->isChecked();
+    for (size_t kind = 0; kind < m_kindActions.size(); ++kind)
+        options.Chosen[kind] = m_kindActions[kind]->isChecked();
     options.Urban = m_urbanAction->isChecked();
     options.TerrainInColour = m_terrainColourAction->isChecked();
     return options;
@@ -485,7 +481,7 @@ void MainWindow::surveySelectedMap()
     });
     connect(&progress, &ProgressDialog::cancelRequested, &survey, &MapSurvey::cancel);
     if (!survey.start()) {
-        showBatchStartFailure(this);
+        showSurveyStartFailure(this);
         return;
     }
     m_surveyMenu->setEnabled(false);
@@ -522,7 +518,7 @@ void MainWindow::surveyAllMaps()
         progress.finish();
     });
     connect(&survey, &AllMapsSurvey::startFailed, this, [&progress] {
-        showBatchStartFailure(&progress);
+        showSurveyStartFailure(&progress);
         progress.finish();
     });
     connect(&progress, &ProgressDialog::cancelRequested, &survey, &AllMapsSurvey::cancel);

@@ -65,7 +65,7 @@ QString ShareDirectory()
     return QFileInfo(installed).isDir() ? installed : program;
 }
 
-QString BatchSearchPath(const QString &inheritedPath)
+QString SurveyScriptSearchPath(const QString &inheritedPath)
 {
     const QString program = ProgramDirectory();
     return inheritedPath.isEmpty() ? program : program + QLatin1Char(':') + inheritedPath;

@@ -1,6 +1,7 @@
 #include "gallery/GalleryPage.h"
 
 #include "base/ReplacingFile.h"
+#include "gallery/PageFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,75 +10,27 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
+
+// The page's style and script (page.css, page.js) hold neither "<" nor "&", and sit in comment-guarded
+// character data, so that the page also reads as well-formed XML (the tests parse it so).
+constexpr bool fitsCharacterData(std::string_view text) {
+    return text.find_first_of("<&") == std::string_view::npos;
+}
+static_assert(fitsCharacterData(prospectra::kPageStyle) && fitsCharacterData(prospectra::kPageScript),
+              "the page's style and script hold neither < nor &");
+
+QString pageText(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 constexpr int kThumbnailSide = 160;
 constexpr int kLongestNamePart = 40;
 // Qt's PNG quality 80 is zlib's fastest level: a fifth less processor time for a whole batch than the
 // default level, for PNG files a fifth larger; these are previews, written by the thousand.
 constexpr int kPngQuality = 80;
-
-// The page's style and script hold neither "<" nor "&", and sit in comment-guarded character data, so
-// that the page also reads as well-formed XML (the tests parse it so).
-const char *const kStyle = R"(
-body { font-family: sans-serif; margin: 1.5em; background: #f4f4f0; color: #222; }
-table { border-collapse: collapse; }
-th, td { padding: 0.3em 0.8em; border-bottom: 1px solid #ccc; text-align: left; vertical-align: middle; }
-th { cursor: pointer; user-select: none; background: #ddd; }
-th[aria-sort=ascending]::after { content: " \25B2"; }
-th[aria-sort=descending]::after { content: " \25BC"; }
-td.figure { text-align: right; white-space: nowrap; }
-#maps td:nth-child(2) { min-width: 8em; max-width: 16em; overflow-wrap: anywhere; }
-td img { display: block; image-rendering: pixelated; }
-.swatch { display: inline-block; width: 0.7em; height: 0.7em; margin-right: 0.4em; border: 1px solid #666; }
-)";
-
-const char *const kScript = R"(
-(function () {
-  var table = document.getElementById('maps');
-  var body = table.tBodies[0];
-  var headings = table.tHead.rows[0].cells;
-  var sortedBy = -1, downwards = false;
-  function keyOf(row, column) {
-    var cell = row.cells[column];
-    return cell.hasAttribute('data-value') ? cell.getAttribute('data-value') : cell.textContent;
-  }
-  function compare(x, y, numeric) {
-    if (!numeric) return x.localeCompare(y, undefined, { sensitivity: 'base', numeric: true });
-    return Number(x) - Number(y);
-  }
-  function sortBy(column, down) {
-    var numeric = headings[column].getAttribute('data-type') === 'number';
-    var rows = Array.prototype.slice.call(body.rows);
-    rows.sort(function (a, b) {
-      var x = keyOf(a, column), y = keyOf(b, column);
-      // Maps without figures stay at the end, whichever way the column runs.
-      if (numeric) {
-        if (x === '' || y === '') return (x === '' ? 1 : 0) - (y === '' ? 1 : 0);
-      }
-      var order = compare(x, y, numeric);
-      return down ? -order : order;
-    });
-    rows.forEach(function (row) { body.appendChild(row); });
-    for (var i = 0; i !== headings.length; ++i)
-      headings[i].setAttribute('aria-sort', i === column ? (down ? 'descending' : 'ascending') : 'none');
-    sortedBy = column;
-    downwards = down;
-  }
-  Array.prototype.forEach.call(headings, function (heading, column) {
-    heading.addEventListener('click', function () {
-      sortBy(column, sortedBy === column ? !downwards : false);
-    });
-  });
-  // A link may open the page sorted: index.html#sort=2 or #sort=2-down.
-  var wanted = /^#sort=([0-9]+)(-down)?$/.exec(window.location.hash);
-  if (wanted) {
-    if (headings.length > Number(wanted[1])) sortBy(Number(wanted[1]), wanted[2] === '-down');
-  }
-  table.setAttribute('data-ready', 'yes');
-})();
-)";
 
 // Plain letters, digits and "-" as they are; every run of other characters one "_".
 QString fileNamePart(const QString &mapName) {
@@ -279,12 +232,13 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
                                "<th data-type=\"number\">Gravity</th>");
 
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-                          "<title>Geological survey</title>\n<style>/*<![CDATA[*/%1/*]]>*/</style>\n</head>\n"
+                          "<title>Geological survey</title>\n<style>/*<![CDATA[*/\n%1/*]]>*/</style>\n</head>\n"
                           "<body>\n<h1>Geological survey</h1>\n"
                           "<p>%2 maps. Click a heading to sort by it; click it again to reverse.</p>\n"
                           "<table id=\"maps\">\n<thead><tr>%3</tr></thead>\n<tbody>\n%4</tbody>\n</table>\n"
-                          "<script>//<![CDATA[%5//]]></script>\n</body>\n</html>\n")
-        .arg(QLatin1String(kStyle), QString::number(entries.size()), headings, rows, QLatin1String(kScript))
+                          "<script>//<![CDATA[\n%5//]]></script>\n</body>\n</html>\n")
+        .arg(pageText(prospectra::kPageStyle), QString::number(entries.size()), headings, rows,
+             pageText(prospectra::kPageScript))
         .toUtf8();
 }
 

@@ -1,5 +1,5 @@
 // "Survey ALL maps" through the main window (offscreen, the real console program) against the console
-// runs of the same batch files one after the other: maps per second of each and their ratio. What the
+// runs of the same survey scripts one after the other: maps per second of each and their ratio. What the
 // front-end adds to the console's work is noticing each map's end and starting the next.
 //
 // Usage: bench_gui_all_maps [--demo GAME_DIR] [--maps N] [--rounds N]
@@ -11,7 +11,7 @@
 #include "frontend/MainWindow.h"
 #include "frontend/FileSystem.h"
 #include "frontend/ProgramEnd.h"
-#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyScript.h"
 #include "frontend/survey/SurveyFiles.h"
 
 #include <QApplication>
@@ -35,21 +35,21 @@ QStringList listedMaps(const MainWindow &window) {
     return maps;
 }
 
-// Each map's batch file run to its end by the shell, as the front-end would run it, without a window.
+// Each map's survey script run to its end by the shell, as the front-end would run it, without a window.
 double consoleSeconds(const QStringList &maps, const SurveyOptions &options) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), ProgramDirectory() + QLatin1Char(':') + environment.value("PATH"));
     QElapsedTimer clock;
     clock.start();
     for (const QString &map : maps) {
-        WriteTextFile(BatchFilePath(), BatchText(map, SurveyJobs(options)));
+        WriteTextFile(SurveyScriptPath(), SurveyScriptText(map, SurveyJobs(options)));
         QProcess shell;
         shell.setProcessEnvironment(environment);
         shell.setWorkingDirectory(ProgramDirectory());
         shell.setStandardInputFile(QProcess::nullDevice());
         shell.setStandardOutputFile(QProcess::nullDevice());
         shell.setStandardErrorFile(QProcess::nullDevice());
-        shell.start(QStringLiteral("/bin/sh"), {BatchFilePath()});
+        shell.start(QStringLiteral("/bin/sh"), {SurveyScriptPath()});
         shell.waitForFinished(-1);
         DeleteMarkers(int(SurveyJobs(options).size()));
         DeleteDoneMarker();

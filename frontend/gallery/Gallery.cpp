@@ -14,8 +14,8 @@ GalleryEntry entryOf(int index, const GalleryMap &map) {
     entry.index = index;
     entry.name = map.name;
     entry.pictureSize = map.picture.size();
-    for (SurveyKind kind : kSurveyKinds) {
-        const std::optional<KindTotals> &of = map.totals.Of(kind);
+    for (const prospectra::SurveyKindRow &row : prospectra::kSurveyKinds) {
+        const std::optional<KindTotals> &of = map.totals.Of(row.kind);
         entry.figures.append(of ? std::optional<GalleryFigures>(GalleryFigures{of->cells, of->total, of->fairness})
                                 : std::nullopt);
     }
@@ -28,11 +28,9 @@ GalleryEntry entryOf(int index, const GalleryMap &map) {
 
 QList<GallerySurvey> GallerySurveys() {
     QList<GallerySurvey> surveys;
-    for (SurveyKind kind : kSurveyKinds) {
-        const KindWords words = WordsOf(kind);
-        surveys.append({KindLabel(kind), KindColour(kind), QLatin1String(words.cell), QLatin1String(words.cells),
-                        QLatin1String(words.report)});
-    }
+    for (const prospectra::SurveyKindRow &row : prospectra::kSurveyKinds)
+        surveys.append({KindLabel(row.kind), KindColour(row.kind), KindText(row.cellOne), KindText(row.cellMany),
+                        KindText(row.report)});
     return surveys;
 }
 

@@ -38,8 +38,8 @@ bool MapSurvey::start() {
     DeleteDoneMarker();
     // The runs append to the totals: lines an interrupted survey left would count as this survey's.
     QFile::remove(SurveyTotalsPath(m_map));
-    WriteTextFile(BatchFilePath(), BatchText(m_map, m_jobs));
-    if (!m_batch.Start(BatchFilePath(), SurveyLogPath()))
+    WriteTextFile(SurveyScriptPath(), SurveyScriptText(m_map, m_jobs));
+    if (!m_script.Start(SurveyScriptPath(), SurveyLogPath()))
         return false;
     m_nextMarker = 0;
     m_running = true;
@@ -70,10 +70,10 @@ void MapSurvey::checkMarkers() {
 
 void MapSurvey::complete() {
     stopWatching();
-    // "ok.fin" is the batch's last line, but its shell may not have ended yet: the shell reads the batch
-    // file as it goes, so one still alive when the next map's batch file is written would run that file's
+    // "ok.fin" is the script's last line, but its shell may not have ended yet: the shell reads the
+    // script as it goes, so one still alive when the next map's script is written would run that file's
     // tail (its "ok.fin" among it) and end the next survey before its console program has run.
-    m_batch.Stop();
+    m_script.Stop();
     QFile::remove(DoneMarkerPath());
     const QString picture = SurveyPicturePath(m_map);
     if (QFile::exists(picture)) {
@@ -92,7 +92,7 @@ void MapSurvey::cancel() {
     if (!m_running)
         return;
     stopWatching();
-    m_batch.Stop();
+    m_script.Stop();
     CleanUpCancelledSurvey(m_map, int(m_labels.size()));
     QFile::remove(SurveyLogPath());
     emit cancelled();

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-QString BatchFilePath() {
+QString SurveyScriptPath() {
     return JoinPath(WorkDirectory(), QStringLiteral("Profile.bat"));
 }
 

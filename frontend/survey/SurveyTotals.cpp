@@ -10,31 +10,9 @@
 
 namespace {
 
-// The filter of each kind's console run (the survey batch's arguments) and the words its legend counts in.
-struct KindFilter {
-    SurveyKind kind;
-    const char *label;
-    const char *key;
-    const char *value;
-    const char *report;
-    const char *cell;  // what one counted cell is, in the singular
-    const char *cells; // and in the plural
-};
-
-constexpr KindFilter kFilters[] = {
-    {SurveyKind::ReclaimM, "Reclaimable Metal", "reclaimable", "1", "metal", "feature", "features"},
-    {SurveyKind::Metal, "Metal Patches", "indestructible", "1", "metal", "spot", "spots"},
-    {SurveyKind::Geos, "Geo Vents", "category", "steamvents", "", "vent", "vents"},
-    {SurveyKind::ReclaimE, "Reclaimable Energy", "reclaimable", "1", "energy", "feature", "features"},
-};
-
-const KindFilter &filterOf(SurveyKind kind) {
-    return kFilters[size_t(kind)];
-}
-
-bool holdsText(const QJsonObject &object, const QString &name, const char *text) {
+bool holdsText(const QJsonObject &object, const QString &name, std::string_view text) {
     const QJsonValue value = object.value(name);
-    return value.isString() && value.toString() == QLatin1String(text);
+    return value.isString() && value.toString() == KindText(text);
 }
 
 std::optional<qint64> wholeNumber(const QJsonValue &value) {
@@ -81,14 +59,14 @@ SurveyTotals SurveyTotals::FromLines(const QByteArray &lines) {
         const std::optional<qint64> total = wholeNumber(object.value(QStringLiteral("total")));
         if (!cells || !total)
             continue;
-        for (const KindFilter &filter : kFilters) {
-            if (holdsText(object, QStringLiteral("key"), filter.key) &&
-                holdsText(object, QStringLiteral("value"), filter.value) &&
-                holdsText(object, QStringLiteral("report"), filter.report)) {
-                totals.m_kinds[size_t(filter.kind)] =
+        for (const prospectra::SurveyKindRow &row : prospectra::kSurveyKinds) {
+            if (holdsText(object, QStringLiteral("key"), row.key) &&
+                holdsText(object, QStringLiteral("value"), row.value) &&
+                holdsText(object, QStringLiteral("report"), row.report)) {
+                totals.m_kinds[size_t(row.kind)] =
                     KindTotals{*cells, *total, startTotals(object.value(QStringLiteral("starts"))),
                                fairnessOf(object.value(QStringLiteral("fairness")))};
-                totals.m_definitions[size_t(filter.kind)] = wholeNumber(object.value(QStringLiteral("definitions")));
+                totals.m_definitions[size_t(row.kind)] = wholeNumber(object.value(QStringLiteral("definitions")));
             }
         }
     }
@@ -115,20 +93,23 @@ QString NoDefinitionsNote(const QString &gameDirectory) {
            QDir::toNativeSeparators(gameDirectory) + QLatin1Char('.');
 }
 
+QString KindText(std::string_view text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 QString KindLabel(SurveyKind kind) {
-    return QLatin1String(filterOf(kind).label);
+    return KindText(prospectra::surveyKind(kind).caption);
 }
 
 QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals) {
-    const KindFilter &filter = filterOf(kind);
+    const prospectra::SurveyKindRow &row = prospectra::surveyKind(kind);
     if (!totals)
         return KindLabel(kind);
     QString text = KindLabel(kind) + QStringLiteral(": ") + QString::number(totals->cells) + QLatin1Char(' ') +
-                   QLatin1String(totals->cells == 1 ? filter.cell : filter.cells);
+                   KindText(totals->cells == 1 ? row.cellOne : row.cellMany);
     // Without a report every cell weighs 1: the total says nothing the count has not said.
-    if (*filter.report)
-        text += QStringLiteral(", ") + QString::number(totals->total) + QLatin1Char(' ') +
-                QLatin1String(filter.report);
+    if (!row.report.empty())
+        text += QStringLiteral(", ") + QString::number(totals->total) + QLatin1Char(' ') + KindText(row.report);
     return text;
 }
 
@@ -139,21 +120,7 @@ QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> 
     return text;
 }
 
-KindWords WordsOf(SurveyKind kind) {
-    const KindFilter &filter = filterOf(kind);
-    return {filter.cell, filter.cells, filter.report};
-}
-
 QColor KindColour(SurveyKind kind) {
-    switch (kind) {
-    case SurveyKind::ReclaimM:
-        return QColor(255, 0, 0);
-    case SurveyKind::Metal:
-        return QColor(255, 255, 0);
-    case SurveyKind::Geos:
-        return QColor(0, 0, 255);
-    case SurveyKind::ReclaimE:
-        break;
-    }
-    return QColor(0, 192, 0);
+    const Colour &colour = prospectra::surveyKind(kind).legendColour;
+    return QColor(int(colour.red), int(colour.green), int(colour.blue));
 }

@@ -307,7 +307,7 @@ void GalleryTest::storedSurveysMakeTheGallery() {
     QCOMPARE(lava->picture.size(), QSize(32, 24));
     QCOMPARE(lava->picture.pixel(10, 0), qRgb(255, 0, 0));
     QCOMPARE(lava->picture.pixel(10, 23), qRgb(80, 80, 80));
-    QCOMPARE(lava->totals.Of(SurveyKind::Metal)->total, 7200);
+    QCOMPARE(lava->totals.Of(SurveyKind::MetalPatches)->total, 7200);
     QCOMPARE(lava->starts.size(), 2);
     QCOMPARE(lava->starts[1].cell, QPoint(25, 12));
     QCOMPARE(lava->facts.description, std::optional<std::string>("Hot"));

@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(ShareDirectory(), installed ? share : programDirectory());
     }
 
-    void batchSearchPath_data()
+    void surveyScriptSearchPath_data()
     {
         QTest::addColumn<QString>("inherited");
         QTest::addColumn<QString>("expected");
@@ -98,11 +98,11 @@ private slots:
         QTest::newRow("program folder first") << QStringLiteral("/usr/bin:/bin") << QStringLiteral(":/usr/bin:/bin");
     }
 
-    void batchSearchPath()
+    void surveyScriptSearchPath()
     {
         QFETCH(QString, inherited);
         QFETCH(QString, expected);
-        QCOMPARE(BatchSearchPath(inherited), programDirectory() + expected);
+        QCOMPARE(SurveyScriptSearchPath(inherited), programDirectory() + expected);
     }
 
 private:

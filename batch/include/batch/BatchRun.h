@@ -20,9 +20,9 @@ enum BatchStatus {
     kBatchStoppedBase = 128,
 };
 
-// The front-end's four surveys of a map, in its order, colours and options: reclaimable metal in red, metal
-// patches in yellow, geothermal vents in blue, reclaimable energy in green, all without labels. Everything
-// that sets a survey apart lives here, and the settings text below is made of it.
+// The front-end's surveys of a map: one per kind of survey (surveycore/SurveyKinds.h), in its order and
+// marker colour, all without labels. Everything that sets a survey apart lives here, and the settings text
+// below is made of it.
 struct BatchSurvey {
     FeatureFilter filter;
     SurveyStyle style;

@@ -1,5 +1,6 @@
 #pragma once
-// The colour legend under the picture view: the colours in which the four kinds of survey are drawn.
+// The colour legend under the picture view: the colours in which the kinds of survey are drawn, in the
+// legend's order of the kinds' table.
 #include "frontend/survey/SurveyTotals.h"
 
 #include <QFrame>
@@ -18,8 +19,8 @@ public:
     // The outline drawn around the legend's entries.
     QRect outline() const;
 
-    // Beside each kind its cells and total for the shown map ("Metal Patches: 24 spots, 7200 metal"), or
-    // its name alone when the survey left no totals for it. The entries wrap into as many rows as the
+    // Beside each kind its cells and total for the shown map ("<caption>: 24 spots, 7200 metal"), or
+    // its caption alone when the survey left no totals for it. The entries wrap into as many rows as the
     // legend's width needs.
     // Each kind's fairness follows its totals when the survey counted one. When the survey found no
     // definitions at all, a note under the entries says so and where they were looked for.
@@ -52,8 +53,10 @@ private:
     void showNote(const QString &text);
 
     FlowLayout *m_entries = nullptr;
-    std::array<QLabel *, 4> m_texts{};
-    std::array<QWidget *, 4> m_squares{};
+    // Per entry, in legend order.
+    std::array<SurveyKind, prospectra::kSurveyKindCount> m_kinds{};
+    std::array<QLabel *, prospectra::kSurveyKindCount> m_texts{};
+    std::array<QWidget *, prospectra::kSurveyKindCount> m_squares{};
     QLabel *m_note = nullptr;
     std::optional<SurveyKind> m_chosen;
 };

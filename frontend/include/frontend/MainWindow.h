@@ -8,7 +8,7 @@
 #include "frontend/startpositions/MapFiles.h"
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/pictures/PictureRecord.h"
-#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyScript.h"
 #include "frontend/survey/SurveyTotals.h"
 
 #include <QMainWindow>
@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 class QAction;
 class QLabel;
@@ -69,7 +70,7 @@ private:
     void buildMenus();
     void buildViewMenu();
     void updateZoomActions();
-    QAction *addMenuAction(QMenu *menu, const char *name, const QString &caption, bool checked = false);
+    QAction *addMenuAction(QMenu *menu, std::string_view name, const QString &caption, bool checked = false);
     void removeLeftoverPictures();
     void showNotFound();
     void listArchiveMaps(const prospectra::Archive &archive, QListWidget *list);
@@ -95,10 +96,7 @@ private:
     PictureBox *m_pictureView = nullptr;
     LegendFrame *m_legend = nullptr;
     QMenu *m_surveyMenu = nullptr;
-    QAction *m_metalAction = nullptr;
-    QAction *m_geosAction = nullptr;
-    QAction *m_reclaimMetalAction = nullptr;
-    QAction *m_reclaimEnergyAction = nullptr;
+    std::array<QAction *, prospectra::kSurveyKindCount> m_kindActions{}; // the Options items, per kind
     QAction *m_urbanAction = nullptr;
     QAction *m_terrainColourAction = nullptr;
     QAction *m_startPositionsAction = nullptr;

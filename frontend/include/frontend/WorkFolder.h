@@ -15,9 +15,9 @@ QString WorkDirectory();
 // directory when that exists (an installation), otherwise the program directory itself (the build folder).
 QString ShareDirectory();
 
-// The PATH of a survey's batch process: the program directory first, so that the batch's "prospectra"
+// The PATH of a survey's script process: the program directory first, so that the script's "prospectra"
 // is the one installed beside this program, then the inherited search path.
-QString BatchSearchPath(const QString &inheritedPath);
+QString SurveyScriptSearchPath(const QString &inheritedPath);
 
 // Whether the effective user may create files in the directory. Read from the permission bits, root not
 // excepted: a folder marked read-only is never written, whoever runs the program.

@@ -18,7 +18,7 @@
 
 // A survey as the page shows it: one column of figures, and one of fairness.
 struct GallerySurvey {
-    QString name;     // the column's heading, e.g. "Metal Patches"
+    QString name;     // the column's heading: the kind's caption
     QColor colour;    // its markers' colour
     QString cellOne;  // what one counted cell is, e.g. "spot"
     QString cellMany; // and several, e.g. "spots"

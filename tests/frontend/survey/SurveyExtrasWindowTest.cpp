@@ -161,7 +161,7 @@ void SurveyExtrasWindowTest::totalsRingsAndGallery() {
 
     // A survey chosen in the legend puts each start's share in its ring's label, and takes it out again.
     auto *legendFrame = main->findChild<LegendFrame *>();
-    legendFrame->chooseKind(SurveyKind::Metal);
+    legendFrame->chooseKind(SurveyKind::MetalPatches);
     const QImage shared = shownPicture(main);
     QVERIFY(shared != bordered);
     legendFrame->chooseKind(std::nullopt);

@@ -1,10 +1,10 @@
 // The survey totals: the lines the console runs append, the legend texts made of them, and their place
-// in the map's result archive beside the picture, down to a real survey batch run by the shell.
+// in the map's result archive beside the picture, down to a real survey script run by the shell.
 #include "frontend/GameDirectory.h"
 #include "frontend/FileSystem.h"
 #include "SurveyGame.h"
 #include "frontend/results/ResultArchive.h"
-#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyScript.h"
 #include "frontend/survey/SurveyFiles.h"
 #include "frontend/survey/SurveyTotals.h"
 #include "tests/common/OwnHome.h"
@@ -30,11 +30,17 @@ QByteArray line(const char *key, const char *value, const char *report, qint64 c
            "\n";
 }
 
-// "cells/total" per kind in legend order, "-" for a kind without totals.
+SurveyOptions everyKind() {
+    SurveyOptions options;
+    options.Chosen.fill(true);
+    return options;
+}
+
+// "cells/total" per kind in survey order, "-" for a kind without totals.
 QString figures(const SurveyTotals &totals) {
     QStringList parts;
-    for (SurveyKind kind : kSurveyKinds) {
-        const std::optional<KindTotals> &of = totals.Of(kind);
+    for (const prospectra::SurveyKindRow &row : prospectra::kSurveyKinds) {
+        const std::optional<KindTotals> &of = totals.Of(row.kind);
         parts << (of ? QStringLiteral("%1/%2").arg(of->cells).arg(of->total) : QStringLiteral("-"));
     }
     return parts.join(' ');
@@ -50,13 +56,13 @@ class SurveyTotalsTest : public QObject {
 private slots:
     void linesByKind_data();
     void linesByKind();
-    void everyBatchFilterHasItsKind();
+    void everyScriptFilterHasItsKind();
     void legendText_data();
     void legendText();
     void startsAndFairness_data();
     void startsAndFairness();
     void resultArchiveKeepsTheTotalsBesideThePicture();
-    void realSurveyBatchLeavesTotalsForEveryKind();
+    void realSurveyScriptLeavesTotalsForEveryKind();
 };
 
 void SurveyTotalsTest::linesByKind_data() {
@@ -91,10 +97,10 @@ void SurveyTotalsTest::linesByKind() {
     QCOMPARE(totals.IsEmpty(), figures == "- - - -");
 }
 
-// The survey batch's own arguments, read back as the console program writes them into its line, give the
+// The survey script's own arguments, read back as the console program writes them into its line, give the
 // kind of the same label.
-void SurveyTotalsTest::everyBatchFilterHasItsKind() {
-    const QList<SurveyJob> jobs = SurveyJobs(SurveyOptions{true, true, true, true, false});
+void SurveyTotalsTest::everyScriptFilterHasItsKind() {
+    const QList<SurveyJob> jobs = SurveyJobs(everyKind());
     QCOMPARE(jobs.size(), 4);
     for (const SurveyJob &job : jobs) {
         const QStringList words = job.Arguments.split(' ');
@@ -107,11 +113,11 @@ void SurveyTotalsTest::everyBatchFilterHasItsKind() {
                                     .toUtf8();
         const SurveyTotals totals = SurveyTotals::FromLines(json);
         int kinds = 0;
-        for (SurveyKind kind : kSurveyKinds) {
-            if (!totals.Of(kind))
+        for (const prospectra::SurveyKindRow &row : prospectra::kSurveyKinds) {
+            if (!totals.Of(row.kind))
                 continue;
             ++kinds;
-            QCOMPARE(KindLabel(kind), job.Label);
+            QCOMPARE(KindLabel(row.kind), job.Label);
         }
         QCOMPARE(kinds, 1);
     }
@@ -121,16 +127,16 @@ void SurveyTotalsTest::legendText_data() {
     QTest::addColumn<SurveyKind>("kind");
     QTest::addColumn<std::optional<KindTotals>>("totals");
     QTest::addColumn<QString>("text");
-    QTest::newRow("metal patches") << SurveyKind::Metal << std::optional(KindTotals{24, 7200, {}, {}})
+    QTest::newRow("metal patches") << SurveyKind::MetalPatches << std::optional(KindTotals{24, 7200, {}, {}})
                                    << "Metal Patches: 24 spots, 7200 metal";
-    QTest::newRow("one patch") << SurveyKind::Metal << std::optional(KindTotals{1, 75, {}, {}}) << "Metal Patches: 1 spot, 75 metal";
-    QTest::newRow("reclaimable metal") << SurveyKind::ReclaimM << std::optional(KindTotals{7, 34, {}, {}})
+    QTest::newRow("one patch") << SurveyKind::MetalPatches << std::optional(KindTotals{1, 75, {}, {}}) << "Metal Patches: 1 spot, 75 metal";
+    QTest::newRow("reclaimable metal") << SurveyKind::ReclaimableMetal << std::optional(KindTotals{7, 34, {}, {}})
                                        << "Reclaimable Metal: 7 features, 34 metal";
-    QTest::newRow("reclaimable energy") << SurveyKind::ReclaimE << std::optional(KindTotals{1, 60, {}, {}})
+    QTest::newRow("reclaimable energy") << SurveyKind::ReclaimableEnergy << std::optional(KindTotals{1, 60, {}, {}})
                                         << "Reclaimable Energy: 1 feature, 60 energy";
-    QTest::newRow("geo vents count only") << SurveyKind::Geos << std::optional(KindTotals{3, 3, {}, {}}) << "Geo Vents: 3 vents";
-    QTest::newRow("no geo vent") << SurveyKind::Geos << std::optional(KindTotals{0, 0, {}, {}}) << "Geo Vents: 0 vents";
-    QTest::newRow("no totals") << SurveyKind::ReclaimE << std::optional<KindTotals>() << "Reclaimable Energy";
+    QTest::newRow("geo vents count only") << SurveyKind::GeoVents << std::optional(KindTotals{3, 3, {}, {}}) << "Geo Vents: 3 vents";
+    QTest::newRow("no geo vent") << SurveyKind::GeoVents << std::optional(KindTotals{0, 0, {}, {}}) << "Geo Vents: 0 vents";
+    QTest::newRow("no totals") << SurveyKind::ReclaimableEnergy << std::optional<KindTotals>() << "Reclaimable Energy";
 }
 
 void SurveyTotalsTest::legendText() {
@@ -176,13 +182,13 @@ void SurveyTotalsTest::startsAndFairness() {
     const QByteArray json =
         R"({"map":"M.tnt","key":"indestructible","value":"1","report":"metal","cells":4,"total":100,)" + tail + "}";
     const SurveyTotals totals = SurveyTotals::FromLines(json);
-    const std::optional<KindTotals> &metal = totals.Of(SurveyKind::Metal);
+    const std::optional<KindTotals> &metal = totals.Of(SurveyKind::MetalPatches);
     QVERIFY(metal);
     QStringList read;
     for (const StartTotal &start : metal->starts)
         read << QStringLiteral("%1:%2/%3").arg(start.number).arg(start.cells).arg(start.total);
     QCOMPARE(read.join(' '), starts);
-    QCOMPARE(LegendTextWithFairness(SurveyKind::Metal, metal), legend);
+    QCOMPARE(LegendTextWithFairness(SurveyKind::MetalPatches, metal), legend);
 }
 
 void SurveyTotalsTest::resultArchiveKeepsTheTotalsBesideThePicture() {
@@ -208,9 +214,9 @@ void SurveyTotalsTest::resultArchiveKeepsTheTotalsBesideThePicture() {
     QCOMPARE(ExtractStoredPicture(map), StoredPicture::Extracted);
 }
 
-// The batch of all four kinds, run by the shell with the real console program on a generated game: every
+// The script of all four kinds, run by the shell with the real console program on a generated game: every
 // run appends its line, and the stored totals give every kind.
-void SurveyTotalsTest::realSurveyBatchLeavesTotalsForEveryKind() {
+void SurveyTotalsTest::realSurveyScriptLeavesTotalsForEveryKind() {
     QTemporaryDir root;
     QDir dir(root.path());
     QVERIFY(dir.mkpath("config") && dir.mkpath("bin/Archive") && dir.mkpath("game"));
@@ -226,7 +232,7 @@ void SurveyTotalsTest::realSurveyBatchLeavesTotalsForEveryKind() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", dir.filePath("bin") + ":" + environment.value("PATH"));
     shell.setProcessEnvironment(environment);
-    shell.start("/bin/sh", {"-c", BatchText(map, SurveyJobs(SurveyOptions{true, true, true, true, false}))});
+    shell.start("/bin/sh", {"-c", SurveyScriptText(map, SurveyJobs(everyKind()))});
     QVERIFY(shell.waitForFinished(120000));
     QVERIFY(QFile::exists(SurveyPicturePath(map)));
     QCOMPARE(QFile(SurveyTotalsPath(map)).size() > 0, true);
@@ -237,11 +243,12 @@ void SurveyTotalsTest::realSurveyBatchLeavesTotalsForEveryKind() {
     QCOMPARE(stored->count('\n'), 4);
     const SurveyTotals totals = SurveyTotals::FromLines(*stored);
     // The generated maps hold metal deposits, steam vents, rocks and trees.
-    for (SurveyKind kind : kSurveyKinds) {
+    for (const prospectra::SurveyKindRow &row : prospectra::kSurveyKinds) {
+        const SurveyKind kind = row.kind;
         QVERIFY2(totals.Of(kind) && totals.Of(kind)->cells > 0, qPrintable(KindLabel(kind)));
         QVERIFY(LegendText(kind, totals.Of(kind)).startsWith(KindLabel(kind) + ": "));
     }
-    QCOMPARE(totals.Of(SurveyKind::Geos)->total, totals.Of(SurveyKind::Geos)->cells);
+    QCOMPARE(totals.Of(SurveyKind::GeoVents)->total, totals.Of(SurveyKind::GeoVents)->cells);
 }
 
 QTEST_GUILESS_MAIN(SurveyTotalsTest)

@@ -1,5 +1,5 @@
 // Whole surveys through the main window, running the real console program on generated installations:
-// the single-map survey, the all-maps survey, stored pictures on selection, cancelling, a batch that
+// the single-map survey, the all-maps survey, stored pictures on selection, cancelling, a script that
 // cannot start, and the help and about windows.
 #include "frontend/Dialogs.h"
 #include "frontend/GameDirectory.h"
@@ -12,8 +12,8 @@
 #include "frontend/AboutDialog.h"
 #include "frontend/HelpDialog.h"
 #include "frontend/MainWindow.h"
-#include "frontend/survey/BatchProcess.h"
-#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyScriptProcess.h"
+#include "frontend/survey/SurveyScript.h"
 #include "frontend/survey/SurveyFiles.h"
 #include "tests/common/OwnHome.h"
 
@@ -92,8 +92,8 @@ private slots:
     void cleanup();
     void singleSurveyEndToEnd_data();
     void singleSurveyEndToEnd();
-    void leftoversGoBeforeTheBatch_data();
-    void leftoversGoBeforeTheBatch();
+    void leftoversGoBeforeTheScript_data();
+    void leftoversGoBeforeTheScript();
     void allMapsSurvey();
     void aFinishedMapsShellEndsBeforeTheNextMap();
     void selectionShowsTheStoredPicture();
@@ -145,7 +145,7 @@ void SurveyWindowTest::cleanup() {
     SetMessageHook({});
     SetProgramEndHook({});
     SetClosingSteps({});
-    BatchProcess::SetShell(QStringLiteral("/bin/sh"));
+    SurveyScriptProcess::SetShell(QStringLiteral("/bin/sh"));
     m_root.reset();
 }
 
@@ -239,12 +239,12 @@ void SurveyWindowTest::singleSurveyEndToEnd() {
         QVERIFY2(!QFile::exists(bin(gone)), gone);
     QVERIFY(!QFile::exists(SurveyPicturePath(map)));
     QVERIFY(!QFile::exists(SurveyLogPath()));
-    QCOMPARE(ReadWholeFile(BatchFilePath()), BatchText(map, SurveyJobs(main->surveyOptions())) + "\n");
+    QCOMPARE(ReadWholeFile(SurveyScriptPath()), SurveyScriptText(map, SurveyJobs(main->surveyOptions())) + "\n");
 }
 
-// Markers of an interrupted survey go before the new batch is written; the deletion stops at the first
+// Markers of an interrupted survey go before the new script is written; the deletion stops at the first
 // missing number. A shell that cannot be started ends the survey with a message.
-void SurveyWindowTest::leftoversGoBeforeTheBatch_data() {
+void SurveyWindowTest::leftoversGoBeforeTheScript_data() {
     QTest::addColumn<QStringList>("leftovers");
     QTest::addColumn<QStringList>("kept");
     QTest::newRow("markers 0 to 3 and ok.fin") << QStringList{"0.fin", "1.fin", "2.fin", "3.fin", "ok.fin"}
@@ -252,17 +252,17 @@ void SurveyWindowTest::leftoversGoBeforeTheBatch_data() {
     QTest::newRow("marker 1 without marker 0") << QStringList{"1.fin", "ok.fin"} << QStringList{"1.fin"};
 }
 
-void SurveyWindowTest::leftoversGoBeforeTheBatch() {
+void SurveyWindowTest::leftoversGoBeforeTheScript() {
     QFETCH(QStringList, leftovers);
     QFETCH(QStringList, kept);
     MainWindow *main = loadMain({"Lake"});
     for (const QString &name : leftovers)
         QVERIFY(writeFile(bin(name), "OK \n"));
-    BatchProcess::SetShell(QDir(m_root->path()).filePath("no-such-shell"));
+    SurveyScriptProcess::SetShell(QDir(m_root->path()).filePath("no-such-shell"));
     action(main, "mnuStart")->trigger();
     for (const QString &name : leftovers)
         QCOMPARE(QFile::exists(bin(name)), kept.contains(name));
-    QVERIFY(QFile::exists(BatchFilePath()));
+    QVERIFY(QFile::exists(SurveyScriptPath()));
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].icon, QMessageBox::Critical);
     QVERIFY(main->surveyMenu()->isEnabled());
@@ -292,7 +292,7 @@ void SurveyWindowTest::allMapsSurvey() {
     QVERIFY(!QFile::exists(SurveyLogPath()));
 }
 
-// The shell reads its batch file as it goes: one still alive when the next map's batch file is written
+// The shell reads its script as it goes: one still alive when the next map's script is written
 // would run that file's tail, "ok.fin" among it, and end the next map's survey before its console program
 // ran. So a map's shell, here one that lingers after its last line, is gone before the next map starts.
 void SurveyWindowTest::aFinishedMapsShellEndsBeforeTheNextMap() {
@@ -302,7 +302,7 @@ void SurveyWindowTest::aFinishedMapsShellEndsBeforeTheNextMap() {
     const QString lingeringShell = QDir(m_root->path()).filePath("lingering-sh");
     QVERIFY(writeFile(lingeringShell, "#!/bin/sh\necho $$ >> " + ShellQuote(shells).toUtf8() +
                                           "\n/bin/sh \"$1\"\nexec sleep 60\n", true));
-    BatchProcess::SetShell(lingeringShell);
+    SurveyScriptProcess::SetShell(lingeringShell);
     QList<qint64> runningAtNextMap;
     watch("frmProgress2");
     ProgressDialog::SetChangeHook([&](const ProgressDialog &window) {

@@ -25,7 +25,7 @@ signals:
     void mapStored(const QString &map);
     // Every map has been surveyed (see failures()).
     void finished();
-    // A map's batch could not be started; the maps after it are not surveyed.
+    // A map's survey script could not be started; the maps after it are not surveyed.
     void startFailed();
     void cancelled();
 

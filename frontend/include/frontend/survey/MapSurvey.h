@@ -3,8 +3,8 @@
 // when "ok.fin" appears, stores the picture in the map's result archive. The markers are looked at when
 // the work folder changes and every 100 ms. What it sees goes out as signals;
 // it knows nothing of windows.
-#include "frontend/survey/BatchProcess.h"
-#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyScriptProcess.h"
+#include "frontend/survey/SurveyScript.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -18,12 +18,12 @@ public:
 
     const QString &map() const { return m_map; }
 
-    // Removes an earlier survey's markers, writes the batch file and starts it; false (and nothing runs)
+    // Removes an earlier survey's markers, writes the survey script and starts it; false (and nothing runs)
     // when the command interpreter cannot be started.
     bool start();
 
 public slots:
-    // Stops the batch process and removes what it left behind; cancelled follows.
+    // Stops the script process and removes what it left behind; cancelled follows.
     void cancel();
 
 signals:
@@ -31,7 +31,7 @@ signals:
     void progressed(const QString &jobLabel, qint16 done, qint16 total);
     // The picture is complete at picturePath; it is stored and removed once the receivers have returned.
     void finished(const QString &picturePath);
-    // The batch ended without a picture; errorLine is the console program's last error line, if any.
+    // The script ended without a picture; errorLine is the console program's last error line, if any.
     void failed(const QString &errorLine);
     void cancelled();
 
@@ -44,8 +44,8 @@ private:
     QString m_map;
     QList<SurveyJob> m_jobs;
     QStringList m_labels;
-    BatchProcess m_batch;
-    // The watcher notices a marker as soon as the batch creates it, and watches a marker found still
+    SurveyScriptProcess m_script;
+    // The watcher notices a marker as soon as the script creates it, and watches a marker found still
     // empty until it is filled (filling it changes no directory entry). The timer is the fallback.
     QFileSystemWatcher m_workFolderWatcher;
     QTimer m_markerTimer;

@@ -1,15 +1,15 @@
 #pragma once
-// The files a survey shares with its batch process in the program directory: "Profile.bat", the job
+// The files a survey shares with its script process in the program directory: "Profile.bat", the job
 // markers 0.fin, 1.fin, ... and "ok.fin", the survey picture named after the map, and the error log.
 #include <QString>
 
-QString BatchFilePath();
+QString SurveyScriptPath();
 QString MarkerPath(int n);
 QString DoneMarkerPath();
 QString SurveyPicturePath(const QString &mapName);
 // The totals the console runs of a survey append to, beside the picture: M.json.
 QString SurveyTotalsPath(const QString &mapName);
-// The error output of the survey's batch process; read when a survey made no picture, then removed.
+// The error output of the survey's script process; read when a survey made no picture, then removed.
 QString SurveyLogPath();
 
 // The whole file as text; empty when it is missing, cannot be opened or cannot be read.

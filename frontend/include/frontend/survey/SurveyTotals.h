@@ -7,13 +7,13 @@
 #include <QList>
 #include <QString>
 
+#include "surveycore/SurveyKinds.h"
+
 #include <array>
 #include <optional>
+#include <string_view>
 
-// The four kinds of survey, in the order the legend and the gallery show them.
-enum class SurveyKind { ReclaimM, Metal, Geos, ReclaimE };
-constexpr std::array<SurveyKind, 4> kSurveyKinds{SurveyKind::ReclaimM, SurveyKind::Metal, SurveyKind::Geos,
-                                                 SurveyKind::ReclaimE};
+using prospectra::SurveyKind;
 
 // One start position's share of a survey: the counted cells nearest to it and their weights.
 struct StartTotal {
@@ -47,31 +47,25 @@ public:
     bool FoundNoDefinitions() const;
 
 private:
-    std::array<std::optional<KindTotals>, 4> m_kinds;
+    std::array<std::optional<KindTotals>, prospectra::kSurveyKindCount> m_kinds;
     // Per kind, the definitions that matched its filter; none where no line, or the line, does not say.
-    std::array<std::optional<qint64>, 4> m_definitions;
+    std::array<std::optional<qint64>, prospectra::kSurveyKindCount> m_definitions;
 };
 
-// The kind's name as the legend and the Options menu show it, e.g. "Metal Patches".
+// A text of the kinds' table as Qt holds it.
+QString KindText(std::string_view text);
+// The kind's caption, as the legend and the Options menu show it.
 QString KindLabel(SurveyKind kind);
-// The legend text of a kind: its label, and with totals what they count, e.g.
-// "Metal Patches: 24 spots, 7200 metal" or "Geo Vents: 3 vents".
+// The legend text of a kind: its caption, and with totals what they count, e.g.
+// "<caption>: 24 spots, 7200 metal" for metal patches, "<caption>: 3 vents" for geo vents.
 QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals);
 // The legend's text with the survey's fairness after its totals when it has one, e.g.
-// "Metal Patches: 24 spots, 7200 metal, fairness 0.75".
+// "<caption>: 24 spots, 7200 metal, fairness 0.75".
 QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals);
 
 // The legend's note for a survey that found no feature definitions: where the console program looked for
 // them in the game directory.
 QString NoDefinitionsNote(const QString &gameDirectory);
 
-// What the legend counts a kind in: one cell, several cells, and what its total sums (empty when every
-// cell weighs 1).
-struct KindWords {
-    const char *cell;
-    const char *cells;
-    const char *report;
-};
-KindWords WordsOf(SurveyKind kind);
-// The colour of the kind's markers.
+// The colour of the kind's legend square.
 QColor KindColour(SurveyKind kind);

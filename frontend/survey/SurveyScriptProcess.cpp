@@ -1,4 +1,4 @@
-#include "frontend/survey/BatchProcess.h"
+#include "frontend/survey/SurveyScriptProcess.h"
 
 #include "frontend/FileSystem.h"
 #include "frontend/WorkFolder.h"
@@ -19,33 +19,33 @@ constexpr int kStopWaitMs = 2000;
 
 }  // namespace
 
-BatchProcess::BatchProcess(QObject *parent) : QObject(parent) {
+SurveyScriptProcess::SurveyScriptProcess(QObject *parent) : QObject(parent) {
     // The console program may ask a question on its input; an empty input answers it at once.
     m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
 }
 
-BatchProcess::~BatchProcess() {
+SurveyScriptProcess::~SurveyScriptProcess() {
     Stop();
 }
 
-void BatchProcess::SetShell(const QString &program) {
+void SurveyScriptProcess::SetShell(const QString &program) {
     shell() = program;
 }
 
-bool BatchProcess::Start(const QString &batchFile, const QString &errorLog) {
+bool SurveyScriptProcess::Start(const QString &scriptFile, const QString &errorLog) {
     m_process.setStandardErrorFile(errorLog);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString path = environment.value(QStringLiteral("PATH"));
-    environment.insert(QStringLiteral("PATH"), BatchSearchPath(path));
+    environment.insert(QStringLiteral("PATH"), SurveyScriptSearchPath(path));
     m_process.setProcessEnvironment(environment);
     m_process.setWorkingDirectory(WorkDirectory());
-    m_process.start(shell(), {batchFile});
+    m_process.start(shell(), {scriptFile});
     return m_process.waitForStarted();
 }
 
-void BatchProcess::Stop() {
+void SurveyScriptProcess::Stop() {
     if (m_process.state() == QProcess::NotRunning)
         return;
     const pid_t group = pid_t(m_process.processId());

@@ -1,7 +1,7 @@
-// The batch text for every kind of survey, the shell quoting of map names, the percentage figures and
+// The script text for every kind of survey, the shell quoting of map names, the percentage figures and
 // the marker files, without any survey running.
 #include "frontend/FileSystem.h"
-#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyScript.h"
 #include "frontend/survey/SurveyFiles.h"
 
 #include <QFile>
@@ -12,7 +12,10 @@
 namespace {
 
 SurveyOptions allFour(bool urban) {
-    return {true, true, true, true, urban};
+    SurveyOptions options;
+    options.Chosen.fill(true);
+    options.Urban = urban;
+    return options;
 }
 
 QString line(const QString &map, const QString &arguments) {
@@ -23,11 +26,11 @@ QString line(const QString &map, const QString &arguments) {
 
 Q_DECLARE_METATYPE(SurveyOptions)
 
-class SurveyBatchTest : public QObject {
+class SurveyScriptTest : public QObject {
     Q_OBJECT
 private slots:
-    void batchText_data();
-    void batchText();
+    void scriptText_data();
+    void scriptText();
     void urbanModeOnlyTouchesReclaimableMetal();
     void quotedNamesReachTheProgramUnchanged_data();
     void quotedNamesReachTheProgramUnchanged();
@@ -38,7 +41,7 @@ private slots:
     void markerFiles();
 };
 
-void SurveyBatchTest::batchText_data() {
+void SurveyScriptTest::scriptText_data() {
     QTest::addColumn<SurveyOptions>("options");
     QTest::addColumn<QString>("map");
     QTest::addColumn<QString>("text");
@@ -51,10 +54,10 @@ void SurveyBatchTest::batchText_data() {
                line(big, ".tga -k reclaimable -v 1 -r energy -c green -n") + "echo ReclaimE >  3.fin\n" +
                "\necho OK > ok.fin";
     QTest::newRow("only Geo Vents")
-        << SurveyOptions{false, false, true, false, false} << "Lake"
+        << SurveyOptions::Of({SurveyKind::GeoVents}) << "Lake"
         << line("'Lake'", ".tga -k category -v steamvents -c blue -n") + "echo Geos >  0.fin\n\necho OK > ok.fin";
     QTest::newRow("urban mode with reclaimable metal")
-        << SurveyOptions{true, false, false, true, true} << "Lake"
+        << SurveyOptions::Of({SurveyKind::ReclaimableMetal, SurveyKind::ReclaimableEnergy}, true) << "Lake"
         << line("'Lake'", ".tga -k reclaimable -v 1 -r metal -c red -n -b 20000") + "echo ReclaimM >  0.fin\n" +
                line("'Lake'", ".tga -k reclaimable -v 1 -r energy -c green -n") + "echo ReclaimE >  1.fin\n" +
                "\necho OK > ok.fin";
@@ -67,31 +70,32 @@ void SurveyBatchTest::batchText_data() {
                "echo Metal >  1.fin\n" + line("'Lake'", ".tga -k category -v steamvents -c blue -n") +
                "echo Geos >  2.fin\n" + line("'Lake'", ".tga -k reclaimable -v 1 -r energy -c green -n") +
                "echo ReclaimE >  3.fin\n\necho OK > ok.fin";
-    SurveyOptions colourGeos{false, false, true, false, false};
+    SurveyOptions colourGeos = SurveyOptions::Of({SurveyKind::GeoVents});
     colourGeos.TerrainInColour = true;
     QTest::newRow("terrain in colour with Geo Vents alone")
         << colourGeos << "Lake"
         << line("'Lake'", ".tga -k category -v steamvents -c blue -n --terrain colour") +
                "echo Geos >  0.fin\n\necho OK > ok.fin";
     QTest::newRow("a quote and a dollar sign")
-        << SurveyOptions{false, true, false, false, false} << "It's $HOME"
+        << SurveyOptions::Of({SurveyKind::MetalPatches}) << "It's $HOME"
         << line("'It'\\''s $HOME'", ".tga -k indestructible -v 1 -r metal -c yellow -n") +
                "echo Metal >  0.fin\n\necho OK > ok.fin";
 }
 
-void SurveyBatchTest::batchText() {
+void SurveyScriptTest::scriptText() {
     QFETCH(SurveyOptions, options);
     QFETCH(QString, map);
     QFETCH(QString, text);
-    QCOMPARE(BatchText(map, SurveyJobs(options)), text);
+    QCOMPARE(SurveyScriptText(map, SurveyJobs(options)), text);
 }
 
-void SurveyBatchTest::urbanModeOnlyTouchesReclaimableMetal() {
-    const SurveyOptions withoutMetal{false, true, true, true, false};
+void SurveyScriptTest::urbanModeOnlyTouchesReclaimableMetal() {
+    const SurveyOptions withoutMetal =
+        SurveyOptions::Of({SurveyKind::MetalPatches, SurveyKind::GeoVents, SurveyKind::ReclaimableEnergy});
     SurveyOptions urban = withoutMetal;
     urban.Urban = true;
-    QCOMPARE(BatchText("M", SurveyJobs(urban)), BatchText("M", SurveyJobs(withoutMetal)));
-    const SurveyOptions urbanOnly{false, false, false, false, true};
+    QCOMPARE(SurveyScriptText("M", SurveyJobs(urban)), SurveyScriptText("M", SurveyJobs(withoutMetal)));
+    const SurveyOptions urbanOnly = SurveyOptions::Of({}, true);
     QVERIFY(!urbanOnly.AnyKind());
     const QStringList labels{"Reclaimable Metal", "Metal Patches", "Geo Vents", "Reclaimable Energy"};
     const QList<SurveyJob> jobs = SurveyJobs(allFour(true));
@@ -102,14 +106,14 @@ void SurveyBatchTest::urbanModeOnlyTouchesReclaimableMetal() {
 
 // The shell itself reads each quoted name back: whatever the name holds, it arrives as one word, as it
 // was, and runs nothing.
-void SurveyBatchTest::quotedNamesReachTheProgramUnchanged_data() {
+void SurveyScriptTest::quotedNamesReachTheProgramUnchanged_data() {
     QTest::addColumn<QString>("name");
     for (const char *name : {"Big Lake", "It's", "$HOME", "$(touch pwned)", "`touch pwned`", "back\\slash",
                              "''", "a;b|c&d", "\"quoted\"", "*"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
-void SurveyBatchTest::quotedNamesReachTheProgramUnchanged() {
+void SurveyScriptTest::quotedNamesReachTheProgramUnchanged() {
     QFETCH(QString, name);
     QTemporaryDir dir;
     QProcess shell;
@@ -122,14 +126,14 @@ void SurveyBatchTest::quotedNamesReachTheProgramUnchanged() {
 
 // A whole job line, run by the shell with a stand-in for the console program: every map-derived argument,
 // the totals file's included, arrives as one word.
-void SurveyBatchTest::jobLineArgumentsReachTheProgram_data() {
+void SurveyScriptTest::jobLineArgumentsReachTheProgram_data() {
     quotedNamesReachTheProgramUnchanged_data();
 }
 
-void SurveyBatchTest::jobLineArgumentsReachTheProgram() {
+void SurveyScriptTest::jobLineArgumentsReachTheProgram() {
     QFETCH(QString, name);
     QTemporaryDir dir;
-    const SurveyJob geos = SurveyJobs(SurveyOptions{false, false, true, false, false}).first();
+    const SurveyJob geos = SurveyJobs(SurveyOptions::Of({SurveyKind::GeoVents})).first();
     QProcess shell;
     shell.setWorkingDirectory(dir.path());
     shell.start("/bin/sh", {"-c", "prospectra() { printf '[%s]' \"$@\"; }\n" + JobLines(name, geos, 0)});
@@ -140,7 +144,7 @@ void SurveyBatchTest::jobLineArgumentsReachTheProgram() {
     QVERIFY(!QFile::exists(dir.filePath("pwned")));
 }
 
-void SurveyBatchTest::progressFigures_data() {
+void SurveyScriptTest::progressFigures_data() {
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("total");
     QTest::addColumn<int>("bar");  // -1: the bar is left as it was
@@ -155,7 +159,7 @@ void SurveyBatchTest::progressFigures_data() {
     QTest::newRow("no total: nothing") << 0 << 0 << -1 << "";
 }
 
-void SurveyBatchTest::progressFigures() {
+void SurveyScriptTest::progressFigures() {
     QFETCH(int, current);
     QFETCH(int, total);
     QFETCH(int, bar);
@@ -168,7 +172,7 @@ void SurveyBatchTest::progressFigures() {
     QCOMPARE(figures.label, label);
 }
 
-void SurveyBatchTest::markerFiles() {
+void SurveyScriptTest::markerFiles() {
     QTemporaryDir dir;
     SetProgramDirectory(dir.path());
     QCOMPARE(ReadWholeFile(MarkerPath(0)), QString());
@@ -185,8 +189,8 @@ void SurveyBatchTest::markerFiles() {
     QVERIFY(!QFile::exists(DoneMarkerPath()));
     DeleteMarkers(4);
     QVERIFY(!QFile::exists(MarkerPath(3)));
-    QCOMPARE(BatchFilePath(), dir.filePath("Profile.bat"));
+    QCOMPARE(SurveyScriptPath(), dir.filePath("Profile.bat"));
 }
 
-QTEST_GUILESS_MAIN(SurveyBatchTest)
-#include "SurveyBatchTest.moc"
+QTEST_GUILESS_MAIN(SurveyScriptTest)
+#include "SurveyScriptTest.moc"

@@ -1,4 +1,4 @@
-#include "frontend/survey/SurveyBatch.h"
+#include "frontend/survey/SurveyScript.h"
 
 #include "frontend/survey/SurveyFiles.h"
 
@@ -8,21 +8,28 @@ const QString LineEnd = QStringLiteral("\n");
 
 }  // namespace
 
+bool SurveyOptions::AnyKind() const {
+    for (bool chosen : Chosen)
+        if (chosen)
+            return true;
+    return false;
+}
+
+SurveyOptions SurveyOptions::Of(std::initializer_list<SurveyKind> kinds, bool urban) {
+    SurveyOptions options;
+    for (SurveyKind kind : kinds)
+        options.Chosen[size_t(kind)] = true;
+    options.Urban = urban;
+    return options;
+}
+
 QList<SurveyJob> SurveyJobs(const SurveyOptions &options) {
     QList<SurveyJob> jobs;
-    if (options.ReclaimM)
-        jobs.append({QStringLiteral("Reclaimable Metal"), QStringLiteral("ReclaimM"),
-                     QStringLiteral(".tga -k reclaimable -v 1 -r metal -c red -n") +
-                         (options.Urban ? QStringLiteral(" -b 20000") : QString())});
-    if (options.Metal)
-        jobs.append({QStringLiteral("Metal Patches"), QStringLiteral("Metal"),
-                     QStringLiteral(".tga -k indestructible -v 1 -r metal -c yellow -n")});
-    if (options.Geos)
-        jobs.append({QStringLiteral("Geo Vents"), QStringLiteral("Geos"),
-                     QStringLiteral(".tga -k category -v steamvents -c blue -n")});
-    if (options.ReclaimE)
-        jobs.append({QStringLiteral("Reclaimable Energy"), QStringLiteral("ReclaimE"),
-                     QStringLiteral(".tga -k reclaimable -v 1 -r energy -c green -n")});
+    for (const prospectra::SurveyKindRow &row : prospectra::kSurveyKinds)
+        if (options.Chosen[size_t(row.kind)])
+            jobs.append({KindLabel(row.kind), KindText(row.tag),
+                         QStringLiteral(".tga ") +
+                             QString::fromStdString(prospectra::consoleArguments(row, options.Urban))});
     if (options.TerrainInColour && !jobs.isEmpty())
         jobs.first().Arguments += QStringLiteral(" --terrain colour");
     return jobs;
@@ -43,7 +50,7 @@ QString JobLines(const QString &mapName, const SurveyJob &job, int n) {
            QStringLiteral(".fin") + LineEnd;
 }
 
-QString BatchText(const QString &mapName, const QList<SurveyJob> &jobs) {
+QString SurveyScriptText(const QString &mapName, const QList<SurveyJob> &jobs) {
     QString text;
     for (int n = 0; n < jobs.size(); ++n)
         text += JobLines(mapName, jobs[n], n);

@@ -1,18 +1,22 @@
 #pragma once
 // The survey kinds and the text of "Profile.bat": one console run and one marker line per chosen kind.
+#include "frontend/survey/SurveyTotals.h"
+
 #include <QList>
 #include <QString>
 
+#include <array>
+#include <initializer_list>
+
 // The check marks of the Options menu that decide a survey.
 struct SurveyOptions {
-    bool ReclaimM = false;
-    bool Metal = false;
-    bool Geos = false;
-    bool ReclaimE = false;
-    bool Urban = false;  // adds "-b 20000" to the reclaimable-metal run only
+    std::array<bool, prospectra::kSurveyKindCount> Chosen{}; // per kind of survey
+    bool Urban = false;  // adds its "-b" to the runs of the kinds that urban map mode strengthens
     bool TerrainInColour = false;  // adds "--terrain colour" to the first run, which starts the picture
 
-    bool AnyKind() const { return ReclaimM || Metal || Geos || ReclaimE; }
+    bool AnyKind() const;
+    // Options with the given kinds chosen and urban map mode as given; the terrain in grey.
+    static SurveyOptions Of(std::initializer_list<SurveyKind> kinds, bool urban = false);
 };
 
 struct SurveyJob {
@@ -21,7 +25,7 @@ struct SurveyJob {
     QString Arguments;  // the console arguments after the output name, beginning with ".tga"
 };
 
-// The checked kinds in their fixed order: reclaimable metal, metal patches, geo vents, reclaimable energy.
+// The chosen kinds in the order of the kinds' table.
 QList<SurveyJob> SurveyJobs(const SurveyOptions &options);
 
 // A word for the POSIX shell: single quotes, with ' written as '\'' so that nothing in it is special.
@@ -31,6 +35,6 @@ QString ShellQuote(const QString &word);
 // marker.
 QString JobLines(const QString &mapName, const SurveyJob &job, int n);
 
-// The batch text: every job's lines, an empty line and "echo OK > ok.fin", lines ending in LF; the last
+// The script text: every job's lines, an empty line and "echo OK > ok.fin", lines ending in LF; the last
 // line end is the one WriteTextFile adds.
-QString BatchText(const QString &mapName, const QList<SurveyJob> &jobs);
+QString SurveyScriptText(const QString &mapName, const QList<SurveyJob> &jobs);
