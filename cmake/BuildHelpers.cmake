@@ -1,4 +1,13 @@
 # Helpers shared by every folder's build file.
+#
+# Target names follow one rule. A library is prospectra_<folder>, <folder> being the name of its own folder
+# (prospectra_maps, prospectra_tagen, prospectra_pictures); a folder with several libraries names each
+# prospectra_<folder>_<part> (prospectra_hpiutil_core, prospectra_hpiutil_headers), and the project-wide helpers
+# are prospectra_<role> (prospectra_warnings, prospectra_test_support). Programs and the shared archive library
+# keep their file names (prospectra, prospectra-batch, visual-prospectra, hpitool, tagen, hpiutil). A test
+# program of tests/<folder> is <folder>_<topic>_tests (<folder>_tests when one program tests the whole folder),
+# a CTest test without a program of its own <folder>_<topic>, and a test's helper target
+# <folder>_<topic>_<role>; a benchmark is bench_<topic>, a fuzzer <topic>_fuzzer.
 
 # The compiler warnings of every target of the project, whatever the compiler.
 add_library(prospectra_warnings INTERFACE)
@@ -47,7 +56,7 @@ function(prospectra_test name)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   endif()
-  target_link_libraries(${name} PRIVATE pros_test_support)
+  target_link_libraries(${name} PRIVATE prospectra_test_support)
   prospectra_defaults(${name})
   target_compile_definitions(${name} PRIVATE
     PROSPECTRA_BIN_DIR="${PROSPECTRA_BIN_DIR}"
@@ -71,7 +80,7 @@ function(prospectra_fuzzer name)
     set(F_SECONDS 60)
   endif()
   add_executable(${name} ${F_SOURCES})
-  target_link_libraries(${name} PRIVATE ${F_LIBS} pros_test_support)
+  target_link_libraries(${name} PRIVATE ${F_LIBS} prospectra_test_support)
   prospectra_defaults(${name})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)

@@ -29,7 +29,7 @@ bool writeSeed(const std::string &folder, int method, int key, int inner)
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: hpiutil_seeds FOLDER\n");
+        std::fprintf(stderr, "usage: hpiutil_fuzzer_seeds FOLDER\n");
         return 2;
     }
     bool ok = true;
@@ -40,6 +40,6 @@ int main(int argc, char **argv)
     uint32_t empty = HPICreate((std::string(argv[1]) + "/seed-empty.hpi").c_str(), nullptr);
     ok = HPIPackArchive(empty, HPI_METHOD_STORED) && ok;
     if (!ok)
-        std::fprintf(stderr, "hpiutil_seeds: cannot write the seeds into %s\n", argv[1]);
+        std::fprintf(stderr, "hpiutil_fuzzer_seeds: cannot write the seeds into %s\n", argv[1]);
     return ok ? 0 : 1;
 }

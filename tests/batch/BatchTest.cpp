@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "tagen/Installation.h"
-#include "tests/gamefiles/Installation.h"
+#include "tests/common/Installation.h"
 #include "tests/common/MapBuilder.h"
 #include "batch/BatchOptions.h"
 #include "mapcollection/MapEntries.h"

@@ -19,7 +19,7 @@
 
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
-#include "tests/gamefiles/Installation.h"
+#include "tests/common/Installation.h"
 
 namespace batch_testing {
 

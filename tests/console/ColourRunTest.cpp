@@ -13,7 +13,7 @@
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
 #include "tests/console/RunProspectra.h"
-#include "tests/gamefiles/Installation.h"
+#include "tests/common/Installation.h"
 
 namespace fs = std::filesystem;
 using testing_support::ChildResult;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/RegistryFile.h"
-#include "tests/gamefiles/Installation.h"
+#include "tests/common/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/FakeGameHome.h"
 #include "tests/common/MapBuilder.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/gamefiles/Installation.h"
+#include "tests/common/Installation.h"
 #include "tests/common/InterruptedRun.h"
 #include "tests/common/MapBuilder.h"
 #include "tests/console/RunProspectra.h"

@@ -13,7 +13,7 @@
 #include "imaging/ProfileId.h"
 #include "imaging/TGAFile.h"
 #include "tests/common/Must.h"
-#include "tests/gamefiles/Installation.h"
+#include "tests/common/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
 #include "tests/console/RunProspectra.h"

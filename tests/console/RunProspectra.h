@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/gamefiles/Installation.h"
+#include "tests/common/Installation.h"
 #include "tests/common/ChildProcess.h"
 
 inline testing_support::ChildResult runProspectra(const Installation &install, std::vector<std::string> args,

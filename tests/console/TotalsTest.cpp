@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "surveycore/Totals.h"
-#include "tests/gamefiles/Installation.h"
+#include "tests/common/Installation.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/MapBuilder.h"
 #include "tests/common/PlainShares.h"

@@ -10,7 +10,7 @@
 #include "frontend/startpositions/OtaStartPositions.h"
 #include "frontend/startpositions/Territories.h"
 #include "frontend/ZoomSteps.h"
-#include "tests/frontend/LabelFaults.h"
+#include "tests/common/LabelFaults.h"
 
 #include <QtTest>
 

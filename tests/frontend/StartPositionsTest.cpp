@@ -1,7 +1,7 @@
 // Start positions: the map's .ota and .tnt found as the console program finds them, the .ota's [Schema 0]
 // specials scanned with the project's own definition-file scanner, and the rings drawn on a copy of a picture.
-#include "Installation.h"
-#include "LabelFaults.h"
+#include "tests/common/QtGameFiles.h"
+#include "tests/common/LabelFaults.h"
 #include "frontend/startpositions/MapFiles.h"
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/startpositions/StartRingLayout.h"

@@ -6,7 +6,7 @@
 #include "frontend/Dialogs.h"
 #include "frontend/GameDirectory.h"
 #include "frontend/HelpDialog.h"
-#include "Installation.h"
+#include "tests/common/QtGameFiles.h"
 #include "frontend/LegendFrame.h"
 #include "frontend/MainWindow.h"
 #include "frontend/NotFoundDialog.h"

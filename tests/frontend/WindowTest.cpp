@@ -2,7 +2,7 @@
 // map list, the outside archives, the not-found and change-path flows, layout and scroll bars.
 #include "frontend/Dialogs.h"
 #include "frontend/GameDirectory.h"
-#include "Installation.h"
+#include "tests/common/QtGameFiles.h"
 #include "frontend/FactsPane.h"
 #include "frontend/LegendFrame.h"
 #include "frontend/PictureBox.h"

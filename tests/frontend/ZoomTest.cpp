@@ -9,7 +9,7 @@
 #include "frontend/ProgramEnd.h"
 #include "frontend/ZoomSteps.h"
 #include "frontend/startpositions/StartPositions.h"
-#include "Installation.h"
+#include "tests/common/QtGameFiles.h"
 #include "tests/common/OwnHome.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "Installation.h"
+#include "tests/common/Installation.h"
 #include "gamefiles/GameFiles.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The C++ owners of the library's handles give each handle back exactly once, also after a move, and work
 // the same through the linked entry points and through a table of the program's own.
-#include "TempDir.h"
+#include "tests/common/TempDir.h"
 #include "hpiutil/Archive.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Walking an archive: HPIDir one direct entry per call, HPIGetFiles every file depth first, HPIGetEntries
 // every entry with its directory's number, all with the cursor protocol the callers loop on.
-#include "HandMadeArchive.h"
-#include "TempDir.h"
+#include "tests/common/HandMadeArchive.h"
+#include "tests/common/ByteFiles.h"
 #include "hpiutil/hpiutil.h"
 
 #include <gtest/gtest.h>

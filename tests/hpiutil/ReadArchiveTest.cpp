@@ -1,7 +1,7 @@
 // Reading hand-made archives: every layout the format allows is read, every damage is refused, either
 // by HPIOpen or by the extraction of the damaged file.
-#include "HandMadeArchive.h"
-#include "TempDir.h"
+#include "tests/common/HandMadeArchive.h"
+#include "tests/common/ByteFiles.h"
 #include "hpiutil/hpiutil.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Every archive we write reads back with identical bytes, whatever the method and encryption.
-#include "TempDir.h"
+#include "tests/common/TempDir.h"
 #include "hpiutil/hpiutil.h"
 
 #include <gtest/gtest.h>

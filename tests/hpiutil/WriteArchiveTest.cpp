@@ -1,6 +1,6 @@
 // Packing: what lands on disk, how the encryption settings show in the bytes, and that a failed pack
 // leaves an existing archive (and nothing else) behind.
-#include "TempDir.h"
+#include "tests/common/ByteFiles.h"
 #include "hpiutil/hpiutil.h"
 
 #include <gtest/gtest.h>

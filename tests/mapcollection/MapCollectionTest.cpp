@@ -10,7 +10,7 @@
 #include "mapcollection/MapCollection.h"
 #include "mapcollection/MapEntries.h"
 #include "mapcollection/MapOta.h"
-#include "tests/gamefiles/Installation.h"
+#include "tests/common/Installation.h"
 
 namespace {
 

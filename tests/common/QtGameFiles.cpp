@@ -1,4 +1,4 @@
-#include "Installation.h"
+#include "tests/common/QtGameFiles.h"
 
 #include <QFile>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Installation.h"
+#include "tests/common/Installation.h"
 #include "gamefiles/GameFiles.h"
 #include "surveycore/Catalogue.h"
 

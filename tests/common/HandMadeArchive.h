@@ -1,7 +1,6 @@
+#pragma once
 // A small archive written byte by byte, independent of the library's writer: root -> directory "d" ->
 // file "f.txt", whose data is one chunk. Tests damage single fields of it.
-#ifndef TESTS_HPIUTIL_HANDMADEARCHIVE_H
-#define TESTS_HPIUTIL_HANDMADEARCHIVE_H
 
 #include <algorithm>
 #include <cstdint>
@@ -162,5 +161,3 @@ inline std::vector<uint8_t> handMadeTree(const std::vector<std::pair<std::string
     }
     return a;
 }
-
-#endif

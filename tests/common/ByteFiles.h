@@ -1,6 +1,5 @@
-// Temporary folders and whole-file reads and writes for the archive library's tests.
-#ifndef TESTS_HPIUTIL_TEMPDIR_H
-#define TESTS_HPIUTIL_TEMPDIR_H
+#pragma once
+// Whole files read and written as bytes, beside the temporary folder they usually live in.
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,5 +22,3 @@ inline void writeBytes(const std::string &path, const std::vector<uint8_t> &byte
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
 }
-
-#endif

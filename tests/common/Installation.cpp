@@ -1,4 +1,4 @@
-#include "Installation.h"
+#include "tests/common/Installation.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // hpitool as its users run it: pack a folder, list it, extract it again; failures exit non-zero with a
 // message.
-#include "HandMadeArchive.h"
-#include "TempDir.h"
+#include "tests/common/HandMadeArchive.h"
+#include "tests/common/ByteFiles.h"
 
 #include <gtest/gtest.h>
 

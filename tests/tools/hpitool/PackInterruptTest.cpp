@@ -1,6 +1,6 @@
 // hpitool pack stopped from outside at random moments: the archive is always the old one or the new one,
 // whole, and nothing is left beside it.
-#include "TempDir.h"
+#include "tests/common/ByteFiles.h"
 #include "tests/common/InterruptedRun.h"
 
 #include <gtest/gtest.h>
