@@ -26,6 +26,8 @@
 #include "tests/common/TempDir.h"
 #include "tests/batch/BatchTesting.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 using testing_support::ChildResult;
 using testing_support::runChild;
@@ -73,10 +75,10 @@ std::string fourRunPicture(const fs::path &game, const std::string &mapName, con
 TEST(Batch, PicturesEqualTheFourConsoleRunsWhateverTheJobs) {
     TempDir top;
     const fs::path game = top.path() / "game";
-    tagen::InstallOptions install;
+    prospectra::InstallOptions install;
     install.folder = game;
     install.small = true;
-    const tagen::Installation installation = tagen::generateInstallation(install);
+    const prospectra::Installation installation = prospectra::generateInstallation(install);
 
     const ChildResult one = run("prospectra-batch", {"--game", game.string(), "--jobs", "1", "out1"}, top.path() / "a");
     const ChildResult two = run("prospectra-batch", {"--game", game.string(), "--jobs", "3", "out3"}, top.path() / "b");
@@ -86,7 +88,7 @@ TEST(Batch, PicturesEqualTheFourConsoleRunsWhateverTheJobs) {
     EXPECT_EQ(picturesOf(two.out), pictures);
     // A loose map and an archived one of the same name are one map.
     std::set<std::string> names;
-    for (const tagen::InstalledMap &map : installation.maps)
+    for (const prospectra::InstalledMap &map : installation.maps)
         names.insert(map.plan.name + ".tnt");
     EXPECT_EQ(pictures.size(), names.size());
     for (const std::string &name : names)
