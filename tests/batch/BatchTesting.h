@@ -63,7 +63,7 @@ inline std::string smallMap(int shift = 0, int32_t side = 32) {
     plan.featureNames = {"Rock", "Vent"};
     plan.place(3 + shift % 20, 4, 0);
     plan.place(20, 9 + shift % 20, 1);
-    plan.tileGraphics = {uniformTile(uint8_t(90 + shift % 50))};
+    plan.tileGraphics = {prospectra::uniformTile(uint8_t(90 + shift % 50))};
     return testing_support::buildMap(plan);
 }
 
