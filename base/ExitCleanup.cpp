@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-namespace base {
+namespace prospectra {
 
 namespace {
 
@@ -174,4 +174,4 @@ StopSignalsHeld::~StopSignalsHeld() {
     pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }
 
-} // namespace base
+} // namespace prospectra

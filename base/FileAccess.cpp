@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace base {
+namespace prospectra {
 
 ReadOnlyFile::~ReadOnlyFile()
 {
@@ -58,4 +58,4 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string &path, uint6
     return bytes;
 }
 
-} // namespace base
+} // namespace prospectra

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace platform {
+namespace prospectra {
 
 namespace {
 
@@ -61,4 +61,4 @@ void releaseZeroed(void *block) {
         std::free(header);
 }
 
-} // namespace platform
+} // namespace prospectra

@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace base {
+namespace prospectra {
 
 namespace {
 
@@ -127,4 +127,4 @@ PathWalk walkIgnoringCase(const fs::path &start, const std::vector<std::string> 
     return walk;
 }
 
-} // namespace base
+} // namespace prospectra

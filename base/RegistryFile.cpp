@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace base {
+namespace prospectra {
 
 namespace {
 
@@ -151,4 +151,4 @@ std::optional<std::string> withRegistryValue(std::string_view text, std::string_
     return result;
 }
 
-} // namespace base
+} // namespace prospectra

@@ -11,7 +11,7 @@
 
 #include "base/ExitCleanup.h"
 
-namespace base {
+namespace prospectra {
 
 namespace {
 
@@ -161,4 +161,4 @@ bool ReplacingFile::commit() {
     return done;
 }
 
-} // namespace base
+} // namespace prospectra

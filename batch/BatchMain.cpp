@@ -7,6 +7,8 @@
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
 
+using namespace prospectra;
+
 int main(int argc, char **argv) {
     BatchOptions options;
     switch (parseBatchArguments(argc, argv, options, std::cout, std::cerr)) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace prospectra {
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -90,3 +92,5 @@ BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std
         return usageError(err, "no output folder given");
     return BatchParse::Run;
 }
+
+} // namespace prospectra

@@ -34,6 +34,8 @@
 #include "surveycore/SurveyKinds.h"
 #include "surveycore/Totals.h"
 
+namespace prospectra {
+
 namespace fs = std::filesystem;
 using prospectra::CollectedMap;
 using prospectra::FileStamp;
@@ -255,13 +257,13 @@ Plan planRun(const MapCollection &collection, const std::optional<BatchState> &p
     if (previous) {
         plan.nextNumber = previous->nextNumber;
         for (const MapRecord &map : previous->maps)
-            before.emplace(base::lowerAsciiText(map.name), &map);
+            before.emplace(prospectra::lowerAsciiText(map.name), &map);
     }
     // Numbers first: every file name depends on the highest in use.
     std::vector<const MapRecord *> olds;
     std::vector<int> numbers;
     for (const CollectedMap &map : collection.maps) {
-        const auto found = before.find(base::lowerAsciiText(map.name));
+        const auto found = before.find(prospectra::lowerAsciiText(map.name));
         olds.push_back(found == before.end() ? nullptr : found->second);
         numbers.push_back(olds.back() ? olds.back()->number : plan.nextNumber++);
         if (found != before.end())
@@ -437,7 +439,7 @@ std::string outputFolderProblem(const std::string &folder) {
         return "cannot make the output folder " + folder;
     }
     const std::string probe = inFolder(folder, ".prospectra-batch-probe");
-    const base::ReplacingFile file(probe);
+    const prospectra::ReplacingFile file(probe);
     if (!file.isOpen())
         return "cannot write into the output folder " + folder + ": " + std::generic_category().message(errno);
     return {};
@@ -570,3 +572,5 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     }
     return someFailed || !written ? kBatchSomeFailed : kBatchDone;
 }
+
+} // namespace prospectra

@@ -7,6 +7,8 @@
 
 #include "surveycore/Totals.h"
 
+namespace prospectra {
+
 namespace {
 
 // The state before it was JSON: tab-separated lines. Read once, so that the maps keep their numbers; every
@@ -439,3 +441,5 @@ std::optional<BatchState> parseState(const std::string &text) {
     }
     return state;
 }
+
+} // namespace prospectra

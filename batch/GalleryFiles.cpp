@@ -11,6 +11,8 @@
 #include "batch/OutputFiles.h"
 #include "gallery/GalleryPage.h"
 
+namespace prospectra {
+
 namespace {
 
 // Numbers of four digits keep every name as it is until the ten-thousandth map.
@@ -107,3 +109,5 @@ bool writeGalleryPage(const std::string &folder, const std::vector<MapRecord> &m
     return replaceFile((std::filesystem::path(folder) / "index.html").string(),
                        std::string_view(page.constData(), size_t(page.size())));
 }
+
+} // namespace prospectra

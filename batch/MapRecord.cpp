@@ -2,6 +2,8 @@
 
 #include "surveycore/Totals.h"
 
+namespace prospectra {
+
 const FactField kFactFields[14] = {
     {"missionName", &MapFacts::name},
     {"description", &MapFacts::description},
@@ -68,3 +70,5 @@ std::string mapsJson(const std::vector<MapRecord> &maps,
                 ",\"error\":" + jsonString(unreadableArchives[i].second) + "}";
     return json + (unreadableArchives.empty() ? "]}\n" : "\n]}\n");
 }
+
+} // namespace prospectra

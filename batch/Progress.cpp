@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace prospectra {
+
 namespace {
 
 // The terminal line is redrawn at most this often: a fast run would otherwise spend its time drawing.
@@ -63,3 +65,5 @@ void Progress::finish() {
         m_out << '\n' << std::flush;
     m_shownLength = 0;
 }
+
+} // namespace prospectra

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+namespace prospectra {
+
 namespace {
 
 sigset_t stopSignals() {
@@ -51,3 +53,5 @@ void StopRequest::request(int signal) {
     int none = 0;
     m_signal.compare_exchange_strong(none, signal);
 }
+
+} // namespace prospectra

@@ -17,6 +17,8 @@
 #include "console/Settings.h"
 #include "surveycore/MarkerColours.h"
 
+namespace prospectra {
+
 namespace {
 
 enum class State { Switch, Key, Value, Report, Map, Output, Path, Colour, Alpha, Beta, MarkerSize, Totals, Game, Terrain };
@@ -75,9 +77,9 @@ long leadingWholeNumber(const char *text) {
 std::ifstream openHelpFile() {
     const char *const kName = "Prospectra.txt";
     std::ifstream help(kName, std::ios::binary);
-    const std::string programDirectory = gamefiles::executableDirectory();
+    const std::string programDirectory = prospectra::executableDirectory();
     if (help || programDirectory.empty()) return help;
-    const std::string installed = programDirectory + "/" + std::string(base::kDataFolderFromProgram);
+    const std::string installed = programDirectory + "/" + std::string(prospectra::kDataFolderFromProgram);
     for (const std::string &folder : {installed, programDirectory}) {
         help.clear();
         help.open(folder + "/" + kName, std::ios::binary);
@@ -246,3 +248,5 @@ ParseOutcome parseArguments(int argc, char **argv, RunSettings &settings, Featur
 int parseCommandLine(int argc, char **argv, RunSettings &settings, FeatureFilter &filter) {
     return parseArguments(argc, argv, settings, filter) == ParseOutcome::Run ? 1 : 0;
 }
+
+} // namespace prospectra

@@ -1,5 +1,7 @@
 #include "console/OverwritePrompt.h"
 
+namespace prospectra {
+
 OverwriteAnswer askOverwrite(std::istream &answers, std::ostream &console, const std::string &name) {
     for (;;) {
         console << name << " already exists.  Overwrite? [y/n/a]: " << std::flush;
@@ -17,3 +19,5 @@ OverwriteAnswer askOverwrite(std::istream &answers, std::ostream &console, const
         }
     }
 }
+
+} // namespace prospectra

@@ -6,8 +6,10 @@
 
 #include "console/CommandLine.h"
 #include "console/ConsoleOutput.h"
-#include "console/ProfilePass.h"
+#include "console/SurveyPass.h"
 #include "console/Settings.h"
+
+namespace prospectra {
 
 int runProspectra(int argc, char **argv) {
     // The process-wide objects come first; without the archive library there is no run, and no banner.
@@ -35,7 +37,7 @@ int runProspectra(int argc, char **argv) {
     if (const std::optional<std::string> &game = settings.gameDirectory)
         files->useGameDirectory(*game);
     try {
-        const prospectra::Result<PassOutcome> pass = runProfilingPass(process, settings, filter);
+        const prospectra::Result<PassOutcome> pass = runSurveyPass(process, settings, filter);
         if (!pass) {
             errLine(pass.error().text());
             return kExitRunFailed;
@@ -51,3 +53,5 @@ int runProspectra(int argc, char **argv) {
         return kExitRunFailed;
     }
 }
+
+} // namespace prospectra

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+using namespace prospectra;
+
 namespace {
 
 const QString kMissing = QStringLiteral("—");

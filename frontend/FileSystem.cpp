@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+using namespace prospectra;
+
 namespace {
 
 QString &programDirectoryOverride()
@@ -64,8 +66,8 @@ QVector<DirectoryEntry> DirectoryEntries(const QString &directory)
 bool RenameWithoutReplacing(const QString &directory, const QString &from, const QString &to)
 {
     const std::filesystem::path folder = localName(directory);
-    const std::optional<std::string> present = base::entryIgnoringCase(folder, localName(from));
-    if (!present || base::entryIgnoringCase(folder, localName(to)))
+    const std::optional<std::string> present = prospectra::entryIgnoringCase(folder, localName(from));
+    if (!present || prospectra::entryIgnoringCase(folder, localName(to)))
         return false;
     return QFile::rename(JoinPath(directory, QFile::decodeName(present->c_str())), JoinPath(directory, to));
 }

@@ -43,6 +43,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+using namespace prospectra;
+
 namespace {
 
 // The sizes the window was first drawn at; the controls never get smaller, and grow with their texts.

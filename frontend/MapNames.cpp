@@ -6,6 +6,8 @@
 
 #include "mapcollection/MapEntries.h"
 
+using namespace prospectra;
+
 QString MapNameOfEntry(const QByteArray &entryName)
 {
     const std::string_view entry(entryName.constData(), size_t(entryName.size()));

@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+using namespace prospectra;
+
 QString RegistryFilePath()
 {
-    return QString::fromStdString(base::registryFilePath());
+    return QString::fromStdString(prospectra::registryFilePath());
 }
 
 void SaveRegistryString(const QString &hive, const QString &keyPath, const QString &valueName, const QString &text)
@@ -18,8 +20,8 @@ void SaveRegistryString(const QString &hive, const QString &keyPath, const QStri
     QByteArray old;
     if (QFile file(path); file.open(QIODevice::ReadOnly))
         old = file.readAll();
-    const auto updated = base::withRegistryValue(old.toStdString(),
-                                                 base::registryKey(hive.toStdString(), keyPath.toStdString()),
+    const auto updated = prospectra::withRegistryValue(old.toStdString(),
+                                                 prospectra::registryKey(hive.toStdString(), keyPath.toStdString()),
                                                  valueName.toStdString(), text.toStdString());
     if (!updated)
         return;
@@ -37,7 +39,7 @@ QString LoadRegistryString(const QString &hive, const QString &keyPath, const QS
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray text = file.readAll();
-    return QString::fromStdString(base::registryValue(std::string_view(text.constData(), size_t(text.size())),
-                                                      base::registryKey(hive.toStdString(), keyPath.toStdString()),
+    return QString::fromStdString(prospectra::registryValue(std::string_view(text.constData(), size_t(text.size())),
+                                                      prospectra::registryKey(hive.toStdString(), keyPath.toStdString()),
                                                       valueName.toStdString()));
 }

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+using namespace prospectra;
+
 namespace {
 
 bool inGroup(gid_t group)
@@ -60,7 +62,7 @@ QString WorkDirectory()
 QString ShareDirectory()
 {
     const QString program = ProgramDirectory();
-    const std::string_view data = base::kDataFolderFromProgram;
+    const std::string_view data = prospectra::kDataFolderFromProgram;
     const QString installed = QDir::cleanPath(JoinPath(program, QString::fromLatin1(data.data(), qsizetype(data.size()))));
     return QFileInfo(installed).isDir() ? installed : program;
 }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace prospectra {
+
 namespace {
 
 // The page's style and script (page.css, page.js) hold neither "<" nor "&", and sit in comment-guarded
@@ -155,7 +157,7 @@ QString fairnessCell(const std::optional<GalleryFigures> &figures) {
 // Through the project's one writer of whole files: a stopped run leaves the old file or the new one,
 // never a part, and no flush to the disk per file (a batch writes thousands; its outputs can be made again).
 bool writeWhole(const QString &path, const QByteArray &bytes) {
-    base::ReplacingFile file(QFile::encodeName(path).toStdString());
+    prospectra::ReplacingFile file(QFile::encodeName(path).toStdString());
     return file.isOpen() && file.append(bytes.constData(), size_t(bytes.size())) && file.commit();
 }
 
@@ -246,3 +248,5 @@ bool WriteGalleryPage(const QString &folder, int count, const QList<GallerySurve
                       const QList<GalleryEntry> &entries) {
     return writeWhole(QDir(folder).filePath(QStringLiteral("index.html")), GalleryPage(count, surveys, entries));
 }
+
+} // namespace prospectra

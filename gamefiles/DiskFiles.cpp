@@ -7,7 +7,7 @@
 
 namespace fs = std::filesystem;
 
-namespace gamefiles {
+namespace prospectra {
 
 namespace {
 
@@ -15,10 +15,10 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 // Where a DOS-style path leads: from the root when it begins with a separator, otherwise from the current
 // directory; "*" and "?" act as wildcards in every component.
-std::optional<fs::path> resolve(std::string_view dosPath, base::EntryKind last) {
-    std::vector<std::string> parts = base::pathComponents(dosPath);
+std::optional<fs::path> resolve(std::string_view dosPath, prospectra::EntryKind last) {
+    std::vector<std::string> parts = prospectra::pathComponents(dosPath);
     fs::path start = !dosPath.empty() && isSeparator(dosPath.front()) ? "/" : "";
-    base::PathWalk walk = base::walkIgnoringCase(start, parts, last, base::Wildcards::on);
+    prospectra::PathWalk walk = prospectra::walkIgnoringCase(start, parts, last, prospectra::Wildcards::on);
     if (walk.found < parts.size())
         return std::nullopt;
     return walk.path;
@@ -35,21 +35,21 @@ FoundFile describe(const fs::path &directory, const std::string &name) {
 } // namespace
 
 std::optional<FoundFile> findFirstFile(const std::string &dosPath) {
-    if (base::pathComponents(dosPath).empty())
+    if (prospectra::pathComponents(dosPath).empty())
         return std::nullopt;
-    std::optional<fs::path> file = resolve(dosPath, base::EntryKind::file);
+    std::optional<fs::path> file = resolve(dosPath, prospectra::EntryKind::file);
     if (!file)
         return std::nullopt;
     return describe(file->parent_path(), file->filename().string());
 }
 
 std::vector<FoundFile> listFiles(const std::string &dosDirectory, const std::string &pattern) {
-    std::optional<fs::path> directory = resolve(dosDirectory, base::EntryKind::directory);
+    std::optional<fs::path> directory = resolve(dosDirectory, prospectra::EntryKind::directory);
     std::vector<FoundFile> files;
     if (!directory)
         return files;
-    for (const base::FolderEntry &entry : base::sortedEntries(*directory))
-        if (!entry.directory && base::wildcardMatch(pattern, entry.name))
+    for (const prospectra::FolderEntry &entry : prospectra::sortedEntries(*directory))
+        if (!entry.directory && prospectra::wildcardMatch(pattern, entry.name))
             files.push_back(describe(*directory, entry.name));
     return files;
 }
@@ -60,4 +60,4 @@ std::string executableDirectory() {
     return ec ? std::string() : self.parent_path().string();
 }
 
-} // namespace gamefiles
+} // namespace prospectra

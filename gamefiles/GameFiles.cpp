@@ -14,12 +14,12 @@ namespace prospectra {
 // the library is unloaded only after the last block it handed out went back to it.
 class GameFiles::Binding {
 public:
-    explicit Binding(std::unique_ptr<gamefiles::SharedLibrary> library) : m_library(std::move(library)) {}
+    explicit Binding(std::unique_ptr<prospectra::SharedLibrary> library) : m_library(std::move(library)) {}
 
     ArchiveEntryPoints entryPoints;
 
 private:
-    std::unique_ptr<gamefiles::SharedLibrary> m_library;
+    std::unique_ptr<prospectra::SharedLibrary> m_library;
 
     friend class GameFiles;
 };
@@ -74,18 +74,18 @@ private:
     ArchivedFileBuffer m_buffer;
 };
 
-template <typename F> void bindOne(const gamefiles::SharedLibrary &library, const char *name, F &target) {
+template <typename F> void bindOne(const prospectra::SharedLibrary &library, const char *name, F &target) {
     target = reinterpret_cast<F>(library.symbol(name));
 }
 
 } // namespace
 
 Result<GameFiles> GameFiles::bind(const std::string &libraryName) {
-    std::unique_ptr<gamefiles::SharedLibrary> library = gamefiles::SharedLibrary::load(libraryName);
+    std::unique_ptr<prospectra::SharedLibrary> library = prospectra::SharedLibrary::load(libraryName);
     if (!library)
         return Error{libraryName, "Unable to load DLL"};
     auto binding = std::make_shared<Binding>(std::move(library));
-    const gamefiles::SharedLibrary &lib = *binding->m_library;
+    const prospectra::SharedLibrary &lib = *binding->m_library;
     ArchiveEntryPoints &e = binding->entryPoints;
     bindOne(lib, "GetTADirectory", e.GetTADirectory);
     bindOne(lib, "HPIOpen", e.HPIOpen);
@@ -170,8 +170,8 @@ Result<GameFiles::File> GameFiles::open(const std::string &directory, const std:
 std::string GameFiles::archiveListing(const std::string &directory, const std::string &name) {
     for (const std::string &root : searchRoots()) {
         const std::string r = withBackslash(root);
-        for (std::string_view extension : base::kArchiveExtensions)
-            for (const gamefiles::FoundFile &found : gamefiles::listFiles(r, "*" + std::string(extension))) {
+        for (std::string_view extension : prospectra::kArchiveExtensions)
+            for (const prospectra::FoundFile &found : prospectra::listFiles(r, "*" + std::string(extension))) {
                 const Archive archive = Archive::open(found.nativePath, entryPoints());
                 if (!archive)
                     continue;
@@ -181,7 +181,7 @@ std::string GameFiles::archiveListing(const std::string &directory, const std::s
                 for (int32_t next = archive.dir(0, directory.c_str(), entry, &type, &size); next != 0 && !listed;
                      next = archive.dir(next, directory.c_str(), entry, &type, &size)) {
                     entry[HPI_MAX_NAME - 1] = '\0';
-                    listed = type == 0 && base::sameIgnoringAsciiCase(entry, name);
+                    listed = type == 0 && prospectra::sameIgnoringAsciiCase(entry, name);
                 }
                 if (listed)
                     return r + found.name;
@@ -191,7 +191,7 @@ std::string GameFiles::archiveListing(const std::string &directory, const std::s
 }
 
 Result<GameFiles::File> GameFiles::openDOSPath(const std::string &path) {
-    std::optional<gamefiles::FoundFile> found = gamefiles::findFirstFile(path);
+    std::optional<prospectra::FoundFile> found = prospectra::findFirstFile(path);
     if (!found)
         return File();
     if (found->size > UINT32_MAX)
@@ -211,8 +211,8 @@ Result<GameFiles::File> GameFiles::openHPIPath(const std::string &root, const st
     try {
         const std::string r = withBackslash(root);
         // Within one root, the archives of the first extension win.
-        for (std::string_view extension : base::kArchiveExtensions)
-            for (const gamefiles::FoundFile &archive : gamefiles::listFiles(r, "*" + std::string(extension))) {
+        for (std::string_view extension : prospectra::kArchiveExtensions)
+            for (const prospectra::FoundFile &archive : prospectra::listFiles(r, "*" + std::string(extension))) {
                 Result<File> file = readFromArchive(archive.nativePath, r + archive.name, innerPath);
                 if (!file || *file)
                     return file;

@@ -4,7 +4,7 @@
 
 #include <dlfcn.h>
 
-namespace gamefiles {
+namespace prospectra {
 
 std::unique_ptr<SharedLibrary> SharedLibrary::load(const std::string &fileName) {
     void *handle = nullptr;
@@ -27,4 +27,4 @@ SharedLibrary::~SharedLibrary() { dlclose(m_handle); }
 
 void *SharedLibrary::symbol(const char *name) const { return dlsym(m_handle, name); }
 
-} // namespace gamefiles
+} // namespace prospectra

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace gamesearch {
+namespace prospectra {
 
 namespace {
 
@@ -23,10 +23,10 @@ std::string joined(const std::vector<std::string> &parts, const std::string &sep
 
 std::string gameDirectoryHint(size_t maxLength)
 {
-    const std::string registryFile = base::registryFilePath();
+    const std::string registryFile = prospectra::registryFilePath();
     const std::string howToSet = "set it with \"Change TA install Path\" in Visual Prospectra's Options menu, or as " +
-                                 std::string(base::kGameDirectoryValue) + "=FOLDER under " +
-                                 base::registrySectionLine(base::registryKey(base::kMachineHive, base::kGameKeyPath)) +
+                                 std::string(prospectra::kGameDirectoryValue) + "=FOLDER under " +
+                                 prospectra::registrySectionLine(prospectra::registryKey(prospectra::kMachineHive, prospectra::kGameKeyPath)) +
                                  " in " + registryFile;
     const std::string recorded = recordedGameDirectory();
     if (!recorded.empty()) {
@@ -48,4 +48,4 @@ std::string gameDirectoryHint(size_t maxLength)
     return text + "; " + howToSet;
 }
 
-} // namespace gamesearch
+} // namespace prospectra

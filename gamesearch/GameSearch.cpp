@@ -21,7 +21,7 @@
 
 namespace fs = std::filesystem;
 
-namespace gamesearch {
+namespace prospectra {
 
 namespace {
 
@@ -29,7 +29,7 @@ namespace {
 // prefix writes below Wow6432Node.
 // Wine matches key names without regard to case.
 constexpr std::string_view kUninstallKeys[] = {
-    base::kGameKeyPath,
+    prospectra::kGameKeyPath,
     "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation",
 };
 
@@ -47,7 +47,7 @@ std::string environment(const char *name)
 // At most limit bytes from the start of a regular file; a cut file ends at its last complete line.
 std::string readLines(const fs::path &path, uint64_t limit)
 {
-    base::ReadOnlyFile file;
+    prospectra::ReadOnlyFile file;
     if (!file.open(path.string()))
         return {};
     bool cut = file.size() > limit;
@@ -65,7 +65,7 @@ std::string readLines(const fs::path &path, uint64_t limit)
 // is missing on, they are kept as given, so that the path says where the folder was expected.
 fs::path descend(const fs::path &folder, const std::vector<std::string> &components)
 {
-    return base::walkIgnoringCase(folder, components).path;
+    return prospectra::walkIgnoringCase(folder, components).path;
 }
 
 // Where a Windows path ("C:\Games\TA") of a Wine prefix is: the drive through the prefix's dosdevices
@@ -76,7 +76,7 @@ std::optional<fs::path> wineFolder(const fs::path &prefix, std::string_view wind
     if (windowsPath.size() < 2 || !isLetter(windowsPath[0]) || windowsPath[1] != ':')
         return std::nullopt; // a relative or network path names nothing in the prefix
     std::vector<std::string> components = {std::string(1, windowsPath[0]) + ":"};
-    for (std::string &component : base::pathComponents(windowsPath.substr(2))) {
+    for (std::string &component : prospectra::pathComponents(windowsPath.substr(2))) {
         // As on Windows, ".." stops at the drive's root: the path stays on its drive.
         if (component == "..") {
             if (components.size() > 1)
@@ -94,8 +94,8 @@ bool holdsGameArchive(const fs::path &folder, std::error_code &error)
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::string extension = it->path().extension().string();
         bool archiveName = false;
-        for (std::string_view known : base::kArchiveExtensions)
-            archiveName = archiveName || base::sameIgnoringAsciiCase(extension, known);
+        for (std::string_view known : prospectra::kArchiveExtensions)
+            archiveName = archiveName || prospectra::sameIgnoringAsciiCase(extension, known);
         std::error_code typeError;
         if (archiveName && it->is_regular_file(typeError))
             return true;
@@ -124,8 +124,8 @@ std::string problemOf(const fs::path &folder, bool needsArchive)
 std::vector<std::optional<std::string>> wineDirValues(const fs::path &systemReg)
 {
     std::vector<std::string> keys(std::begin(kUninstallKeys), std::end(kUninstallKeys));
-    WineRegistryReader reader(keys, std::string(base::kGameDirectoryValue));
-    base::ReadOnlyFile file;
+    WineRegistryReader reader(keys, std::string(prospectra::kGameDirectoryValue));
+    prospectra::ReadOnlyFile file;
     if (file.open(systemReg.string())) {
         std::string piece;
         for (uint64_t at = 0; at < file.size();) {
@@ -260,4 +260,4 @@ std::optional<std::string> folderProblem(const std::string &folder, bool needsAr
     return problem.empty() ? std::nullopt : std::optional(problem);
 }
 
-} // namespace gamesearch
+} // namespace prospectra

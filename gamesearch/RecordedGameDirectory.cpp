@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace gamesearch {
+namespace prospectra {
 
 namespace {
 
@@ -16,15 +16,15 @@ constexpr uint64_t kMaxRegistrySize = 1 << 20;
 
 std::string recordedGameDirectory()
 {
-    auto bytes = base::readWholeFile(base::registryFilePath(), kMaxRegistrySize);
+    auto bytes = prospectra::readWholeFile(prospectra::registryFilePath(), kMaxRegistrySize);
     if (!bytes)
         return {};
-    std::string dir = base::registryValue(std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()),
-                                          base::registryKey(base::kMachineHive, base::kGameKeyPath),
-                                          base::kGameDirectoryValue);
+    std::string dir = prospectra::registryValue(std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()),
+                                          prospectra::registryKey(prospectra::kMachineHive, prospectra::kGameKeyPath),
+                                          prospectra::kGameDirectoryValue);
     while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\'))
         dir.pop_back();
     return dir;
 }
 
-} // namespace gamesearch
+} // namespace prospectra

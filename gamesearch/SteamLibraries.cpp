@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace gamesearch {
+namespace prospectra {
 
 namespace {
 
@@ -103,7 +103,7 @@ bool isNumber(std::string_view text)
 
 bool isLibraryList(const std::vector<std::string> &blocks)
 {
-    return !blocks.empty() && base::sameIgnoringAsciiCase(blocks[0], "libraryfolders");
+    return !blocks.empty() && prospectra::sameIgnoringAsciiCase(blocks[0], "libraryfolders");
 }
 
 } // namespace
@@ -134,11 +134,11 @@ std::vector<std::string> steamLibraryFolders(std::string_view text)
         if (token != Token::Text)
             return {};
         bool current = blocks.size() == 2 && isLibraryList(blocks) && isNumber(blocks[1]) &&
-                       base::sameIgnoringAsciiCase(key, "path");
+                       prospectra::sameIgnoringAsciiCase(key, "path");
         bool older = blocks.size() == 1 && isLibraryList(blocks) && isNumber(key);
         if ((current || older) && !value.empty())
             folders.push_back(value);
     }
 }
 
-} // namespace gamesearch
+} // namespace prospectra

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace gamesearch {
+namespace prospectra {
 
 namespace {
 
@@ -222,7 +222,7 @@ void WineRegistryReader::readLine(std::string_view line)
         auto startsAnUnseenKey = [this](std::string_view start) {
             for (const Key &key : m_keys)
                 if (key.state == State::unseen && key.path.size() >= start.size() &&
-                    base::sameIgnoringAsciiCase(std::string_view(key.path).substr(0, start.size()), start))
+                    prospectra::sameIgnoringAsciiCase(std::string_view(key.path).substr(0, start.size()), start))
                     return true;
             return false;
         };
@@ -230,7 +230,7 @@ void WineRegistryReader::readLine(std::string_view line)
         reader.skip(1);
         if (reader.until(']', startsAnUnseenKey))
             for (Key &key : m_keys)
-                if (key.state == State::unseen && base::sameIgnoringAsciiCase(m_text, key.path)) {
+                if (key.state == State::unseen && prospectra::sameIgnoringAsciiCase(m_text, key.path)) {
                     key.state = State::reading;
                     m_current = &key;
                     break;
@@ -238,7 +238,7 @@ void WineRegistryReader::readLine(std::string_view line)
     } else if (m_current && line.starts_with('"')) {
         Unescaper reader(line, m_text);
         reader.skip(1);
-        if (!reader.until('"') || !base::sameIgnoringAsciiCase(m_text, m_name))
+        if (!reader.until('"') || !prospectra::sameIgnoringAsciiCase(m_text, m_name))
             return;
         // A plain string is `"Name"="text"`; `str(2):"..."`, `dword:`, `hex:` are other kinds of value.
         if (line.substr(reader.position(), 2) == "=\"") {
@@ -262,4 +262,4 @@ std::optional<std::string> wineRegistryString(std::string_view text, std::string
     return reader.value(0);
 }
 
-} // namespace gamesearch
+} // namespace prospectra

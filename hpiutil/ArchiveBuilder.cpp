@@ -4,7 +4,7 @@
 #include "hpiutil/ArchiveWriter.h"
 #include "hpiutil/hpiutil.h"
 
-namespace hpiutil {
+namespace prospectra {
 
 namespace {
 
@@ -142,4 +142,4 @@ bool ArchiveBuilder::pack(int method)
     return writer.write(m_root);
 }
 
-} // namespace hpiutil
+} // namespace prospectra

@@ -10,7 +10,7 @@
 #include <numeric>
 #include <unordered_set>
 
-namespace hpiutil {
+namespace prospectra {
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int kMaxDepth = 128;
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
-    return base::sameIgnoringAsciiCase(a, b);
+    return prospectra::sameIgnoringAsciiCase(a, b);
 }
 
 namespace {
@@ -33,7 +33,7 @@ void sortChildren(ArchiveEntry &dir)
     dir.byName.resize(dir.children.size());
     std::iota(dir.byName.begin(), dir.byName.end(), 0u);
     std::stable_sort(dir.byName.begin(), dir.byName.end(), [&](uint32_t a, uint32_t b) {
-        return base::lessIgnoringAsciiCase(dir.children[a].name, dir.children[b].name);
+        return prospectra::lessIgnoringAsciiCase(dir.children[a].name, dir.children[b].name);
     });
 }
 
@@ -52,8 +52,8 @@ public:
         uint8_t record[kDirRecordSize];
         if (!m_archive.readAt(recordOffset, record, sizeof record))
             return false;
-        uint32_t count = base::load32le(record);
-        uint64_t entriesOffset = base::load32le(record + 4);
+        uint32_t count = prospectra::load32le(record);
+        uint64_t entriesOffset = prospectra::load32le(record + 4);
         if (entriesOffset > m_size || count > (m_size - entriesOffset) / kEntrySize)
             return false;
         m_totalEntries += count;
@@ -73,8 +73,8 @@ public:
 private:
     bool parseEntry(const uint8_t *bytes, int depth, ArchiveEntry &entry)
     {
-        uint32_t nameOffset = base::load32le(bytes);
-        uint32_t dataOffset = base::load32le(bytes + 4);
+        uint32_t nameOffset = prospectra::load32le(bytes);
+        uint32_t dataOffset = prospectra::load32le(bytes + 4);
         entry.isDirectory = bytes[8] != 0;
         if (!readName(nameOffset, entry.name))
             return false;
@@ -103,8 +103,8 @@ private:
         uint8_t record[kFileRecordSize];
         if (!m_archive.readAt(offset, record, sizeof record))
             return false;
-        entry.dataOffset = base::load32le(record);
-        entry.size = base::load32le(record + 4);
+        entry.dataOffset = prospectra::load32le(record);
+        entry.size = prospectra::load32le(record + 4);
         entry.compression = record[8];
         if (entry.size > uint32_t(INT32_MAX) - 1 || entry.dataOffset > m_size)
             return false;
@@ -127,7 +127,7 @@ std::unique_ptr<ArchiveFile> ArchiveFile::open(const std::string &path)
     uint8_t header[kHeaderSize];
     if (!archive->m_file.readAt(0, header, sizeof header))
         return nullptr;
-    base::ByteReader reader(header);
+    prospectra::ByteReader reader(header);
     uint32_t marker = 0, version = 0, directoryEnd = 0, headerKey = 0, start = 0;
     if (!(reader.u32le(marker) && reader.u32le(version) && reader.u32le(directoryEnd) &&
           reader.u32le(headerKey) && reader.u32le(start)))
@@ -194,7 +194,7 @@ const ArchiveEntry *ArchiveFile::find(std::string_view innerPath) const
         const std::vector<ArchiveEntry> &children = current->children;
         const std::vector<uint32_t> &byName = current->byName;
         auto at = std::lower_bound(byName.begin(), byName.end(), component, [&](uint32_t child, std::string_view name) {
-            return base::lessIgnoringAsciiCase(children[child].name, name);
+            return prospectra::lessIgnoringAsciiCase(children[child].name, name);
         });
         if (at == byName.end() || !sameNameIgnoringCase(children[*at].name, component))
             return nullptr;
@@ -203,4 +203,4 @@ const ArchiveEntry *ArchiveFile::find(std::string_view innerPath) const
     return current;
 }
 
-} // namespace hpiutil
+} // namespace prospectra

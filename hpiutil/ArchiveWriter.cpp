@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <libdeflate.h>
 
-namespace hpiutil {
+namespace prospectra {
 
 namespace {
 
@@ -19,13 +19,13 @@ constexpr int kZlibLevel = 6;
 
 bool lessIgnoringCase(const std::unique_ptr<BuildNode> &a, const std::unique_ptr<BuildNode> &b)
 {
-    return base::lessIgnoringAsciiCase(a->name, b->name);
+    return prospectra::lessIgnoringAsciiCase(a->name, b->name);
 }
 
 void append32(std::vector<uint8_t> &out, uint32_t value)
 {
     uint8_t bytes[4];
-    base::store32le(bytes, value);
+    prospectra::store32le(bytes, value);
     out.insert(out.end(), bytes, bytes + 4);
 }
 
@@ -85,8 +85,8 @@ uint32_t ArchiveWriter::emitDirectory(BuildNode &dir)
             m_block.resize(m_block.size() + kFileRecordSize);
         }
         uint8_t *entry = m_block.data() + entriesPos + i * kEntrySize;
-        base::store32le(entry, nameOffset);
-        base::store32le(entry + 4, dataOffset);
+        prospectra::store32le(entry, nameOffset);
+        prospectra::store32le(entry + 4, dataOffset);
         entry[8] = node.isDirectory ? 1 : 0;
     }
     return uint32_t(kHeaderSize + recordPos);
@@ -97,7 +97,7 @@ bool ArchiveWriter::writeFile(const PendingFile &file, uint64_t &cursor)
     std::vector<uint8_t> loaded;
     const std::vector<uint8_t> *bytes = &file.node->memory;
     if (!file.node->sourcePath.empty()) {
-        auto read = base::readWholeFile(file.node->sourcePath, uint32_t(INT32_MAX) - 1);
+        auto read = prospectra::readWholeFile(file.node->sourcePath, uint32_t(INT32_MAX) - 1);
         if (!read)
             return false;
         loaded = std::move(*read);
@@ -107,8 +107,8 @@ bool ArchiveWriter::writeFile(const PendingFile &file, uint64_t &cursor)
     if (!fileData(*bytes, data) || cursor + data.size() > kMaxArchiveSize)
         return false;
     uint8_t *record = m_block.data() + file.recordPos;
-    base::store32le(record, uint32_t(cursor));
-    base::store32le(record + 4, uint32_t(bytes->size()));
+    prospectra::store32le(record, uint32_t(cursor));
+    prospectra::store32le(record + 4, uint32_t(bytes->size()));
     record[8] = m_method;
     if (!writeEncrypted(cursor, data))
         return false;
@@ -130,7 +130,7 @@ bool ArchiveWriter::fileData(const std::vector<uint8_t> &bytes, std::vector<uint
         appendChunk(bytes.data() + start, std::min<size_t>(kChunkSize, bytes.size() - start), data);
         if (data.size() == before)
             return false;
-        base::store32le(data.data() + 4 * i, uint32_t(data.size() - before));
+        prospectra::store32le(data.data() + 4 * i, uint32_t(data.size() - before));
     }
     return true;
 }
@@ -163,4 +163,4 @@ bool ArchiveWriter::writeEncrypted(uint64_t offset, std::vector<uint8_t> &bytes)
     return m_out.writeAt(offset, bytes.data(), bytes.size());
 }
 
-} // namespace hpiutil
+} // namespace prospectra

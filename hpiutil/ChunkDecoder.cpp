@@ -11,7 +11,7 @@
 #include <libdeflate.h>
 #include <memory>
 
-namespace hpiutil {
+namespace prospectra {
 
 namespace {
 
@@ -30,7 +30,7 @@ struct ChunkHeader {
 
 bool parseChunkHeader(const uint8_t *bytes, ChunkHeader &header)
 {
-    base::ByteReader reader(std::span<const uint8_t>(bytes, kChunkHeaderSize));
+    prospectra::ByteReader reader(std::span<const uint8_t>(bytes, kChunkHeaderSize));
     uint32_t marker = 0;
     uint8_t version = 0, encrypted = 0;
     if (!(reader.u32le(marker) && reader.u8(version) && reader.u8(header.method) && reader.u8(encrypted) &&
@@ -93,7 +93,7 @@ public:
         uint64_t position = m_file.dataOffset + m_count * 4;
         uint64_t capacity = 0;
         for (size_t i = 0; i < m_count; ++i) {
-            uint32_t length = base::load32le(table + 4 * i);
+            uint32_t length = prospectra::load32le(table + 4 * i);
             if (length < kChunkHeaderSize || position + length > m_archive.m_file.size())
                 return false;
             m_lengths[i] = length;
@@ -161,4 +161,4 @@ std::unique_ptr<uint8_t[]> ArchiveFile::extract(const ArchiveEntry &file) const
     return ok ? std::move(out) : nullptr;
 }
 
-} // namespace hpiutil
+} // namespace prospectra

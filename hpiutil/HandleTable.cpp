@@ -1,6 +1,6 @@
 #include "hpiutil/HandleTable.h"
 
-namespace hpiutil {
+namespace prospectra {
 
 HandleTable &HandleTable::instance()
 {
@@ -95,4 +95,4 @@ bool HandleTable::removeBlock(char *block)
     return true;
 }
 
-} // namespace hpiutil
+} // namespace prospectra

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace hpiutil {
+namespace prospectra {
 
 namespace {
 
@@ -238,4 +238,4 @@ std::vector<uint8_t> lz77Encode(std::span<const uint8_t> in)
     return Lz77Encoder(in).run();
 }
 
-} // namespace hpiutil
+} // namespace prospectra

@@ -12,7 +12,7 @@
 #include <memory>
 #include <new>
 
-using namespace hpiutil;
+using namespace prospectra;
 
 namespace {
 
@@ -32,7 +32,7 @@ int32_t extractTo(const ArchiveFile &archive, const ArchiveEntry *entry, const c
         return 0;
     // The destination is replaced only when whole: a failure or an interrupt leaves whatever was there
     // as it was.
-    base::ReplacingFile out(destPath);
+    prospectra::ReplacingFile out(destPath);
     return out.isOpen() && out.writeAt(0, data.get(), entry->size) && out.commit() ? 1 : 0;
 }
 
@@ -57,7 +57,7 @@ int32_t GetTADirectory(char *buffer)
     buffer[0] = 0;
     return guarded(
         [&] {
-            std::string dir = gamesearch::gameDirectory(HPI_MAX_NAME - 1);
+            std::string dir = prospectra::gameDirectory(HPI_MAX_NAME - 1);
             copyName(buffer, dir);
             return int32_t(dir.size());
         },
@@ -71,7 +71,7 @@ int32_t GetTADirectoryHint(char *buffer, int32_t size)
     buffer[0] = 0;
     return guarded(
         [&] {
-            std::string hint = gamesearch::gameDirectoryHint(HPI_MAX_NAME - 1);
+            std::string hint = prospectra::gameDirectoryHint(HPI_MAX_NAME - 1);
             size_t n = std::min(hint.size(), size_t(size) - 1);
             std::memcpy(buffer, hint.data(), n);
             buffer[n] = 0;

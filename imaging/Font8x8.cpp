@@ -1,5 +1,7 @@
 #include "imaging/Font8x8.h"
 
+namespace prospectra {
+
 namespace {
 
 // Codes 32 to 96, then 123 to 126; codes 97 to 122 reuse 65 to 90.
@@ -89,3 +91,5 @@ const uint8_t *fontGlyph(int32_t code) {
         return kGlyphs123To126[code - 123];
     return nullptr;
 }
+
+} // namespace prospectra

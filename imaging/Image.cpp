@@ -12,6 +12,8 @@
 #include "base/LargeBlocks.h"
 #include "imaging/Font8x8.h"
 
+namespace prospectra {
+
 namespace {
 
 constexpr Colour kBlack{};
@@ -25,11 +27,11 @@ float blendChannel(float d, float s, float keep, float add) {
 
 // Four channel values at once; the lanes do the one-channel code's operations.
 static_assert(sizeof(Colour) == 3 * sizeof(float), "pixels are read as runs of channel values");
-using lanes::Floats;
+using prospectra::Floats;
 constexpr int64_t kLanes = 4;
 
 Floats clampLanes(Floats v) {
-    const Floats zero = lanes::splat<Floats>(0.0f), top = lanes::splat<Floats>(255.0f);
+    const Floats zero = prospectra::splat<Floats>(0.0f), top = prospectra::splat<Floats>(255.0f);
     v = v > top ? top : v;
     return v < zero ? zero : v;
 }
@@ -38,14 +40,14 @@ Floats clampLanes(Floats v) {
 // values are zeroed behind the reading when the source is a scratch row to be used again.
 template <bool clearSource = false> void blendRun(float *d, float *s, int64_t count, float keep, float add) {
     int64_t k = 0;
-    const Floats keepLanes = lanes::splat<Floats>(keep), addLanes = lanes::splat<Floats>(add);
-    const Floats scale = lanes::splat<Floats>(255.0f);
+    const Floats keepLanes = prospectra::splat<Floats>(keep), addLanes = prospectra::splat<Floats>(add);
+    const Floats scale = prospectra::splat<Floats>(255.0f);
     for (; k + kLanes <= count; k += kLanes) {
         const Floats v =
-            lanes::load<Floats>(d + k) * keepLanes / scale + lanes::load<Floats>(s + k) * addLanes / scale;
-        lanes::store(d + k, clampLanes(v));
+            prospectra::load<Floats>(d + k) * keepLanes / scale + prospectra::load<Floats>(s + k) * addLanes / scale;
+        prospectra::store(d + k, clampLanes(v));
         if constexpr (clearSource)
-            lanes::store(s + k, Floats{});
+            prospectra::store(s + k, Floats{});
     }
     for (; k < count; ++k) {
         d[k] = blendChannel(d[k], s[k], keep, add);
@@ -76,7 +78,7 @@ void blendPixel(Colour &d, const Colour &s, const Colour &keep, const Colour &ad
 // over it (the system hands out zero pages for large blocks). Colour is an aggregate of floats, so such
 // memory holds valid Colours.
 template <typename T> T *allocateZeroed(int64_t count) {
-    return static_cast<T *>(platform::allocateZeroed(size_t(count > 0 ? count : 1) * sizeof(T)));
+    return static_cast<T *>(prospectra::allocateZeroed(size_t(count > 0 ? count : 1) * sizeof(T)));
 }
 
 // The low 8 bits of v truncated toward zero. Values no integer can hold (never produced by the pictures'
@@ -89,7 +91,7 @@ uint8_t lowByte(float v) {
 
 } // namespace
 
-void Image::Free::operator()(void *p) const { platform::releaseZeroed(p); }
+void Image::Free::operator()(void *p) const { prospectra::releaseZeroed(p); }
 
 struct Image::Placement {
     int64_t x = 0, y = 0;   // destination of the first covered pixel
@@ -323,7 +325,7 @@ void Image::scaleBrightness(float level) {
     Floats largest{};
     int64_t k = 0;
     for (; k + kLanes <= count; k += kLanes) {
-        const Floats v = lanes::load<Floats>(channels + k);
+        const Floats v = prospectra::load<Floats>(channels + k);
         largest = largest < v ? v : largest;
     }
     float m = 0.0f;
@@ -338,7 +340,7 @@ void Image::scaleBrightness(float level) {
     float *out = &m_pixels->blue;
     k = 0;
     for (; k + kLanes <= count; k += kLanes)
-        lanes::store(out + k, lanes::splat<Floats>(factor) * lanes::load<Floats>(out + k));
+        prospectra::store(out + k, prospectra::splat<Floats>(factor) * prospectra::load<Floats>(out + k));
     for (; k < count; ++k)
         out[k] = factor * out[k];
 }
@@ -470,3 +472,5 @@ bool Image::extractData(uint8_t *buffer, int32_t count) const {
     }
     return true;
 }
+
+} // namespace prospectra

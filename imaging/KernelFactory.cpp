@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace prospectra {
+
 namespace {
 
 constexpr Colour kBlack{};
@@ -63,3 +65,5 @@ Image *KernelFactory::create(int32_t kind, int32_t size, const Colour &colour, i
 }
 
 void KernelFactory::release(const Image *kernel) { m_kernels.erase(kernel); }
+
+} // namespace prospectra

@@ -1,5 +1,7 @@
 #include "imaging/ProfileId.h"
 
+namespace prospectra {
+
 namespace {
 
 // Byte i of a C string held in a std::string: its bytes up to the first zero, then zeros.
@@ -36,3 +38,5 @@ bool ProfileId::isProfileOf(const std::string &mapName) const {
     }
     return true;
 }
+
+} // namespace prospectra

@@ -11,6 +11,8 @@
 #include "base/Lanes.h"
 #include "base/ReplacingFile.h"
 
+namespace prospectra {
+
 using prospectra::Error;
 using prospectra::Result;
 
@@ -51,20 +53,20 @@ uint8_t storedByte(float v) {
 // range, so that truncation to 32 bits keeps the low 8 bits of the 64-bit one; any other group goes one by
 // one.
 void storeBytes(const float *channels, int64_t count, uint8_t *out) {
-    using lanes::Floats, lanes::Ints;
+    using prospectra::Floats, prospectra::Ints;
     int64_t k = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        const Floats half = lanes::splat<Floats>(0.5f);
-        const Floats below = lanes::splat<Floats>(2.0e9f), above = lanes::splat<Floats>(-2.0e9f);
-        const Ints low8 = lanes::splat<Ints>(0xFF);
+        const Floats half = prospectra::splat<Floats>(0.5f);
+        const Floats below = prospectra::splat<Floats>(2.0e9f), above = prospectra::splat<Floats>(-2.0e9f);
+        const Ints low8 = prospectra::splat<Ints>(0xFF);
         for (; k + 16 <= count; k += 16) {
             Floats t[4];
             Ints inside = ~Ints{};
             for (int part = 0; part < 4; ++part) {
-                t[part] = lanes::load<Floats>(channels + k + 4 * part) + half;
+                t[part] = prospectra::load<Floats>(channels + k + 4 * part) + half;
                 inside &= (t[part] < below) & (t[part] > above);
             }
-            if (!lanes::all(inside)) {
+            if (!prospectra::all(inside)) {
                 for (int64_t lane = k; lane < k + 16; ++lane)
                     out[lane] = storedByte(channels[lane]);
                 continue;
@@ -79,10 +81,10 @@ void storeBytes(const float *channels, int64_t count, uint8_t *out) {
                                       __builtin_shufflevector(t01l, t23l, 2, 3, 6, 7),
                                       __builtin_shufflevector(t01h, t23h, 0, 1, 4, 5),
                                       __builtin_shufflevector(t01h, t23h, 2, 3, 6, 7)};
-            lanes::Unsigned bytes{};
+            prospectra::Unsigned bytes{};
             for (int m = 0; m < 4; ++m)
-                bytes |= lanes::Unsigned(__builtin_convertvector(column[m], Ints) & low8) << (8 * m);
-            lanes::store(out + k, bytes);
+                bytes |= prospectra::Unsigned(__builtin_convertvector(column[m], Ints) & low8) << (8 * m);
+            prospectra::store(out + k, bytes);
         }
     }
     for (; k < count; ++k)
@@ -91,10 +93,10 @@ void storeBytes(const float *channels, int64_t count, uint8_t *out) {
 
 // A run of stored bytes into channel values, four at a time.
 void loadBytes(const uint8_t *bytes, int64_t count, float *channels) {
-    using lanes::Floats;
+    using prospectra::Floats;
     int64_t k = 0;
     for (; k + 4 <= count; k += 4)
-        lanes::store(channels + k, __builtin_convertvector(lanes::load<lanes::Bytes4>(bytes + k), Floats));
+        prospectra::store(channels + k, __builtin_convertvector(prospectra::load<prospectra::Bytes4>(bytes + k), Floats));
     for (; k < count; ++k)
         channels[k] = float(bytes[k]);
 }
@@ -163,7 +165,7 @@ Result<PictureWrite> TGAFile::write(const std::string &name) {
     // A file that exists but may not be written is refused, as opening it for writing would be.
     if (File existing = openFile(name, "rb"); existing && !openFile(name, "r+b"))
         return Error{name, "Unable to open file for writing"};
-    base::ReplacingFile out(name);
+    prospectra::ReplacingFile out(name);
     if (!out.isOpen())
         return Error{name, "Unable to open file for writing"};
     if (!writeAll(out) || !out.commit())
@@ -171,7 +173,7 @@ Result<PictureWrite> TGAFile::write(const std::string &name) {
     return PictureWrite::Written;
 }
 
-bool TGAFile::writeAll(base::ReplacingFile &out) const {
+bool TGAFile::writeAll(prospectra::ReplacingFile &out) const {
     // Rows gather into writes of about a megabyte: few system calls, little memory beside the picture.
     constexpr size_t kGathered = size_t(1) << 20;
     std::vector<uint8_t> bytes(m_header.begin(), m_header.end());
@@ -203,3 +205,5 @@ bool TGAFile::mayOverwrite(const std::string &name) {
     }
     return false;
 }
+
+} // namespace prospectra

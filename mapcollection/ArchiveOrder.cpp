@@ -6,7 +6,7 @@ namespace prospectra {
 
 bool isArchiveOfKind(std::string_view fileName, std::string_view kind) {
     return fileName.size() >= kind.size() &&
-           base::sameIgnoringAsciiCase(fileName.substr(fileName.size() - kind.size()), kind);
+           prospectra::sameIgnoringAsciiCase(fileName.substr(fileName.size() - kind.size()), kind);
 }
 
 std::vector<std::size_t> archiveSearchOrder(std::span<const std::string> fileNames,

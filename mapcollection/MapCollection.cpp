@@ -17,12 +17,12 @@ namespace {
 
 struct Entry {
     std::string name;
-    const gamefiles::FoundFile *source;
+    const prospectra::FoundFile *source;
     std::string shownSource;
 };
 
 // The entries of an archive's "maps" folder; false when the library cannot open the archive.
-bool addArchiveEntries(GameFiles &files, const gamefiles::FoundFile &archive, std::vector<Entry> &entries) {
+bool addArchiveEntries(GameFiles &files, const prospectra::FoundFile &archive, std::vector<Entry> &entries) {
     const Archive opened = Archive::open(archive.nativePath, files.entryPoints());
     if (!opened)
         return false;
@@ -42,7 +42,7 @@ std::map<std::string, const Entry *> firstOfEachName(const std::vector<Entry> &s
     std::map<std::string, const Entry *> first;
     for (const Entry &entry : searchOrder)
         if (isArchiveOfKind(entry.name, extension) && entry.name.size() > extension.size())
-            first.emplace(base::lowerAsciiText(entry.name), &entry);
+            first.emplace(prospectra::lowerAsciiText(entry.name), &entry);
     return first;
 }
 
@@ -58,20 +58,20 @@ FileStamp stampOf(const std::string &nativePath) {
 MapCollection collectMaps(GameFiles &files) {
     const std::string gameDir = files.gameDirectory() + "\\";
     MapCollection collection;
-    const std::vector<gamefiles::FoundFile> topFiles = gamefiles::listFiles(gameDir, "*");
-    const std::vector<gamefiles::FoundFile> looseFiles = gamefiles::listFiles(gameDir + "maps\\", "*");
+    const std::vector<prospectra::FoundFile> topFiles = prospectra::listFiles(gameDir, "*");
+    const std::vector<prospectra::FoundFile> looseFiles = prospectra::listFiles(gameDir + "maps\\", "*");
     std::vector<std::string> topNames;
-    for (const gamefiles::FoundFile &file : topFiles)
+    for (const prospectra::FoundFile &file : topFiles)
         topNames.push_back(file.name);
 
     // The console program's search for a map and for its .ota alike: a loose file of the game directory
     // itself, one of its "maps" folder, then the archives in search order. The maps are those of the "maps"
     // folders; a loose file of the game directory only takes a listed map's place.
     std::vector<Entry> searchOrder;
-    for (const gamefiles::FoundFile &file : topFiles)
+    for (const prospectra::FoundFile &file : topFiles)
         searchOrder.push_back({file.name, &file, file.name});
     const std::size_t firstInMaps = searchOrder.size();
-    for (const gamefiles::FoundFile &file : looseFiles)
+    for (const prospectra::FoundFile &file : looseFiles)
         searchOrder.push_back({file.name, &file, "maps/" + file.name});
     for (const std::size_t archive : archiveSearchOrder(topNames, kSearchArchiveKinds))
         if (!addArchiveEntries(files, topFiles[archive], searchOrder))
@@ -82,18 +82,18 @@ MapCollection collectMaps(GameFiles &files) {
     std::set<std::string> seen;
     for (std::size_t i = firstInMaps; i < searchOrder.size(); ++i) {
         const std::string stem = mapStemOfEntry(searchOrder[i].name);
-        if (stem.empty() || !seen.insert(base::lowerAsciiText(stem)).second)
+        if (stem.empty() || !seen.insert(prospectra::lowerAsciiText(stem)).second)
             continue;
         CollectedMap map{stem + ".tnt", {}, {}, {}, {}, {}, unusableMapName(stem)};
-        const Entry &source = *tntByName.at(base::lowerAsciiText(map.name));
+        const Entry &source = *tntByName.at(prospectra::lowerAsciiText(map.name));
         map.source = source.shownSource, map.sourcePath = source.source->nativePath;
         map.stamp = stampOf(map.sourcePath);
-        if (const auto ota = otaByName.find(base::lowerAsciiText(stem + ".ota")); ota != otaByName.end())
+        if (const auto ota = otaByName.find(prospectra::lowerAsciiText(stem + ".ota")); ota != otaByName.end())
             map.otaPath = ota->second->source->nativePath, map.otaStamp = stampOf(map.otaPath);
         collection.maps.push_back(std::move(map));
     }
     std::stable_sort(collection.maps.begin(), collection.maps.end(), [](const CollectedMap &a, const CollectedMap &b) {
-        return base::lessIgnoringAsciiCase(a.name, b.name);
+        return prospectra::lessIgnoringAsciiCase(a.name, b.name);
     });
     return collection;
 }

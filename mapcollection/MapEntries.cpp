@@ -6,7 +6,7 @@ namespace prospectra {
 
 std::string mapStemOfEntry(std::string_view entry) {
     if (entry.size() <= kMapExtension.size() ||
-        !base::sameIgnoringAsciiCase(entry.substr(entry.size() - kMapExtension.size()), kMapExtension))
+        !prospectra::sameIgnoringAsciiCase(entry.substr(entry.size() - kMapExtension.size()), kMapExtension))
         return {};
     return std::string(entry.substr(0, entry.size() - kMapExtension.size()));
 }

@@ -8,9 +8,11 @@
 #include "base/AsciiCase.h"
 #include "tdf/TDFLexer.h"
 
+namespace prospectra {
+
 namespace {
 
-using base::sameIgnoringAsciiCase;
+using prospectra::sameIgnoringAsciiCase;
 
 constexpr int kPixelsPerCell = 16;
 // Sections nest four deep in a map's .ota (header, schema, specials, special); the bound keeps a
@@ -200,3 +202,5 @@ std::vector<MapStart> readStartPositions(std::string_view ota, int32_t width, in
     std::sort(starts.begin(), starts.end(), [](const MapStart &a, const MapStart &b) { return a.number < b.number; });
     return starts;
 }
+
+} // namespace prospectra

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace prospectra {
+
 std::vector<StartShare> emptyShares(const std::vector<MapStart> &starts) {
     std::vector<StartShare> shares;
     shares.reserve(starts.size());
@@ -67,3 +69,5 @@ std::string fairnessText(const std::vector<StartShare> &shares) {
 int64_t sharePercent(int64_t total, int64_t sum) {
     return (200 * total + sum) / (2 * sum);
 }
+
+} // namespace prospectra

@@ -6,6 +6,8 @@
 
 #include "base/ByteReader.h"
 
+namespace prospectra {
+
 using prospectra::Error;
 using prospectra::Result;
 
@@ -79,7 +81,7 @@ Result<void> TNTFile::readHeader() {
     std::array<uint8_t, kHeaderSize> bytes{};
     if (m_streamLength < 0 || !readAt(0, bytes.data(), bytes.size()))
         return Error{kSetStream, "Bad stream while reading feature names"};
-    base::ByteReader in(bytes);
+    prospectra::ByteReader in(bytes);
     if (!(in.skip(4) && in.i32le(m_header.width) && in.i32le(m_header.height) &&
           in.i32le(m_header.tileMapPosition) && in.i32le(m_header.attributePosition) &&
           in.i32le(m_header.tileGraphicsPosition) && in.i32le(m_header.tileCount) &&
@@ -115,7 +117,7 @@ Result<void> TNTFile::readFeatureNames() {
         block.resize(size_t(entries) * kFeatureEntrySize);
         if (!readAt(m_header.featureNamePosition + first * int64_t(kFeatureEntrySize), block.data(), block.size()))
             break;
-        base::ByteReader in(block);
+        prospectra::ByteReader in(block);
         std::span<const uint8_t> name;
         for (int64_t e = 0; e < entries; ++e) {
             if (!(in.skip(4) && in.take(kNameFieldSize, name)))
@@ -202,7 +204,7 @@ Result<void> TNTFile::loadTileMap() {
     if (available == 0 || !readAt(m_header.tileMapPosition, bytes.data(), bytes.size()))
         return {};
     m_tileMap.resize(size_t(available));
-    base::ByteReader in(bytes);
+    prospectra::ByteReader in(bytes);
     for (auto &tile : m_tileMap)
         if (!in.u16le(tile))
             return Error{kGetTerrainAt, "Bad stream"};
@@ -220,7 +222,7 @@ Result<uint16_t> TNTFile::tileNumberAt(int32_t x, int32_t y) {
         return m_tileMap[size_t(p)];
     std::array<uint8_t, 2> bytes{};
     uint16_t n = 0;
-    if (!readAt(m_header.tileMapPosition + 2 * p, bytes.data(), bytes.size()) || !base::ByteReader(bytes).u16le(n))
+    if (!readAt(m_header.tileMapPosition + 2 * p, bytes.data(), bytes.size()) || !prospectra::ByteReader(bytes).u16le(n))
         return Error{kGetTerrainAt, "Bad stream"};
     return n;
 }
@@ -323,7 +325,7 @@ Result<void> TNTFile::loadCellFeatures() {
         block.resize(size_t(cells) * kCellAttributeSize);
         if (!readAt(m_header.attributePosition + first * int64_t(kCellAttributeSize), block.data(), block.size()))
             return {};
-        base::ByteReader in(block);
+        prospectra::ByteReader in(block);
         for (int64_t c = 0; c < cells; ++c)
             if (!(in.skip(1) && in.u16le(features[size_t(first + c)]) && in.skip(1)))
                 return Error{kGetAnimationNameAt, "Bad stream"};
@@ -343,9 +345,11 @@ Result<const std::string *> TNTFile::getAnimationNameAt(int64_t i) {
         std::array<uint8_t, kCellAttributeSize> bytes{};
         if (!readAt(m_header.attributePosition + int64_t(kCellAttributeSize) * i, bytes.data(), bytes.size()))
             return Error{kGetAnimationNameAt, "Bad stream"};
-        base::ByteReader in(bytes);
+        prospectra::ByteReader in(bytes);
         if (!(in.skip(1) && in.u16le(f)))
             return Error{kGetAnimationNameAt, "Bad stream"};
     }
     return f < m_featureNames.size() ? &m_featureNames[f] : nullptr;
 }
+
+} // namespace prospectra

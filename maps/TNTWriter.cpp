@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace prospectra {
+
 namespace {
 
 constexpr uint32_t kMapMarker = 0x2000;
@@ -114,3 +116,5 @@ std::vector<uint8_t> writeTNT(const TNTContents &map)
         out.u8(valueAt<uint8_t>(map.preview, p, 0));
     return out.take();
 }
+
+} // namespace prospectra

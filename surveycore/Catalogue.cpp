@@ -8,6 +8,8 @@
 #include "gamefiles/DiskFiles.h"
 #include "tdf/TDFParser.h"
 
+namespace prospectra {
+
 namespace {
 
 // Of the .gp3 archives only this one holds definitions the game itself uses; it comes last so it wins.
@@ -107,7 +109,7 @@ Result<void> walkCatalogue(prospectra::GameFiles &files, std::span<const Catalog
         const std::string gameDir = files.gameDirectory() + "\\";
         CatalogueLoader loader(files, notes, selections);
         for (const char *pattern : kCataloguePatterns)
-            for (const gamefiles::FoundFile &archive : gamefiles::listFiles(gameDir, pattern)) {
+            for (const prospectra::FoundFile &archive : prospectra::listFiles(gameDir, pattern)) {
                 const Result<int> read = loader.loadArchive(archive.nativePath, gameDir + archive.name);
                 if (!report) {
                     if (!read)
@@ -149,3 +151,5 @@ std::string catalogueWhere(const std::string &gameDirectory) {
         patterns += std::string(i == 0 ? "" : i + 1 == count ? " and " : ", ") + kCataloguePatterns[i];
     return "the folder features of the archives " + patterns + " of " + gameDirectory;
 }
+
+} // namespace prospectra

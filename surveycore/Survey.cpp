@@ -4,6 +4,8 @@
 
 #include "surveycore/FeatureWeights.h"
 
+namespace prospectra {
+
 using prospectra::Error;
 using prospectra::Result;
 
@@ -198,3 +200,5 @@ Result<void> drawSurveys(TNTFile &map, const std::string &mapName, std::span<con
     }
     return {};
 }
+
+} // namespace prospectra

@@ -10,6 +10,8 @@
 #include "mapcollection/MapOta.h"
 #include "surveycore/FeatureWeights.h"
 
+namespace prospectra {
+
 namespace {
 
 bool inRange(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
@@ -145,3 +147,5 @@ prospectra::Result<void> appendTotalsLine(const std::string &fileName, const std
     if (::close(fd) != 0 || !whole) return prospectra::Error{fileName, "Error while writing file"};
     return {};
 }
+
+} // namespace prospectra

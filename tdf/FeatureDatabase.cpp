@@ -1,5 +1,7 @@
 #include "tdf/FeatureDatabase.h"
 
+namespace prospectra {
+
 FeatureRecord &FeatureDatabase::insert(std::string_view name) {
     if (auto found = m_entries.find(name); found != m_entries.end())
         return found->second;
@@ -10,3 +12,5 @@ const FeatureRecord *FeatureDatabase::find(std::string_view name) const {
     const auto found = m_entries.find(name);
     return found == m_entries.end() ? nullptr : &found->second;
 }
+
+} // namespace prospectra

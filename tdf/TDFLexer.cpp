@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace prospectra {
+
 namespace {
 
 // Byte classes of the rules. Bytes 128 to 255 are letters.
@@ -288,3 +290,5 @@ int TDFLexer::quickToken(const unsigned char *at, std::size_t inReach) {
     }
     return token(TDFNumber, i);
 }
+
+} // namespace prospectra

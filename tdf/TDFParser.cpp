@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace prospectra {
+
 namespace {
 
 // Whole-number part of a weight. Values beyond 32 bits (a definition may hold hundreds of digits) saturate
@@ -164,3 +166,5 @@ FeatureFileParse parseFeatureFile(std::string_view bytes, FeatureDatabase &datab
     prospectra::Result<void> outcome = parser.parse(database, filter);
     return {lexer.suppliedSemicolons(), std::move(outcome)};
 }
+
+} // namespace prospectra

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+using namespace prospectra;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -25,6 +25,8 @@
 #include "hpiutil/Archive.h"
 #include "tests/common/MapBuilder.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -56,7 +58,7 @@ Installation build(int32_t side, int featureCount) {
     fs::create_directories(install.work);
     fs::create_directories(install.top / "config" / "prospectra");
     std::ofstream(install.top / "config" / "prospectra" / "registry.ini")
-        << base::gameDirectoryRecord(install.game.string());
+        << prospectra::gameDirectoryRecord(install.game.string());
 
     std::mt19937 random(7);
     prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(install.game / "totala1.hpi");

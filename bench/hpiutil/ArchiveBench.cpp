@@ -112,7 +112,7 @@ void bareDecode(libdeflate_decompressor *d, const std::vector<Chunk> &chunks, st
             ok &= libdeflate_zlib_decompress(d, chunk.payload.data(), chunk.payload.size(), target.data(),
                                              target.size(), nullptr) == LIBDEFLATE_SUCCESS;
         else
-            ok &= hpiutil::lz77Decode(chunk.payload, target);
+            ok &= prospectra::lz77Decode(chunk.payload, target);
     }
     if (!ok) {
         std::fprintf(stderr, "bench_hpiutil: a chunk did not decode\n");

@@ -21,6 +21,8 @@
 #include "hpiutil/Archive.h"
 #include "tdf/TDFParser.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 
 namespace {

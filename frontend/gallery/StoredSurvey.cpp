@@ -7,6 +7,8 @@
 
 #include <span>
 
+using namespace prospectra;
+
 QImage StoredSurvey::Shown(bool withStartPositions) const {
     return withStartPositions ? DrawStartRings(picture, starts) : picture;
 }

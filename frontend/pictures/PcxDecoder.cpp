@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
-using base::ByteReader;
+using namespace prospectra;
+
+using prospectra::ByteReader;
 
 namespace {
 

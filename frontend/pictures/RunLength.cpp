@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-std::size_t UnpackBits(base::ByteReader &in, std::span<uint8_t> out) {
+std::size_t UnpackBits(prospectra::ByteReader &in, std::span<uint8_t> out) {
     std::size_t written = 0;
     uint8_t control = 0;
     while (written < out.size() && in.u8(control)) {

@@ -6,7 +6,9 @@
 #include <array>
 #include <utility>
 
-using base::ByteReader;
+using namespace prospectra;
+
+using prospectra::ByteReader;
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <utility>
 
-using base::ByteReader;
+using namespace prospectra;
+
+using prospectra::ByteReader;
 
 namespace {
 

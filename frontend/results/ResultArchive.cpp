@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace prospectra;
+
 namespace {
 
 // Far above the four lines of one survey; a file beyond it is no totals file of ours.

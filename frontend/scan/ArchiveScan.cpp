@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace prospectra;
+
 const HiddenArchive &FirstHiddenArchive()
 {
     static const HiddenArchive archive{QStringLiteral("TAMEChpi2000b.hpi"), QStringLiteral("TAMEChpi2000b.tmp")};

@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 
+using namespace prospectra;
+
 namespace {
 
 // The .tnt header's width and height, after its first field.
@@ -42,7 +44,7 @@ std::optional<QSize> tntCells(prospectra::GameFiles &files, const std::string &t
     uint8_t start[kTntSizeEnd] = {};
     (*found)->read(reinterpret_cast<char *>(start), kTntSizeEnd);
     const bool whole = (*found)->gcount() == kTntSizeEnd;
-    base::ByteReader in{std::span<const uint8_t>(start)};
+    prospectra::ByteReader in{std::span<const uint8_t>(start)};
     int32_t width = 0;
     int32_t height = 0;
     if (whole && in.skip(4) && in.i32le(width) && in.i32le(height) && width > 0 && height > 0)

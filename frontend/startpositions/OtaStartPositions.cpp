@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+using namespace prospectra;
+
 QList<StartPosition> ParseStartPositions(const QByteArray &ota, const QSize &mapCells) {
     QList<StartPosition> positions;
     const std::string_view text(ota.constData(), size_t(ota.size()));

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace prospectra;
+
 namespace {
 
 // The number in `starts` of the start owning each cell, row by row.

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace prospectra;
+
 namespace {
 
 bool holdsText(const QJsonObject &object, const QString &name, std::string_view text) {

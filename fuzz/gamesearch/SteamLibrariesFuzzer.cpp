@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+using namespace prospectra;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    gamesearch::steamLibraryFolders(std::string_view(reinterpret_cast<const char *>(data), size));
+    prospectra::steamLibraryFolders(std::string_view(reinterpret_cast<const char *>(data), size));
     return 0;
 }

@@ -7,21 +7,23 @@
 #include <cstdint>
 #include <string_view>
 
+using namespace prospectra;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string_view text(reinterpret_cast<const char *>(data), size);
-    const auto whole = gamesearch::wineRegistryString(
+    const auto whole = prospectra::wineRegistryString(
         text, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation", "Dir");
-    gamesearch::wineRegistryString(text, "A\\b", "c"); // short names let mutations reach matches
+    prospectra::wineRegistryString(text, "A\\b", "c"); // short names let mutations reach matches
 
     const size_t pieceSize = size ? size_t(data[0] % 16) + 1 : 1;
-    gamesearch::WineRegistryReader reader(
+    prospectra::WineRegistryReader reader(
         {"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation", "A\\b"}, "Dir");
     for (size_t at = 0; at < size && reader.feed(text.substr(at, pieceSize)); at += pieceSize) {
     }
     reader.finish();
     // Pieces change nothing of the answer, unless a line is longer than the reader keeps.
-    if (size < gamesearch::WineRegistryReader::kMaxLineBytes && reader.value(0) != whole)
+    if (size < prospectra::WineRegistryReader::kMaxLineBytes && reader.value(0) != whole)
         __builtin_trap();
     return 0;
 }

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the map reader from an in-memory stream, the way the profiling pass uses it.
+// Feeds arbitrary bytes to the map reader from an in-memory stream, the way the survey pass uses it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +8,11 @@
 
 #include "maps/TNTFile.h"
 
+using namespace prospectra;
+
 namespace {
 
-// Cell by cell, up to the first error, as the profiling pass stops there.
+// Cell by cell, up to the first error, as the survey pass stops there.
 void readCells(const uint8_t *data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
     TNTFile map;
@@ -35,7 +37,7 @@ void readCells(const uint8_t *data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     readCells(data, size);
-    // Again from the start, the first rows whole, as the profiling pass reads them; a header that setStream
+    // Again from the start, the first rows whole, as the survey pass reads them; a header that setStream
     // accepts holds no more cells than the file, so a row buffer of the width is bounded by the input.
     std::istringstream again(std::string(reinterpret_cast<const char *>(data), size));
     TNTFile rows;

@@ -10,6 +10,8 @@
 
 #include "maps/OtaFile.h"
 
+using namespace prospectra;
+
 namespace {
 
 class Discard : public std::streambuf {

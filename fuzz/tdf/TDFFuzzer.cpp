@@ -5,6 +5,8 @@
 
 #include "tdf/TDFParser.h"
 
+using namespace prospectra;
+
 namespace {
 
 const FeatureFilter filters[] = {

@@ -9,9 +9,11 @@
 #include <functional>
 #include <limits>
 
+using namespace prospectra;
+
 namespace {
 
-using base::ByteReader;
+using prospectra::ByteReader;
 
 const std::array<uint8_t, 6> kBytes{0x01, 0x02, 0x03, 0x04, 0xfe, 0xff};
 
@@ -32,9 +34,9 @@ TEST(ByteReader, DecodesEachWidthInItsByteOrder) {
     EXPECT_EQ(be32, 0x01020304u);
     EXPECT_EQ(signed32, int32_t(0xfffe0403));
     EXPECT_TRUE(in.atEnd());
-    EXPECT_EQ(base::load32le(kBytes.data() + 1), 0xfe040302u);
+    EXPECT_EQ(prospectra::load32le(kBytes.data() + 1), 0xfe040302u);
     std::array<uint8_t, 4> stored{};
-    base::store32le(stored.data(), 0x04030201u);
+    prospectra::store32le(stored.data(), 0x04030201u);
     EXPECT_EQ(stored, (std::array<uint8_t, 4>{1, 2, 3, 4}));
 }
 

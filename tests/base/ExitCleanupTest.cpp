@@ -13,20 +13,22 @@
 #include <string>
 #include <vector>
 
+using namespace prospectra;
+
 namespace {
 
 namespace fs = std::filesystem;
 
 void writeTracked(const std::string &name) {
     const std::string path = fs::absolute(name).string();
-    base::removeAtExit(path);
+    prospectra::removeAtExit(path);
     std::ofstream(path) << name;
 }
 
 void release(const std::string &name) {
     const std::string path = fs::absolute(name).string();
     fs::remove(path);
-    base::forgetAtExit(path);
+    prospectra::forgetAtExit(path);
 }
 
 TEST(ExitCleanupOnStopSignal, EveryLiveFileIsGoneAndNothingElse) {
@@ -46,7 +48,7 @@ TEST(ExitCleanupOnStopSignal, EveryLiveFileIsGoneAndNothingElse) {
             writeTracked("live" + std::to_string(i));
         release("live1");
         writeTracked("live1"); // registered again after its release
-        if (base::pathsRemovedAtExit() != 5)
+        if (prospectra::pathsRemovedAtExit() != 5)
             std::_Exit(2);
         raise(SIGTERM);
     };

@@ -7,9 +7,11 @@
 
 #include <fstream>
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
-using base::EntryKind;
-using base::Wildcards;
+using prospectra::EntryKind;
+using prospectra::Wildcards;
 
 namespace {
 
@@ -73,7 +75,7 @@ TEST_F(CaseVariants, OneEntryPerName)
         {"../" , EntryKind::any, Wildcards::on, nullptr},
     };
     for (const Case &c : cases) {
-        std::optional<std::string> found = base::entryIgnoringCase(dir(), c.name, c.kind, c.wildcards);
+        std::optional<std::string> found = prospectra::entryIgnoringCase(dir(), c.name, c.kind, c.wildcards);
         EXPECT_EQ(found.value_or("(none)"), c.found ? c.found : "(none)") << c.name;
     }
 }
@@ -100,7 +102,7 @@ TEST_F(CaseVariants, WalkStopsAtTheFirstMissingComponentAndKeepsTheRest)
         {"nowhere\\Map.TNT", EntryKind::file, "nowhere/Map.TNT", 0},
     };
     for (const Case &c : cases) {
-        base::PathWalk walk = base::walkIgnoringCase(dir(), base::pathComponents(c.path), c.last);
+        prospectra::PathWalk walk = prospectra::walkIgnoringCase(dir(), prospectra::pathComponents(c.path), c.last);
         EXPECT_EQ(walk.path, dir() / c.walked) << c.path;
         EXPECT_EQ(walk.found, c.found) << c.path;
     }
@@ -108,9 +110,9 @@ TEST_F(CaseVariants, WalkStopsAtTheFirstMissingComponentAndKeepsTheRest)
 
 TEST(PathComponents, EitherSeparatorAndNoEmptyComponents)
 {
-    EXPECT_EQ(base::pathComponents("\\maps//Sub\\Map.TNT\\"), (std::vector<std::string>{"maps", "Sub", "Map.TNT"}));
-    EXPECT_EQ(base::pathComponents("C:\\..\\.\\x"), (std::vector<std::string>{"C:", "..", ".", "x"}));
-    EXPECT_TRUE(base::pathComponents("\\/").empty());
+    EXPECT_EQ(prospectra::pathComponents("\\maps//Sub\\Map.TNT\\"), (std::vector<std::string>{"maps", "Sub", "Map.TNT"}));
+    EXPECT_EQ(prospectra::pathComponents("C:\\..\\.\\x"), (std::vector<std::string>{"C:", "..", ".", "x"}));
+    EXPECT_TRUE(prospectra::pathComponents("\\/").empty());
 }
 
 TEST(Wildcard, MatchesWithoutRegardToCase)
@@ -127,5 +129,5 @@ TEST(Wildcard, MatchesWithoutRegardToCase)
         {"\xe9*", "\xe9t\xe9", true},    {"\xe9*", "\xc9t\xe9", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(base::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+        EXPECT_EQ(prospectra::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
 }

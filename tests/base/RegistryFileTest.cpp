@@ -5,10 +5,12 @@
 
 #include <string>
 
+using namespace prospectra;
+
 namespace {
 
-const std::string kKey = base::registryKey(base::kMachineHive, base::kGameKeyPath);
-const std::string kSection = base::registrySectionLine(kKey);
+const std::string kKey = prospectra::registryKey(prospectra::kMachineHive, prospectra::kGameKeyPath);
+const std::string kSection = prospectra::registrySectionLine(kKey);
 
 struct WriteCase {
     const char *name;
@@ -40,10 +42,10 @@ const WriteCase kWrites[] = {
 TEST(RegistryFile, WritesWhatItReadsBack) {
     for (const WriteCase &c : kWrites) {
         SCOPED_TRACE(c.name);
-        const auto written = base::withRegistryValue(c.before, kKey, base::kGameDirectoryValue, c.value);
+        const auto written = prospectra::withRegistryValue(c.before, kKey, prospectra::kGameDirectoryValue, c.value);
         ASSERT_TRUE(written);
         EXPECT_EQ(*written, c.after);
-        EXPECT_EQ(base::registryValue(*written, kKey, base::kGameDirectoryValue), c.value);
+        EXPECT_EQ(prospectra::registryValue(*written, kKey, prospectra::kGameDirectoryValue), c.value);
     }
 }
 
@@ -65,20 +67,20 @@ TEST(RegistryFile, ReadsWhatUsersWrite) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(base::registryValue(c.text, kKey, base::kGameDirectoryValue), c.expected);
+        EXPECT_EQ(prospectra::registryValue(c.text, kKey, prospectra::kGameDirectoryValue), c.expected);
     }
 }
 
 TEST(RegistryFile, RefusesAValueWithALineBreak) {
     for (const char *value : {"/x\n[Last]\ny=2", "/x\r", "\n"})
-        EXPECT_FALSE(base::withRegistryValue(kSection + "\nDir=/old\n", kKey, "Dir", value)) << value;
+        EXPECT_FALSE(prospectra::withRegistryValue(kSection + "\nDir=/old\n", kKey, "Dir", value)) << value;
 }
 
 TEST(RegistryFile, TheInstallersRecordHoldsTheGameDirectory) {
-    EXPECT_EQ(base::gameDirectoryRecord("/games/TA"),
+    EXPECT_EQ(prospectra::gameDirectoryRecord("/games/TA"),
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation]\n"
               "Dir=/games/TA\n");
-    EXPECT_EQ(base::registryValue(base::gameDirectoryRecord("/games/TA"), kKey, "DIR"), "/games/TA");
+    EXPECT_EQ(prospectra::registryValue(prospectra::gameDirectoryRecord("/games/TA"), kKey, "DIR"), "/games/TA");
 }
 
 } // namespace

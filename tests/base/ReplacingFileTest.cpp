@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace prospectra;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,7 +37,7 @@ std::string contentOf(const std::string &path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool write(base::ReplacingFile &file, const std::string &text) {
+bool write(prospectra::ReplacingFile &file, const std::string &text) {
     return file.append(text.data(), text.size());
 }
 
@@ -70,7 +72,7 @@ TEST_P(BothForms, TargetIsOldOrNewAndNothingIsBesideIt) {
             std::ofstream(target, std::ios::binary) << outcome.before;
         }
         {
-            base::ReplacingFile file(target, unnamed());
+            prospectra::ReplacingFile file(target, unnamed());
             ASSERT_TRUE(file.isOpen());
             // Written out of order, as the archive writer fills in its header last.
             ASSERT_TRUE(file.writeAt(1, "ew", 2));
@@ -92,7 +94,7 @@ TEST_P(BothForms, ReplacedTargetKeepsItsPermissions) {
     const std::string target = dir.file("archive.hpi");
     std::ofstream(target) << "old";
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    base::ReplacingFile file(target, unnamed());
+    prospectra::ReplacingFile file(target, unnamed());
     ASSERT_TRUE(write(file, "new") && file.commit());
     struct stat st {};
     ASSERT_EQ(stat(target.c_str(), &st), 0);
@@ -102,11 +104,11 @@ TEST_P(BothForms, ReplacedTargetKeepsItsPermissions) {
 TEST_P(BothForms, FailuresLeaveTheTargetAsItWas) {
     TempDir dir;
     // A folder that does not exist: nothing can be opened.
-    EXPECT_FALSE(base::ReplacingFile(dir.file("missing/picture.tga"), unnamed()).isOpen());
+    EXPECT_FALSE(prospectra::ReplacingFile(dir.file("missing/picture.tga"), unnamed()).isOpen());
     // A folder in the target's place cannot be replaced by a file.
     fs::create_directory(dir.path() / "taken");
     {
-        base::ReplacingFile file(dir.file("taken"), unnamed());
+        prospectra::ReplacingFile file(dir.file("taken"), unnamed());
         ASSERT_TRUE(file.isOpen());
         EXPECT_TRUE(write(file, "new"));
         EXPECT_FALSE(file.commit());
@@ -164,7 +166,7 @@ TEST(StoppedWriter, DISABLED_WriteHalfThenStop) {
     if (handler == "ignored")
         signal(stop, SIG_IGN);
     {
-        base::ReplacingFile file(target, std::string(std::getenv("STOPPED_WRITER_UNNAMED")) == "1");
+        prospectra::ReplacingFile file(target, std::string(std::getenv("STOPPED_WRITER_UNNAMED")) == "1");
         ASSERT_TRUE(write(file, "half of it"));
         raise(stop);
         if (handler != "ignored")

@@ -23,6 +23,8 @@
 #include "tests/batch/BatchTesting.h"
 #include "tests/common/TempDir.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 using batch_testing::folderFiles;
 using batch_testing::mapsJsonOf;

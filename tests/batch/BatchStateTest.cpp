@@ -11,6 +11,8 @@
 #include "batch/BatchState.h"
 #include "batch/MapRecord.h"
 
+using namespace prospectra;
+
 namespace {
 
 MapRecord surveyedMap() {

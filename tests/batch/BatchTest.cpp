@@ -26,6 +26,8 @@
 #include "tests/common/TempDir.h"
 #include "tests/batch/BatchTesting.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 using testing_support::ChildResult;
 using testing_support::runChild;
@@ -73,10 +75,10 @@ std::string fourRunPicture(const fs::path &game, const std::string &mapName, con
 TEST(Batch, PicturesEqualTheFourConsoleRunsWhateverTheJobs) {
     TempDir top;
     const fs::path game = top.path() / "game";
-    tagen::InstallOptions install;
+    prospectra::InstallOptions install;
     install.folder = game;
     install.small = true;
-    const tagen::Installation installation = tagen::generateInstallation(install);
+    const prospectra::Installation installation = prospectra::generateInstallation(install);
 
     const ChildResult one = run("prospectra-batch", {"--game", game.string(), "--jobs", "1", "out1"}, top.path() / "a");
     const ChildResult two = run("prospectra-batch", {"--game", game.string(), "--jobs", "3", "out3"}, top.path() / "b");
@@ -86,7 +88,7 @@ TEST(Batch, PicturesEqualTheFourConsoleRunsWhateverTheJobs) {
     EXPECT_EQ(picturesOf(two.out), pictures);
     // A loose map and an archived one of the same name are one map.
     std::set<std::string> names;
-    for (const tagen::InstalledMap &map : installation.maps)
+    for (const prospectra::InstalledMap &map : installation.maps)
         names.insert(map.plan.name + ".tnt");
     EXPECT_EQ(pictures.size(), names.size());
     for (const std::string &name : names)
@@ -135,7 +137,7 @@ TEST(Batch, HostileNamesTinyAndDamagedMaps) {
         files.push_back({"maps\\" + name + ".tnt", testing_support::buildMap(plan)});
     for (const std::string &name : refused)
         files.push_back({"maps\\" + name + ".tnt", testing_support::buildMap(plan)});
-    Installation::writeArchive((game / "totala1.hpi").string(), files);
+    ::Installation::writeArchive((game / "totala1.hpi").string(), files);
 
     const ChildResult batch = run("prospectra-batch", {"--game", game.string(), "--jobs", "2", "out"}, top.path() / "a");
     EXPECT_EQ(batch.status, 1) << batch.out << batch.err;
@@ -203,7 +205,7 @@ TEST(Batch, TerrainInColourAsTheConsoleDrawsIt) {
     palette.replace(4, 8, std::string("\x10\x30\xC0\x00\x40\xA0\x20\x00", 8));
     const std::vector<ArchiveFile> files = {{"features\\all.tdf", "[Rock]\r\n{\r\n\treclaimable=1;\r\n\tmetal=5;\r\n}\r\n"},
                                             {"maps\\Shore.tnt", testing_support::buildMap(plan)}};
-    Installation::writeArchive((game / "totala1.hpi").string(), files);
+    ::Installation::writeArchive((game / "totala1.hpi").string(), files);
     const ChildResult grey = run("prospectra-batch", {"--game", game.string(), "grey"}, top.path() / "a");
     ASSERT_EQ(grey.status, 0) << grey.out << grey.err;
     const ChildResult noPalette =
@@ -215,7 +217,7 @@ TEST(Batch, TerrainInColourAsTheConsoleDrawsIt) {
 
     std::vector<ArchiveFile> withPalette = files;
     withPalette.push_back({"palettes\\PALETTE.PAL", palette});
-    Installation::writeArchive((game / "totala1.hpi").string(), withPalette);
+    ::Installation::writeArchive((game / "totala1.hpi").string(), withPalette);
     const ChildResult colour =
         run("prospectra-batch", {"--game", game.string(), "--terrain", "colour", "colour"}, top.path() / "a");
     ASSERT_EQ(colour.status, 0) << colour.out << colour.err;

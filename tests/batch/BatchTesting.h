@@ -58,12 +58,12 @@ inline const std::string kDefinitions = "[Rock]\r\n{\r\n\treclaimable=1;\r\n\tme
 
 // A 32 x 32 map with a rock and a vent; `shift` moves them, so that maps differ.
 inline std::string smallMap(int shift = 0, int32_t side = 32) {
-    TNTContents plan;
+    prospectra::TNTContents plan;
     plan.width = plan.height = side;
     plan.featureNames = {"Rock", "Vent"};
     plan.place(3 + shift % 20, 4, 0);
     plan.place(20, 9 + shift % 20, 1);
-    plan.tileGraphics = {uniformTile(uint8_t(90 + shift % 50))};
+    plan.tileGraphics = {prospectra::uniformTile(uint8_t(90 + shift % 50))};
     return testing_support::buildMap(plan);
 }
 

@@ -6,6 +6,8 @@
 
 #include "batch/Progress.h"
 
+using namespace prospectra;
+
 namespace {
 
 std::string told(Progress::Mode mode) {

@@ -8,6 +8,8 @@
 
 #include "batch/StopRequest.h"
 
+using namespace prospectra;
+
 namespace {
 
 // A hang-up (the terminal or the session closed) asks to stop as SIGTERM does, rather than ending the run

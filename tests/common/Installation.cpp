@@ -11,6 +11,8 @@
 #include "base/RegistryFile.h"
 #include "hpiutil/Archive.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 
 Installation::Installation(bool recordGameDir) : m_home(m_dir.path()) {
@@ -21,8 +23,8 @@ Installation::Installation(bool recordGameDir) : m_home(m_dir.path()) {
     fs::create_directories(m_workDir);
     fs::create_directories(m_home.registryFile().parent_path());
     const std::string registry =
-        recordGameDir ? base::gameDirectoryRecord(m_gameDir)
-                      : base::registrySectionLine(base::registryKey(base::kMachineHive, base::kGameKeyPath)) + "\n";
+        recordGameDir ? prospectra::gameDirectoryRecord(m_gameDir)
+                      : prospectra::registrySectionLine(prospectra::registryKey(prospectra::kMachineHive, prospectra::kGameKeyPath)) + "\n";
     writeFile(m_home.registryFile().string(), registry);
     m_formerDir = fs::current_path().string();
     fs::current_path(m_workDir);

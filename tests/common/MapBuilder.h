@@ -14,14 +14,14 @@ struct PlacedFeature {
     uint16_t number; // index into the map's name table
 };
 
-inline std::string buildMap(const TNTContents &map)
+inline std::string buildMap(const prospectra::TNTContents &map)
 {
-    const std::vector<uint8_t> bytes = writeTNT(map);
+    const std::vector<uint8_t> bytes = prospectra::writeTNT(map);
     return std::string(bytes.begin(), bytes.end());
 }
 
 // Sets every tile of the map to tileAt(tile column, tile row).
-template <typename TileAt> void fillTiles(TNTContents &map, TileAt tileAt)
+template <typename TileAt> void fillTiles(prospectra::TNTContents &map, TileAt tileAt)
 {
     map.tileMap.clear();
     for (int32_t ty = 0; ty < map.height / 2; ++ty)

@@ -4,6 +4,8 @@
 
 #include "hpiutil/Archive.h"
 
+using namespace prospectra;
+
 bool WriteArchive(const QString &path, const QStringList &innerFiles)
 {
     prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(QFile::encodeName(path).toStdString());

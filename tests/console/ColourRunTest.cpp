@@ -15,6 +15,8 @@
 #include "tests/console/RunProspectra.h"
 #include "tests/common/Installation.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 using testing_support::ChildResult;
 

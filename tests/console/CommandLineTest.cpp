@@ -16,6 +16,8 @@
 #include "tests/common/OwnHome.h"
 #include "tests/common/TempDir.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 using testing_support::runChild;
 

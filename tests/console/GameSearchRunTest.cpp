@@ -16,6 +16,8 @@
 #include "tests/common/OwnHome.h"
 #include "tests/common/TempDir.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -109,7 +111,7 @@ TEST(GameSearchRun, MapNotOpenedWithoutAGameDirectorySaysWhy) {
          }},
         {"RecordedFolderGone",
          [](const testing_support::OwnHome &own, const fs::path &outside) {
-             testing_support::writeText(own.registryFile(), base::gameDirectoryRecord((outside / "TA").string()));
+             testing_support::writeText(own.registryFile(), prospectra::gameDirectoryRecord((outside / "TA").string()));
              return "No game directory: " + (outside / "TA").string() + ", recorded in " +
                     own.registryFile().string() + ", does not exist";
          }},
@@ -128,7 +130,7 @@ TEST(GameSearchRun, MapNotOpenedWithoutAGameDirectorySaysWhy) {
         {"GameDirectoryWithoutTheMap",
          [](const testing_support::OwnHome &own, const fs::path &outside) {
              writeGame(outside / "TA");
-             testing_support::writeText(own.registryFile(), base::gameDirectoryRecord((outside / "TA").string()));
+             testing_support::writeText(own.registryFile(), prospectra::gameDirectoryRecord((outside / "TA").string()));
              return std::string();
          }},
     };

@@ -12,6 +12,8 @@
 #include "tests/common/MapBuilder.h"
 #include "tests/console/RunProspectra.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 
 namespace {

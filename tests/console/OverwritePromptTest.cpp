@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+using namespace prospectra;
+
 namespace {
 
 // The question is asked again until an answer it knows comes; input that ends first means no and ends the

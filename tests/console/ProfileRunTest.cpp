@@ -18,6 +18,8 @@
 #include "tests/common/MapBuilder.h"
 #include "tests/console/RunProspectra.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 using testing_support::ChildResult;
 
@@ -50,7 +52,7 @@ const char *kDefinitions = "[Rock1]\r\n{\r\n\treclaimable=1;\r\n\tmetal=12;\r\n}
 // Feature cells, far from the label rows and from each other.
 const PlacedFeature kRock{12, 30, 0}, kTree{70, 30, 1}, kVent{40, 36, 2}, kPatch{30, 40, 3}, kBush{60, 40, 4};
 
-class ProfileRun : public testing::Test {
+class SurveyRun : public testing::Test {
 protected:
     void SetUp() override {
         const std::vector<std::string> names = {"Rock1", "Tree1", "Vent", "Patch", "Bush"};
@@ -92,7 +94,7 @@ bool blueish(const Colour &c) { return c.blue > c.red + 40 && c.blue > c.green +
 
 const std::vector<std::string> kReclaimMetal = {"-k", "reclaimable", "-v", "1", "-r", "metal", "-c", "red"};
 
-TEST_F(ProfileRun, FreshPictureHasGreyTerrainMarkersLabelsAndIdentifier) {
+TEST_F(SurveyRun, FreshPictureHasGreyTerrainMarkersLabelsAndIdentifier) {
     std::vector<std::string> args = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
     args.insert(args.end(), kReclaimMetal.begin(), kReclaimMetal.end());
     const ChildResult result = run(args);
@@ -128,7 +130,7 @@ TEST_F(ProfileRun, FreshPictureHasGreyTerrainMarkersLabelsAndIdentifier) {
     EXPECT_EQ(m_install.tempFilesLeft(), std::vector<std::string>{});
 }
 
-TEST_F(ProfileRun, ContinuedPictureKeepsTerrainAndAddsItsLabelBelow) {
+TEST_F(SurveyRun, ContinuedPictureKeepsTerrainAndAddsItsLabelBelow) {
     std::vector<std::string> first = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
     first.insert(first.end(), kReclaimMetal.begin(), kReclaimMetal.end());
     ASSERT_EQ(run(first).status, 0);
@@ -156,7 +158,7 @@ TEST_F(ProfileRun, ContinuedPictureKeepsTerrainAndAddsItsLabelBelow) {
 // are kept, the markers are made at the map's size and added where they overlap, and the label goes to
 // its line even when that line lies below or above the picture. The expected file is drawn here with the
 // picture operations one by one: the markers stamped on a copy, then blended.
-TEST_F(ProfileRun, ContinuedPictureOfAnotherSizeKeepsItsSizeAndGetsTheOverlappingMarkers) {
+TEST_F(SurveyRun, ContinuedPictureOfAnotherSizeKeepsItsSizeAndGetsTheOverlappingMarkers) {
     struct Case {
         const char *what;
         int32_t width, height;
@@ -227,7 +229,7 @@ TEST_F(ProfileRun, ContinuedPictureOfAnotherSizeKeepsItsSizeAndGetsTheOverlappin
     }
 }
 
-TEST_F(ProfileRun, PictureOfAnotherMapIsReplacedOnlyWithConsent) {
+TEST_F(SurveyRun, PictureOfAnotherMapIsReplacedOnlyWithConsent) {
     std::vector<std::string> first = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
     first.insert(first.end(), kReclaimMetal.begin(), kReclaimMetal.end());
     ASSERT_EQ(run(first).status, 0);
@@ -262,7 +264,7 @@ TEST_F(ProfileRun, PictureOfAnotherMapIsReplacedOnlyWithConsent) {
     }
 }
 
-TEST_F(ProfileRun, FailuresLeaveTheExistingPictureAlone) {
+TEST_F(SurveyRun, FailuresLeaveTheExistingPictureAlone) {
     Installation::writeFile(path("out.tga"), "not even a picture, but somebody's file");
     const ChildResult missing = run({"-m", "Nowhere.tnt", "-o", "out.tga", "-k", "metal"});
     EXPECT_EQ(missing.status, 2);
@@ -282,7 +284,7 @@ TEST_F(ProfileRun, FailuresLeaveTheExistingPictureAlone) {
 }
 
 // What a script learns from the exit status alone: whether the picture was written, and if not, why.
-TEST_F(ProfileRun, ExitStatusTellsWhatHappened) {
+TEST_F(SurveyRun, ExitStatusTellsWhatHappened) {
     std::vector<std::string> first = {"-m", "Twin Lakes.tnt", "-o", "out.tga"};
     first.insert(first.end(), kReclaimMetal.begin(), kReclaimMetal.end());
     ASSERT_EQ(run(first).status, 0);
@@ -329,7 +331,7 @@ TEST_F(ProfileRun, ExitStatusTellsWhatHappened) {
 
 // --game names the game directory of this run: its archives give the definitions and the map, and the
 // recorded one plays no part; the current directory stays the first place a map is looked for.
-TEST_F(ProfileRun, GameDirectoryOfTheCommandLineReplacesTheRecordedOne) {
+TEST_F(SurveyRun, GameDirectoryOfTheCommandLineReplacesTheRecordedOne) {
     const std::string elsewhere = m_install.top() + "/other game 'dir'";
     fs::create_directories(elsewhere);
     Installation::writeArchive(elsewhere + "/totala1.hpi",
@@ -383,7 +385,7 @@ std::vector<std::string> linesOf(const std::string &text) {
 
 // With debug on, every file's warnings about forgotten semicolons come under that file's own line, as when
 // the files are read one after the other.
-TEST_F(ProfileRun, DebugOutputFollowsTheLoadingOrder) {
+TEST_F(SurveyRun, DebugOutputFollowsTheLoadingOrder) {
     const std::string g = m_install.gameDir();
     Installation::writeArchive(g + "/a.ufo", {{"features\\one.tdf", "[One]\n{\n\treclaimable=1\n\tmetal=4\n}\n"},
                                               {"features\\sub\\two.tdf", "[Two]\r\n{\r\n\tmetal=2\r\n}\r\n"},
@@ -431,7 +433,7 @@ TEST_F(ProfileRun, DebugOutputFollowsTheLoadingOrder) {
 
 // A definition's syntax error: its line on standard error, then the file's failure, which ends the run; in
 // debug mode the supplied semicolons of the file come before, on standard output.
-TEST_F(ProfileRun, DefinitionSyntaxErrorIsToldBeforeTheFileFails) {
+TEST_F(SurveyRun, DefinitionSyntaxErrorIsToldBeforeTheFileFails) {
     const std::string g = m_install.gameDir();
     Installation::writeArchive(g + "/a.ufo", {{"features\\bad.tdf", "[A]\n{\n\tmetal=1\n\treclaimable=1\n}\n[B]\n{\nx = y }\n"}});
     for (const bool debug : {false, true}) {
@@ -454,7 +456,7 @@ TEST_F(ProfileRun, DefinitionSyntaxErrorIsToldBeforeTheFileFails) {
     }
 }
 
-TEST_F(ProfileRun, MapTooWideForAPictureFileIsRefusedBeforeDrawing) {
+TEST_F(SurveyRun, MapTooWideForAPictureFileIsRefusedBeforeDrawing) {
     TNTContents plan;
     plan.width = 70000; // the picture file stores width and height in 16 bits
     plan.height = 2;
@@ -467,7 +469,7 @@ TEST_F(ProfileRun, MapTooWideForAPictureFileIsRefusedBeforeDrawing) {
     EXPECT_FALSE(fs::exists(path("wide.tga")));
 }
 
-TEST_F(ProfileRun, TheFourSurveysOfTheFrontEndShareOnePicture) {
+TEST_F(SurveyRun, TheFourSurveysOfTheFrontEndShareOnePicture) {
     const std::vector<std::vector<std::string>> surveys = {
         {"-k", "reclaimable", "-v", "1", "-r", "metal", "-c", "red", "-n", "-b", "20000"},
         {"-k", "indestructible", "-v", "1", "-r", "metal", "-c", "yellow", "-n"},
@@ -507,7 +509,7 @@ TEST_F(ProfileRun, TheFourSurveysOfTheFrontEndShareOnePicture) {
 
 // A map that an archive lists but whose data cannot be read is reported as damaged, in a second line after
 // the usual one, and no picture is written.
-TEST_F(ProfileRun, MapWithDamagedDataIsNamedDamaged) {
+TEST_F(SurveyRun, MapWithDamagedDataIsNamedDamaged) {
     const std::string archive = m_install.gameDir() + "/cut.hpi";
     Installation::writeArchive(archive, {{"maps\\Cut.tnt", buildMap({"Rock1"}, {kRock})}});
     // Whole in its listing, cut short in its data: a few bytes past the directory block, whose end the
@@ -527,7 +529,7 @@ TEST_F(ProfileRun, MapWithDamagedDataIsNamedDamaged) {
 
 // A definition file whose comment line and value run to 70 KiB is read like any other: the run goes on, its
 // definition counts, and the picture is written.
-TEST_F(ProfileRun, DefinitionFileWithLongLinesIsRead) {
+TEST_F(SurveyRun, DefinitionFileWithLongLinesIsRead) {
     const std::string longText(70 * 1024, 'x');
     Installation::writeArchive(m_install.gameDir() + "/long.ufo",
                                {{"features\\long.tdf", "//" + longText + "\n[Long]\r\n{\r\n\tdescription=" + longText +

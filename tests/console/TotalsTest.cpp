@@ -18,6 +18,8 @@
 #include "tests/common/PlainShares.h"
 #include "tests/console/RunProspectra.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 using testing_support::ChildResult;
 using testing_support::PlacedFeature;

@@ -75,7 +75,7 @@ void DemoCollectionTest::frontEndAndBatchAgreeOnEveryMap() {
     const auto game = folder.path() / "game";
     const auto work = folder.path() / "work";
     std::filesystem::create_directories(work);
-    const tagen::Installation installation = tagen::generateInstallation({game, 1, false});
+    const prospectra::Installation installation = prospectra::generateInstallation({game, 1, false});
 
     // The batch: the game directory its only root, a damaged archive passed over.
     prospectra::Result<prospectra::GameFiles> boundBatch = prospectra::GameFiles::bind();
@@ -100,7 +100,7 @@ void DemoCollectionTest::frontEndAndBatchAgreeOnEveryMap() {
     // Maps: every map the list shows is one of the batch's; the batch has besides only maps that lie loose or
     // in archives of other kinds (.ccx, .gpf), which the list, by its design, does not show.
     std::set<std::string> planned;
-    for (const tagen::InstalledMap &map : installation.maps)
+    for (const prospectra::InstalledMap &map : installation.maps)
         planned.insert(map.plan.name);
     QCOMPARE(batchMaps.size(), planned.size());
     for (const std::string &name : listed)
@@ -154,7 +154,7 @@ void DemoCollectionTest::frontEndAndBatchAgreeOnEveryMap() {
     // Where each map's .ota comes from, by the generator's plan: the loose copy when there is one (Frost Bite's
     // revision, Proving Ground), else the one archive that holds the map.
     std::map<std::string, std::vector<std::string>> containers;
-    for (const tagen::InstalledMap &map : installation.maps)
+    for (const prospectra::InstalledMap &map : installation.maps)
         containers[map.plan.name + ".tnt"].push_back(map.plan.container);
     for (const auto &[name, held] : containers) {
         const bool loose = std::find(held.begin(), held.end(), "maps") != held.end();
@@ -168,8 +168,8 @@ void DemoCollectionTest::frontEndAndBatchAgreeOnEveryMap() {
     // Frost Bite's revision is the loose file, for the batch's record as for every reader.
     const prospectra::CollectedMap &frost = *batchMaps.at("Frost Bite.tnt");
     QCOMPARE(QString::fromStdString(frost.otaPath), path(game / "maps" / "Frost Bite.ota"));
-    const tagen::InstalledMap *loose = nullptr;
-    for (const tagen::InstalledMap &map : installation.maps)
+    const prospectra::InstalledMap *loose = nullptr;
+    for (const prospectra::InstalledMap &map : installation.maps)
         if (map.plan.name == "Frost Bite" && map.plan.container == "maps")
             loose = &map;
     QVERIFY(loose);
@@ -182,3 +182,5 @@ void DemoCollectionTest::frontEndAndBatchAgreeOnEveryMap() {
 
 QTEST_MAIN(DemoCollectionTest)
 #include "DemoCollectionTest.moc"
+using namespace prospectra;
+

@@ -40,19 +40,19 @@ void DemoStartPositionsTest::everyMapsStartsReadBackOnTheMap() {
     TempDir folder;
     const auto game = folder.path() / "game";
     // The demo as scripts/demo makes it: the maps and seed a user sees.
-    const tagen::Installation installation = tagen::generateInstallation({game, 1, false});
+    const prospectra::Installation installation = prospectra::generateInstallation({game, 1, false});
     // Found as the console program finds it: a map revised as a loose file has the loose file's starts,
     // also where the list names its archived copy.
-    std::map<std::string, const tagen::InstalledMap *> found;
-    for (const tagen::InstalledMap &map : installation.maps)
+    std::map<std::string, const prospectra::InstalledMap *> found;
+    for (const prospectra::InstalledMap &map : installation.maps)
         if (!found.contains(map.plan.name) || map.plan.container == "maps")
             found[map.plan.name] = &map;
-    for (const tagen::InstalledMap &map : installation.maps) {
+    for (const prospectra::InstalledMap &map : installation.maps) {
         const QString name = QString::fromStdString(map.plan.name);
         const QString where = QString::fromStdString(map.plan.container) + ": " + name;
         const std::optional<QByteArray> ota = ReadMapOta({path(game)}, name);
         QVERIFY2(ota.has_value(), qPrintable(where));
-        const std::vector<tagen::FeaturePlacer::Point> &starts = found[map.plan.name]->starts;
+        const std::vector<prospectra::FeaturePlacer::Point> &starts = found[map.plan.name]->starts;
         QStringList expected;
         for (size_t s = 0; s < starts.size(); ++s)
             expected << QStringLiteral("%1@%2,%3").arg(s + 1).arg(starts[s].x).arg(starts[s].y);
@@ -66,8 +66,8 @@ void DemoStartPositionsTest::everyMapsStartsReadBackOnTheMap() {
 void DemoStartPositionsTest::everyMapsLabelsStandApart() {
     TempDir folder;
     const auto game = folder.path() / "game";
-    const tagen::Installation installation = tagen::generateInstallation({game, 1, false});
-    for (const tagen::InstalledMap &map : installation.maps) {
+    const prospectra::Installation installation = prospectra::generateInstallation({game, 1, false});
+    for (const prospectra::InstalledMap &map : installation.maps) {
         const QSize cells(map.width, map.height);
         const QList<StartPosition> starts =
             ParseStartPositions(ReadMapOta({path(game)}, QString::fromStdString(map.plan.name)).value_or(""), cells);
@@ -86,3 +86,5 @@ void DemoStartPositionsTest::everyMapsLabelsStandApart() {
 
 QTEST_MAIN(DemoStartPositionsTest)
 #include "DemoStartPositionsTest.moc"
+using namespace prospectra;
+

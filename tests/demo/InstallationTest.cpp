@@ -14,6 +14,8 @@
 #include <map>
 #include <set>
 
+using namespace prospectra;
+
 namespace {
 
 using demo_test::OtaView;
@@ -29,13 +31,13 @@ std::map<std::string, std::vector<uint8_t>> allFiles(const std::filesystem::path
     return files;
 }
 
-tagen::Installation generate(const std::filesystem::path &folder, uint64_t seed)
+prospectra::Installation generate(const std::filesystem::path &folder, uint64_t seed)
 {
-    return tagen::generateInstallation({folder, seed, true});
+    return prospectra::generateInstallation({folder, seed, true});
 }
 
 // The map's file of the given extension, from its archive or the loose maps folder.
-std::vector<uint8_t> mapBytes(const std::filesystem::path &game, const tagen::InstalledMap &map,
+std::vector<uint8_t> mapBytes(const std::filesystem::path &game, const prospectra::InstalledMap &map,
                               const std::filesystem::path &scratch, const std::string &extension = ".tnt")
 {
     const std::string file = map.plan.name + extension;
@@ -177,7 +179,7 @@ TEST(DemoInstallation, DefinitionsAreWrittenInTheGamesHandStyle)
 
 TEST(DemoInstallation, FullDemoPlansEightToTwelveMapsOfTheGamesSizes)
 {
-    const auto maps = tagen::demoMaps(false);
+    const auto maps = prospectra::demoMaps(false);
     EXPECT_GE(maps.size(), 8u);
     EXPECT_LE(maps.size(), 12u);
     std::set<std::string> names, containers;
@@ -229,7 +231,7 @@ TEST(DemoInstallation, MapDescriptionsStateTheFactsAndStartsOnTheMap)
             {"maxunits", std::to_string(facts.maxUnits)},
             {"waterdoesdamage", facts.waterDamage > 0 ? "1" : "0"},
             {"waterdamage", std::to_string(facts.waterDamage)},
-            {"numplayers", tagen::playerCounts(int(map.starts.size()))},
+            {"numplayers", prospectra::playerCounts(int(map.starts.size()))},
             {"size", size},
             {"SCHEMACOUNT", "1"},
         };
@@ -283,7 +285,7 @@ TEST(DemoInstallation, PlayerCountsAreEvenNumbersUpToTheStartsAndAnOddCountLast)
         {2, "2"}, {3, "2, 3"}, {4, "2, 4"}, {5, "2, 4, 5"}, {10, "2, 4, 6, 8, 10"},
     };
     for (const auto &[starts, counts] : cases)
-        EXPECT_EQ(tagen::playerCounts(starts), counts) << starts;
+        EXPECT_EQ(prospectra::playerCounts(starts), counts) << starts;
 }
 
 // A user comparing the demo maps by their facts sees them differ, from two players to ten.
@@ -292,8 +294,8 @@ TEST(DemoInstallation, FullDemoMapsDifferInTheirFacts)
     std::set<std::string> descriptions, planets;
     std::set<int> tidal, solar, wind, gravity, units, starts;
     std::set<bool> lava, damage;
-    for (const auto &plan : tagen::demoMaps(false)) {
-        const auto facts = tagen::demoFacts(plan);
+    for (const auto &plan : prospectra::demoMaps(false)) {
+        const auto facts = prospectra::demoFacts(plan);
         EXPECT_TRUE(descriptions.insert(facts.description).second) << plan.name;
         planets.insert(facts.planet);
         tidal.insert(facts.tidalStrength);
@@ -320,20 +322,20 @@ TEST(DemoInstallation, StartPositionsKeepTheirDistanceOnLand)
     struct Case {
         const char *what;
         int side;
-        std::vector<tagen::FeaturePlacer::Point> areas;
+        std::vector<prospectra::FeaturePlacer::Point> areas;
         bool unchanged;
     };
     const Case cases[] = {
-        {"ten areas on one cell of a large map", 256, std::vector<tagen::FeaturePlacer::Point>(10, {128, 128}), false},
+        {"ten areas on one cell of a large map", 256, std::vector<prospectra::FeaturePlacer::Point>(10, {128, 128}), false},
         {"two areas side by side on a small map", 64, {{20, 20}, {22, 21}}, false},
         {"areas apart stay where they are", 64, {{12, 12}, {50, 50}, {12, 50}}, true},
         {"a single area", 64, {{30, 30}}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const tagen::MapPlan plan{"Test", c.side, c.side, tagen::World::Green, 0.3, 2, int(c.areas.size()), "maps"};
-        const tagen::HeightField terrain(plan, tagen::Random(5));
-        const auto starts = tagen::spreadStarts(terrain, c.areas);
+        const prospectra::MapPlan plan{"Test", c.side, c.side, prospectra::World::Green, 0.3, 2, int(c.areas.size()), "maps"};
+        const prospectra::HeightField terrain(plan, prospectra::Random(5));
+        const auto starts = prospectra::spreadStarts(terrain, c.areas);
         ASSERT_EQ(starts.size(), c.areas.size());
         EXPECT_EQ(starts[0].x, c.areas[0].x);
         EXPECT_EQ(starts[0].y, c.areas[0].y);
@@ -360,7 +362,7 @@ TEST(DemoInstallation, EveryStartIsOnLandNearMetal)
     constexpr int reach = 10; // cells
     TempDir folder;
     const auto game = folder.path() / "game";
-    const tagen::Installation installation = tagen::generateInstallation({game, 1, false});
+    const prospectra::Installation installation = prospectra::generateInstallation({game, 1, false});
     std::set<std::string> metal; // the names of the features that carry metal
     for (const auto &definition : installation.definitions)
         if (const auto value = definition.field("metal"); value && std::atof(value->c_str()) > 0)
@@ -372,7 +374,7 @@ TEST(DemoInstallation, EveryStartIsOnLandNearMetal)
             SCOPED_TRACE(map.plan.name + ", start " + std::to_string(s + 1));
             const auto [x, y] = map.starts[s];
             ASSERT_TRUE(x >= 0 && y >= 0 && x < view.width && y < view.height);
-            EXPECT_GT(view.heights[size_t(y) * size_t(view.width) + size_t(x)], tagen::HeightField::seaLevel);
+            EXPECT_GT(view.heights[size_t(y) * size_t(view.width) + size_t(x)], prospectra::HeightField::seaLevel);
             bool metalNear = false;
             for (int cy = std::max(0, y - reach); cy <= std::min(view.height - 1, y + reach); ++cy)
                 for (int cx = std::max(0, x - reach); cx <= std::min(view.width - 1, x + reach); ++cx) {

@@ -19,6 +19,8 @@
 #include <sstream>
 
 
+using namespace prospectra;
+
 namespace {
 
 using demo_test::readBytes;
@@ -46,7 +48,7 @@ bool isNumber(const std::string &s)
 }
 
 // The weight each definition gets in one survey; later matching definitions replace earlier ones.
-std::map<std::string, int> weights(const std::vector<tagen::FeatureDefinition> &definitions, const Survey &survey)
+std::map<std::string, int> weights(const std::vector<prospectra::FeatureDefinition> &definitions, const Survey &survey)
 {
     std::map<std::string, int> result;
     for (const auto &def : definitions) {
@@ -64,7 +66,7 @@ std::map<std::string, int> weights(const std::vector<tagen::FeatureDefinition> &
 }
 
 // What the markers of all four surveys add to each channel of each pixel (red, green, blue).
-std::vector<std::array<double, 3>> expectedMarkers(const tagen::Installation &installation, const tagen::InstalledMap &map)
+std::vector<std::array<double, 3>> expectedMarkers(const prospectra::Installation &installation, const prospectra::InstalledMap &map)
 {
     const int w = map.width, h = map.height;
     std::vector<std::array<double, 3>> added(size_t(w * h), {0, 0, 0});
@@ -145,14 +147,14 @@ TEST(DemoSurvey, FourSurveysMarkExactlyWhatTheDefinitionsSay)
 {
     TempDir folder;
     const auto game = folder.path() / "game";
-    const auto installation = tagen::generateInstallation({game, 3, true});
+    const auto installation = prospectra::generateInstallation({game, 3, true});
     // The map that also lies loose, revised: the loose edition is the one surveyed.
     const auto map = std::find_if(installation.maps.begin(), installation.maps.end(),
                                   [](const auto &m) { return m.plan.name == "Frost Bite" && !m.shadowed; });
     ASSERT_NE(map, installation.maps.end());
     // The map must show what the archive order decides: a feature that the patch archive redefines and one
     // that the ignored archive would turn into a marker.
-    const tagen::FeatureCatalogue catalogue;
+    const prospectra::FeatureCatalogue catalogue;
     for (const std::string archive : {"rev31.gp3", "extras.gp3"}) {
         bool onMap = false;
         for (const auto &file : catalogue.files())
@@ -164,7 +166,7 @@ TEST(DemoSurvey, FourSurveysMarkExactlyWhatTheDefinitionsSay)
 
     testing_support::OwnHome home(folder.path());
     std::filesystem::create_directories(home.registryFile().parent_path());
-    std::ofstream(home.registryFile()) << base::gameDirectoryRecord(game.string());
+    std::ofstream(home.registryFile()) << prospectra::gameDirectoryRecord(game.string());
     const auto work = folder.path() / "work";
     std::filesystem::create_directories(work);
     const std::string program = std::string(PROSPECTRA_BIN_DIR) + "/prospectra";
@@ -223,10 +225,10 @@ TEST(DemoSurvey, SharesOfEveryStartEqualAPlainCount)
 {
     TempDir folder;
     const auto game = folder.path() / "game";
-    const auto installation = tagen::generateInstallation({game, 3, true});
+    const auto installation = prospectra::generateInstallation({game, 3, true});
     testing_support::OwnHome home(folder.path());
     std::filesystem::create_directories(home.registryFile().parent_path());
-    std::ofstream(home.registryFile()) << base::gameDirectoryRecord(game.string());
+    std::ofstream(home.registryFile()) << prospectra::gameDirectoryRecord(game.string());
     const auto work = folder.path() / "work";
     std::filesystem::create_directories(work);
     const std::string program = std::string(PROSPECTRA_BIN_DIR) + "/prospectra";
@@ -281,10 +283,10 @@ TEST(DemoSurvey, ColourSurveyShowsWaterAndLand)
 {
     TempDir folder;
     const auto game = folder.path() / "game";
-    tagen::generateInstallation({game, 3, true});
+    prospectra::generateInstallation({game, 3, true});
     testing_support::OwnHome home(folder.path());
     std::filesystem::create_directories(home.registryFile().parent_path());
-    std::ofstream(home.registryFile()) << base::gameDirectoryRecord(game.string());
+    std::ofstream(home.registryFile()) << prospectra::gameDirectoryRecord(game.string());
     const auto work = folder.path() / "work";
     std::filesystem::create_directories(work);
     const std::string program = std::string(PROSPECTRA_BIN_DIR) + "/prospectra";

@@ -476,3 +476,5 @@ void GalleryTest::namesAreTextOfAnyLength() {
 
 QTEST_MAIN(GalleryTest)
 #include "GalleryTest.moc"
+using namespace prospectra;
+

@@ -16,6 +16,8 @@
 #include "tests/frontend/OutsideArchives.h"
 #include "tests/common/OwnHome.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 
 TEST(Termination, SignalsRunTheClosingSteps) {
@@ -26,7 +28,7 @@ TEST(Termination, SignalsRunTheClosingSteps) {
         const fs::path game = dir.path() / "game";
         fs::create_directories(game);
         fs::create_directories(own.registryFile().parent_path());
-        std::ofstream(own.registryFile()) << base::gameDirectoryRecord(game.string());
+        std::ofstream(own.registryFile()) << prospectra::gameDirectoryRecord(game.string());
         writeMapArchive(game / "TAMEChpi2000b.hpi");
         writeMapArchive(game / "Tamechpi2000.hpi");
 

@@ -84,8 +84,8 @@ void UtilityTest::registryKeepsOtherValuesAndReachesTheLibrary()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\nDir=/elsewhere\n" +
-                   QByteArray::fromStdString(base::registrySectionLine(
-                       base::registryKey(base::kMachineHive, base::kGameKeyPath))) +
+                   QByteArray::fromStdString(prospectra::registrySectionLine(
+                       prospectra::registryKey(prospectra::kMachineHive, prospectra::kGameKeyPath))) +
                    "\nVersion=3.1\nDir=/old\n\n[Last]\nx=1\n");
     }
     SaveGameDirectory(QStringLiteral("/games/TA Disk"));

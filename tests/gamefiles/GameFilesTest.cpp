@@ -10,6 +10,8 @@
 #include "tests/common/Installation.h"
 #include "gamefiles/GameFiles.h"
 
+using namespace prospectra;
+
 namespace {
 
 using prospectra::GameFiles;

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <string>
 
+using namespace prospectra;
+
 namespace {
 
-const std::string kSection = base::registrySectionLine(base::registryKey(base::kMachineHive, base::kGameKeyPath));
+const std::string kSection = prospectra::registrySectionLine(prospectra::registryKey(prospectra::kMachineHive, prospectra::kGameKeyPath));
 
 struct RegistryCase {
     const char *name;

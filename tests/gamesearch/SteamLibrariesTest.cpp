@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace prospectra;
+
 namespace {
 
 using namespace std::string_literals;
@@ -57,7 +59,7 @@ class SteamLibraryList : public testing::TestWithParam<ListCase> {};
 
 TEST_P(SteamLibraryList, Folders)
 {
-    EXPECT_EQ(gamesearch::steamLibraryFolders(GetParam().text), GetParam().expected);
+    EXPECT_EQ(prospectra::steamLibraryFolders(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+using namespace prospectra;
+
 namespace {
 
 using namespace std::string_literals;
@@ -45,7 +47,7 @@ class WineRegistryRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(WineRegistryRead, DirValueOfTheGamesKey)
 {
-    EXPECT_EQ(gamesearch::wineRegistryString(GetParam().text, kKey, "Dir"), GetParam().expected);
+    EXPECT_EQ(prospectra::wineRegistryString(GetParam().text, kKey, "Dir"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +92,7 @@ TEST(WineRegistryReader, PiecesOfAnySizeReadAsTheWhole)
     const std::string text = registryWith(R"("Dir"="C:\\Cavedog\\TotalA")");
     for (size_t pieceSize : {size_t(1), size_t(2), size_t(7), size_t(64), text.size()}) {
         SCOPED_TRACE(pieceSize);
-        gamesearch::WineRegistryReader reader({"Software\\Other", kKey}, "Dir");
+        prospectra::WineRegistryReader reader({"Software\\Other", kKey}, "Dir");
         for (size_t at = 0; at < text.size() && reader.feed(std::string_view(text).substr(at, pieceSize));
              at += pieceSize) {
         }
@@ -104,7 +106,7 @@ TEST(WineRegistryReader, PiecesOfAnySizeReadAsTheWhole)
 // costs no memory, and the lines after it are read as usual.
 TEST(WineRegistryReader, LinesLongerThanTheReaderKeeps)
 {
-    const size_t past = gamesearch::WineRegistryReader::kMaxLineBytes + 10;
+    const size_t past = prospectra::WineRegistryReader::kMaxLineBytes + 10;
     const std::string longValue = "\"DisplayIcon\"=\"" + std::string(past, 'i') + "\"";
     const struct {
         const char *name;
@@ -122,7 +124,7 @@ TEST(WineRegistryReader, LinesLongerThanTheReaderKeeps)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(gamesearch::wineRegistryString(c.text, kKey, "Dir"), c.expected);
+        EXPECT_EQ(prospectra::wineRegistryString(c.text, kKey, "Dir"), c.expected);
     }
 }
 

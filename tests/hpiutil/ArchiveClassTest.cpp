@@ -9,6 +9,8 @@
 #include <string>
 #include <type_traits>
 
+using namespace prospectra;
+
 namespace {
 
 using prospectra::Archive;

@@ -39,11 +39,11 @@ TEST(HpiLayout, ChecksumAndDecryptionAgreeWithTheirOneByteDefinition) {
         }
         for (const bool decrypt : {false, true}) {
             std::vector<uint8_t> work(bytes);
-            EXPECT_EQ(hpiutil::checksumAndDecrypt(work.data(), work.size(), decrypt), sum)
+            EXPECT_EQ(prospectra::checksumAndDecrypt(work.data(), work.size(), decrypt), sum)
                 << c.what << (decrypt ? ", decrypting" : "");
             EXPECT_TRUE(work == (decrypt ? decrypted : bytes)) << c.what << (decrypt ? ", decrypting" : "");
         }
-        EXPECT_EQ(hpiutil::checksum(bytes.data(), bytes.size()), sum) << c.what;
+        EXPECT_EQ(prospectra::checksum(bytes.data(), bytes.size()), sum) << c.what;
     }
 }
 

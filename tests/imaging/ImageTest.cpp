@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace prospectra;
+
 namespace {
 
 const Colour kBlack{};

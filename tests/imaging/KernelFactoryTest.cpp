@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace prospectra;
+
 namespace {
 
 const Colour kWhite = rgb(255, 255, 255);

@@ -21,6 +21,8 @@
 #include "imaging/ProfileId.h"
 #include "tests/common/TempDir.h"
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+using namespace prospectra;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -87,10 +87,10 @@ TEST(AsciiCase, OnlyAsciiLettersFold) {
         {"@", "`", false},
     };
     for (const auto &[a, b, same] : cases) {
-        EXPECT_EQ(base::sameIgnoringAsciiCase(a, b), same) << a << " / " << b;
-        EXPECT_EQ(base::lowerAsciiText(a) == base::lowerAsciiText(b), same) << a << " / " << b;
+        EXPECT_EQ(prospectra::sameIgnoringAsciiCase(a, b), same) << a << " / " << b;
+        EXPECT_EQ(prospectra::lowerAsciiText(a) == prospectra::lowerAsciiText(b), same) << a << " / " << b;
     }
-    EXPECT_EQ(base::lowerAsciiText("MAPS\\Lava RUN.Ota\xc9"), "maps\\lava run.ota\xc9");
+    EXPECT_EQ(prospectra::lowerAsciiText("MAPS\\Lava RUN.Ota\xc9"), "maps\\lava run.ota\xc9");
 }
 
 TEST(MapOta, NameOfTheMapsOta) {

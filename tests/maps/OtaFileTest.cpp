@@ -10,6 +10,8 @@
 #include "maps/OtaFile.h"
 #include "tests/common/RealData.h"
 
+using namespace prospectra;
+
 namespace {
 
 std::string describe(const std::vector<MapStart> &starts) {

@@ -9,6 +9,8 @@
 
 #include "maps/StartShares.h"
 
+using namespace prospectra;
+
 namespace {
 
 struct Cell {

@@ -9,6 +9,8 @@
 
 #include "tests/common/Must.h"
 
+using namespace prospectra;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -13,6 +13,8 @@
 #include "gamefiles/GameFiles.h"
 #include "surveycore/Catalogue.h"
 
+using namespace prospectra;
+
 namespace {
 
 prospectra::GameFiles bound(const std::string &library = prospectra::GameFiles::libraryFileName) {

@@ -24,6 +24,8 @@
 #include "tdf/FeatureDatabase.h"
 #include "tests/common/MapBuilder.h"
 
+using namespace prospectra;
+
 namespace {
 
 struct ColourCase {

@@ -1,4 +1,4 @@
-// The drawing steps of the profiling pass held against a plain account of them, pixel by pixel and channel
+// The drawing steps of the survey pass held against a plain account of them, pixel by pixel and channel
 // by channel in the order the picture arithmetic prescribes: thousands of small random runs (odd and even
 // map sizes, every marker size and colour, alpha and beta from tiny to infinite, fresh and continued
 // pictures, continued pictures larger and smaller than their map, labels on every line from 0 to 255,
@@ -23,6 +23,8 @@
 #include "imaging/ProfileId.h"
 #include "imaging/TGAFile.h"
 #include "tests/common/MapBuilder.h"
+
+using namespace prospectra;
 
 namespace {
 
@@ -342,7 +344,7 @@ std::string describe(const SurveyCase &run) {
 
 } // namespace
 
-TEST(ProfileDrawing, RandomRunsMatchThePlainAccountBitForBit) {
+TEST(SurveyDrawing, RandomRunsMatchThePlainAccountBitForBit) {
     std::mt19937 random(20240611);
     int compared = 0, errors = 0;
     const std::string pictureFile = testing::TempDir() + "profile-drawing.tga";

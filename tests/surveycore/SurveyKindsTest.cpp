@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace prospectra;
+
 namespace {
 
 using prospectra::SurveyKind;

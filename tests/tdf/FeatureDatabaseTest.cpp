@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace prospectra;
+
 TEST(FeatureDatabase, InsertFindAndSize) {
     FeatureDatabase database;
     EXPECT_EQ(database.size(), 0u);

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+using namespace prospectra;
+
 namespace {
 
 // Tokens written compactly: W(word) T(text) S(section) N(number), ";" and other bytes as themselves,

@@ -11,6 +11,8 @@
 #include <string>
 
 
+using namespace prospectra;
+
 namespace {
 
 struct Outcome {

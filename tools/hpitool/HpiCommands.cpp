@@ -9,6 +9,10 @@
 #include <iostream>
 #include <system_error>
 
+using namespace prospectra;
+
+namespace prospectra {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -320,3 +324,5 @@ int packFolder(const std::string &folder, const std::string &archive, const Tool
     }
     return 0;
 }
+
+} // namespace prospectra

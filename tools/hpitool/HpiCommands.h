@@ -5,8 +5,12 @@
 
 #include "ToolOptions.h"
 
+namespace prospectra {
+
 int listArchive(const std::string &archive);
 int extractArchive(const std::string &archive, const std::string &folder, const std::vector<std::string> &innerPaths);
 int packFolder(const std::string &folder, const std::string &archive, const ToolOptions &options);
+
+} // namespace prospectra
 
 #endif

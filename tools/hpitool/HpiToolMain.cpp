@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string_view>
 
+using namespace prospectra;
+
 int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i)

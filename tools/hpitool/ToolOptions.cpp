@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+namespace prospectra {
+
 const char *const kToolUsage =
     "Usage:\n"
     "  hpitool list ARCHIVE\n"
@@ -131,3 +133,5 @@ std::optional<ToolOptions> parseToolOptions(int argc, char **argv, std::string &
     }
     return options;
 }
+
+} // namespace prospectra

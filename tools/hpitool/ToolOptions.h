@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace prospectra {
+
 struct ToolOptions {
     std::string command;                // list, extract or pack
     std::vector<std::string> arguments; // positional arguments after the command
@@ -18,5 +20,7 @@ struct ToolOptions {
 std::optional<ToolOptions> parseToolOptions(int argc, char **argv, std::string &error);
 
 extern const char *const kToolUsage;
+
+} // namespace prospectra
 
 #endif

@@ -5,7 +5,9 @@
 #include <limits>
 #include <stdexcept>
 
-namespace tagen {
+using namespace prospectra;
+
+namespace prospectra {
 
 void ArchivePacker::add(const std::string &innerPath, std::vector<uint8_t> bytes)
 {
@@ -33,4 +35,4 @@ void ArchivePacker::write() const
     }
 }
 
-} // namespace tagen
+} // namespace prospectra

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-namespace tagen {
+using namespace prospectra;
+
+namespace prospectra {
 
 namespace {
 
@@ -61,4 +63,4 @@ std::vector<uint8_t> writeTnt(const HeightField &terrain, const FeatureLayout &f
     return writeTNT(map);
 }
 
-} // namespace tagen
+} // namespace prospectra

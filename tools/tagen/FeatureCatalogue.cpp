@@ -2,7 +2,9 @@
 
 #include "tagen/Archives.h"
 
-namespace tagen {
+using namespace prospectra;
+
+namespace prospectra {
 
 namespace {
 
@@ -263,4 +265,4 @@ std::string renderDefinitionFile(const DefinitionFile &file, Random random)
     return text;
 }
 
-} // namespace tagen
+} // namespace prospectra

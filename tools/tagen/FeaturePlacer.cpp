@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <limits>
 
-namespace tagen {
+using namespace prospectra;
+
+namespace prospectra {
 
 FeaturePlacer::FeaturePlacer(const HeightField &terrain, const FeatureCatalogue &catalogue, World world, Random random)
     : m_terrain(terrain), m_catalogue(catalogue), m_world(world), m_random(random)
@@ -238,4 +240,4 @@ std::vector<Point> spreadStarts(const HeightField &terrain, const std::vector<Po
     return starts;
 }
 
-} // namespace tagen
+} // namespace prospectra

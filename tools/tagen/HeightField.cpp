@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-namespace tagen {
+using namespace prospectra;
+
+namespace prospectra {
 
 HeightField::HeightField(const MapPlan &plan, Random random)
     : m_width(plan.width), m_height(plan.height), m_raw(size_t(plan.width) * size_t(plan.height)),
@@ -73,4 +75,4 @@ void HeightField::floodToSea(double waterShare)
     }
 }
 
-} // namespace tagen
+} // namespace prospectra

@@ -13,7 +13,9 @@
 #include <memory>
 #include <stdexcept>
 
-namespace tagen {
+using namespace prospectra;
+
+namespace prospectra {
 
 namespace {
 
@@ -169,13 +171,13 @@ std::vector<MapPlan> demoMaps(bool small)
     };
 }
 
-MapFacts demoFacts(const MapPlan &plan)
+OtaFacts demoFacts(const MapPlan &plan)
 {
     // Worlds, winds and tides as map makers choose them: wind for the open and high maps, tides where the
     // sea is large, acid and lava seas that hurt, and the game's usual 112 for gravity on most.
     struct Entry {
         const char *name;
-        MapFacts facts;
+        OtaFacts facts;
     };
     static const Entry entries[] = {
         {"Lake Shore", {"A lake between two wooded shores, trees to reclaim along the water.", "Green Planet",
@@ -210,4 +212,4 @@ MapFacts demoFacts(const MapPlan &plan)
 
 Installation generateInstallation(const InstallOptions &options) { return Builder(options).run(); }
 
-} // namespace tagen
+} // namespace prospectra

@@ -1,6 +1,8 @@
 #include "tagen/OtaWriter.h"
 
-namespace tagen {
+using namespace prospectra;
+
+namespace prospectra {
 
 namespace {
 
@@ -51,7 +53,7 @@ std::string playerCounts(int starts)
     return counts;
 }
 
-std::string writeOta(const MapPlan &plan, const MapFacts &facts, const std::vector<FeaturePlacer::Point> &starts,
+std::string writeOta(const MapPlan &plan, const OtaFacts &facts, const std::vector<FeaturePlacer::Point> &starts,
                      const std::string &lineEnd)
 {
     // Fields in the order the editor writes them; those the demo has no use for keep the editor's defaults.
@@ -105,4 +107,4 @@ std::string writeOta(const MapPlan &plan, const MapFacts &facts, const std::vect
     return ota.text();
 }
 
-} // namespace tagen
+} // namespace prospectra

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <string>
 
+using namespace prospectra;
+
 namespace {
 
 constexpr const char *usage =
@@ -31,7 +33,7 @@ bool parseSeed(const char *text, uint64_t &seed)
 
 int main(int argc, char **argv)
 {
-    tagen::InstallOptions options;
+    prospectra::InstallOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
@@ -56,7 +58,7 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        const auto installation = tagen::generateInstallation(options);
+        const auto installation = prospectra::generateInstallation(options);
         for (const auto &map : installation.maps)
             std::cout << map.plan.container << ": " << map.plan.name << " (" << map.width << " x " << map.height
                       << ", " << map.features.names.size() << " feature types)\n";

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-namespace tagen {
+using namespace prospectra;
+
+namespace prospectra {
 
 namespace {
 
@@ -106,4 +108,4 @@ std::vector<uint8_t> demoPalette()
     return palette;
 }
 
-} // namespace tagen
+} // namespace prospectra

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
-namespace tagen {
+using namespace prospectra;
+
+namespace prospectra {
 
 namespace {
 double smooth(double t) { return t * t * (3.0 - 2.0 * t); }
@@ -45,4 +47,4 @@ double ValueNoise::fractal(double x, double y, double scale, int octaves) const
     return sum / total;
 }
 
-} // namespace tagen
+} // namespace prospectra

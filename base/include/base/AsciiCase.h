@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace base {
+namespace prospectra {
 
 inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -41,4 +41,4 @@ inline bool lessIgnoringAsciiCase(std::string_view a, std::string_view b)
     return a.size() < b.size();
 }
 
-} // namespace base
+} // namespace prospectra

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace base {
+namespace prospectra {
 
 class ByteReader {
 public:
@@ -83,4 +83,4 @@ inline void store32le(uint8_t *p, uint32_t value)
     p[3] = uint8_t(value >> 24);
 }
 
-} // namespace base
+} // namespace prospectra

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-namespace base {
+namespace prospectra {
 
 // Records a file by its absolute path; to be called before the file is written (or while the stop
 // signals are held), so that no way out of the process leaves it behind. Recording a path twice is
@@ -33,4 +33,4 @@ private:
     sigset_t m_previous;
 };
 
-} // namespace base
+} // namespace prospectra

@@ -1,5 +1,5 @@
 // The few file reads the archive library and the game search need, in one place: positioned reads of an
-// open file and whole-file reads. Files are written through base::ReplacingFile.
+// open file and whole-file reads. Files are written through prospectra::ReplacingFile.
 #ifndef BASE_FILEACCESS_H
 #define BASE_FILEACCESS_H
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace base {
+namespace prospectra {
 
 class ReadOnlyFile {
 public:
@@ -32,6 +32,6 @@ private:
 // The whole content of a regular file, or nothing (also when it is larger than limit bytes).
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string &path, uint64_t limit);
 
-} // namespace base
+} // namespace prospectra
 
 #endif

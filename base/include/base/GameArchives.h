@@ -3,8 +3,8 @@
 // within one folder: an archive of an earlier extension wins over one of a later.
 #include <string_view>
 
-namespace base {
+namespace prospectra {
 
 inline constexpr std::string_view kArchiveExtensions[] = {".gp3", ".gpf", ".ccx", ".ufo", ".hpi"};
 
-} // namespace base
+} // namespace prospectra

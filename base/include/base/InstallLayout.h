@@ -3,8 +3,8 @@
 // this folder relative to the program's own, as the install rules lay them out.
 #include <string_view>
 
-namespace base {
+namespace prospectra {
 
 inline constexpr std::string_view kDataFolderFromProgram = "../share/prospectra";
 
-} // namespace base
+} // namespace prospectra

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace lanes {
+namespace prospectra {
 
 using Floats = float __attribute__((vector_size(16)));      // 4 floats
 using Ints = int32_t __attribute__((vector_size(16)));      // 4 integers; also what comparing Floats gives
@@ -32,4 +32,4 @@ inline bool all(const Ints &mask) {
     return (halves[0] & halves[1]) == ~uint64_t(0);
 }
 
-} // namespace lanes
+} // namespace prospectra

@@ -5,7 +5,7 @@
 // plain calloc, which gets them only where the system hands them out unasked.
 #include <cstddef>
 
-namespace platform {
+namespace prospectra {
 
 // Zeroed memory of `bytes` (at least 1) aligned for any fundamental type, large blocks backed by large
 // pages where the system offers them.
@@ -13,4 +13,4 @@ namespace platform {
 void *allocateZeroed(std::size_t bytes);
 void releaseZeroed(void *block);
 
-} // namespace platform
+} // namespace prospectra

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace base {
+namespace prospectra {
 
 // What a looked-up entry must be. Kinds follow symbolic links; a link that leads nowhere counts as a file.
 enum class EntryKind { any, file, directory };
@@ -51,4 +51,4 @@ struct PathWalk {
 PathWalk walkIgnoringCase(const std::filesystem::path &start, const std::vector<std::string> &components,
                           EntryKind last = EntryKind::any, Wildcards wildcards = Wildcards::off);
 
-} // namespace base
+} // namespace prospectra

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace base {
+namespace prospectra {
 
 inline constexpr std::string_view kMachineHive = "HKEY_LOCAL_MACHINE";
 // The key the game's installer leaves, and its value that holds the game directory.
@@ -36,4 +36,4 @@ std::string registryValue(std::string_view text, std::string_view key, std::stri
 std::optional<std::string> withRegistryValue(std::string_view text, std::string_view key, std::string_view name,
                                              std::string_view value);
 
-} // namespace base
+} // namespace prospectra

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace base {
+namespace prospectra {
 
 class ReplacingFile {
 public:
@@ -40,4 +40,4 @@ private:
     bool m_failed = false;
 };
 
-} // namespace base
+} // namespace prospectra

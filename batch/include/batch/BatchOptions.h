@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+namespace prospectra {
+
 struct BatchOptions {
     std::optional<std::string> gameDirectory; // --game: instead of the one the archive library finds
     int jobs = 0;                             // --jobs: maps surveyed at once; 0 for one per core
@@ -18,3 +20,5 @@ enum class BatchParse { Run, HelpShown, UsageError };
 
 // Fills options; prints the help on out, or a usage error on err.
 BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std::ostream &out, std::ostream &err);
+
+} // namespace prospectra

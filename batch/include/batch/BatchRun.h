@@ -10,6 +10,8 @@
 #include "surveycore/Survey.h"
 #include "tdf/FeatureFilter.h"
 
+namespace prospectra {
+
 // Exit statuses of the batch.
 enum BatchStatus {
     kBatchDone = 0,     // every map surveyed
@@ -43,3 +45,5 @@ class StopRequest;
 int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, bool outIsTerminal = false);
 int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, bool outIsTerminal,
              const StopRequest &stop);
+
+} // namespace prospectra

@@ -12,6 +12,8 @@
 
 #include "batch/MapRecord.h"
 
+namespace prospectra {
+
 struct BatchState {
     std::string settings;    // the surveys as drawn, in a form that changes with any of their options
     std::string definitions; // the definition archives' names, sizes and modification times
@@ -27,3 +29,5 @@ std::string stateText(const BatchState &state);
 std::string inputsFingerprint(std::string_view text);
 // None for text that is not a whole state.
 std::optional<BatchState> parseState(const std::string &text);
+
+} // namespace prospectra

@@ -8,6 +8,8 @@
 #include "batch/MapRecord.h"
 #include "imaging/Image.h"
 
+namespace prospectra {
+
 // The files of map number `number` (from 1) while numbers up to `highest` are in use, e.g.
 // "0007-Lava_Run.tga", "0007-Lava_Run.png" and "0007-Lava_Run-small.png": the number has four digits
 // until more are needed, so that a map keeps its names from run to run.
@@ -25,3 +27,5 @@ bool writePictureFiles(const Image &picture, const std::string &folder, const Ma
 // only once whole. False when it could not be written.
 bool writeGalleryPage(const std::string &folder, const std::vector<MapRecord> &maps, int highest,
                       const std::vector<BatchSurvey> &surveys);
+
+} // namespace prospectra

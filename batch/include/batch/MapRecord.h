@@ -11,6 +11,8 @@
 #include "mapcollection/MapCollection.h"
 #include "maps/OtaFile.h"
 
+namespace prospectra {
+
 struct SurveyFigures {
     int64_t cells = 0;
     int64_t total = 0;
@@ -54,3 +56,5 @@ struct FactField {
     std::optional<std::string> MapFacts::*member;
 };
 extern const FactField kFactFields[14];
+
+} // namespace prospectra

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+namespace prospectra {
+
 class Progress {
 public:
     enum class Mode { Terminal, Lines, Quiet };
@@ -30,3 +32,5 @@ private:
     std::chrono::steady_clock::time_point m_lastShown;
     std::mutex m_lock;
 };
+
+} // namespace prospectra

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <thread>
 
+namespace prospectra {
+
 class StopRequest {
 public:
     StopRequest();
@@ -29,3 +31,5 @@ private:
     std::atomic<bool> m_ending{false};
     std::thread m_watcher;
 };
+
+} // namespace prospectra

@@ -3,6 +3,8 @@
 #include "console/Settings.h"
 #include "tdf/FeatureFilter.h"
 
+namespace prospectra {
+
 enum class ParseOutcome {
     Run,        // every check passed: the run may go on
     HelpShown,  // the help text was printed (or there was none to print)
@@ -13,3 +15,5 @@ ParseOutcome parseArguments(int argc, char **argv, RunSettings &settings, Featur
 
 // 1 when the run may go on, 0 when it must stop.
 int parseCommandLine(int argc, char **argv, RunSettings &settings, FeatureFilter &filter);
+
+} // namespace prospectra

@@ -4,9 +4,13 @@
 #include <iostream>
 #include <string_view>
 
+namespace prospectra {
+
 inline void printLine(std::ostream &stream, std::string_view text) {
     stream << text << '\n';
     stream.flush();
 }
 inline void outLine(std::string_view text) { printLine(std::cout, text); }
 inline void errLine(std::string_view text) { printLine(std::cerr, text); }
+
+} // namespace prospectra

@@ -6,6 +6,10 @@
 
 #include "imaging/TGAFile.h"
 
+namespace prospectra {
+
 // Asks on `console` until `answers` gives y, n or a (either case); input that ends first means no, and
 // ends the question's line.
 OverwriteAnswer askOverwrite(std::istream &answers, std::ostream &console, const std::string &name);
+
+} // namespace prospectra

@@ -1,4 +1,6 @@
 #pragma once
+namespace prospectra {
+
 // The frame around the console program's one run.
 
 // Exit status of the console program. Nothing in the system depends on it but scripts and tests.
@@ -10,3 +12,5 @@ enum ExitStatus {
 };
 
 int runProspectra(int argc, char **argv);
+
+} // namespace prospectra

@@ -8,6 +8,8 @@
 #include "surveycore/Survey.h"
 #include "tdf/FeatureFilter.h"
 
+namespace prospectra {
+
 struct RunSettings {
     std::string mapName;
     std::string outputName;
@@ -25,3 +27,5 @@ struct RunSettings {
     // Without the palette, which the pass loads only for a fresh picture.
     SurveyStyle style() const { return {markerColour, alpha, beta, markerSize, showText, std::nullopt}; }
 };
+
+} // namespace prospectra

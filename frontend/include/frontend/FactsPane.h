@@ -13,7 +13,7 @@ class QLabel;
 // The facts as the pane shows them, each "name: value" in the file's own words, "—" for what the file
 // does not say: description, planet, players, size (with the cells when known), wind, tidal, solar,
 // gravity, lava, water damage, max units.
-QStringList FactEntries(const MapFacts &facts, const std::optional<QSize> &cells);
+QStringList FactEntries(const prospectra::MapFacts &facts, const std::optional<QSize> &cells);
 
 class FactsPane : public QFrame {
     Q_OBJECT
@@ -21,7 +21,7 @@ public:
     explicit FactsPane(QWidget *parent = nullptr);
 
     // Shows the facts, or hides the pane when there are none to show (no map selected).
-    void showFacts(const std::optional<MapFacts> &facts, const std::optional<QSize> &cells);
+    void showFacts(const std::optional<prospectra::MapFacts> &facts, const std::optional<QSize> &cells);
     QString text() const;
 
     QSize sizeHint() const override;

@@ -4,8 +4,8 @@
 
 #include "frontend/RegistryWriter.h"
 
-inline const QString GameDirectoryKey = RegistryName(base::kGameKeyPath);
-inline const QString GameDirectoryValue = RegistryName(base::kGameDirectoryValue);
+inline const QString GameDirectoryKey = RegistryName(prospectra::kGameKeyPath);
+inline const QString GameDirectoryValue = RegistryName(prospectra::kGameDirectoryValue);
 
 // The library's answer, or an empty text when no installation is known.
 QString QueryGameDirectory();

@@ -10,7 +10,7 @@
 inline QString RegistryName(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
 
 // The machine-wide hive, HKEY_LOCAL_MACHINE.
-inline const QString HiveLocalMachine = RegistryName(base::kMachineHive);
+inline const QString HiveLocalMachine = RegistryName(prospectra::kMachineHive);
 
 // The user's hive, HKEY_CURRENT_USER, and the key of the options the front-end remembers.
 inline const QString HiveCurrentUser = QStringLiteral("HKEY_CURRENT_USER");

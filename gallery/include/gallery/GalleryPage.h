@@ -16,6 +16,8 @@
 
 #include <optional>
 
+namespace prospectra {
+
 // A survey as the page shows it: one column of figures, and one of fairness.
 struct GallerySurvey {
     QString name;     // the column's heading: the kind's caption
@@ -63,3 +65,5 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
 // Writes the page as "index.html" into folder, replacing any page there only once the new one is whole.
 bool WriteGalleryPage(const QString &folder, int count, const QList<GallerySurvey> &surveys,
                       const QList<GalleryEntry> &entries);
+
+} // namespace prospectra

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace gamefiles {
+namespace prospectra {
 
 // A file found on disk: its bare name as stored, the path to open it by, and its size.
 struct FoundFile {
@@ -29,4 +29,4 @@ std::vector<FoundFile> listFiles(const std::string &dosDirectory, const std::str
 // The directory of the running executable, empty when unknown.
 std::string executableDirectory();
 
-} // namespace gamefiles
+} // namespace prospectra

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace gamefiles {
+namespace prospectra {
 
 class SharedLibrary {
 public:
@@ -23,4 +23,4 @@ private:
     void *m_handle;
 };
 
-} // namespace gamefiles
+} // namespace prospectra

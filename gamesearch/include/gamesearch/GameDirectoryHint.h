@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace gamesearch {
+namespace prospectra {
 
 // One line starting with "No game directory": the recorded folder, where it is recorded and what is wrong
 // with it; or, when none is recorded and none found, where the search looked and what it could not use.
@@ -13,6 +13,6 @@ namespace gamesearch {
 // only when its real path fits in maxLength bytes, as for gameDirectory.
 std::string gameDirectoryHint(size_t maxLength);
 
-} // namespace gamesearch
+} // namespace prospectra
 
 #endif

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace gamesearch {
+namespace prospectra {
 
 // What a search saw, for telling a person why it found nothing: the places it looked at, and the folders
 // recorded there that it could not use, each with the reason.
@@ -32,6 +32,6 @@ std::string gameDirectory(size_t maxLength);
 // a folder", "cannot be read (...)", with needsArchive also "holds no game archive"); nothing when it can.
 std::optional<std::string> folderProblem(const std::string &folder, bool needsArchive);
 
-} // namespace gamesearch
+} // namespace prospectra
 
 #endif

@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace gamesearch {
+namespace prospectra {
 
 // The "Dir" value of the game's uninstall key, without trailing separators; empty when none.
 std::string recordedGameDirectory();
 
-} // namespace gamesearch
+} // namespace prospectra
 
 #endif

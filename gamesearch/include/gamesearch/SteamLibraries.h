@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gamesearch {
+namespace prospectra {
 
 // The library folders the text lists, in its order: the "path" of every numbered block under
 // "libraryfolders", or the numbered values themselves in the older form of the file. Nothing at all when
@@ -14,6 +14,6 @@ namespace gamesearch {
 // ever has), so a half-written file adds no guesses.
 std::vector<std::string> steamLibraryFolders(std::string_view text);
 
-} // namespace gamesearch
+} // namespace prospectra
 
 #endif

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gamesearch {
+namespace prospectra {
 
 // Reads a system.reg handed over in pieces of any size, line by line, for the plain string value `name`
 // under each of a few keys. It keeps only the line being read (its first kMaxLineBytes; a longer line
@@ -56,6 +56,6 @@ private:
 // when the value is of another kind (expandable, number, binary), or when its escapes are broken.
 std::optional<std::string> wineRegistryString(std::string_view text, std::string_view key, std::string_view name);
 
-} // namespace gamesearch
+} // namespace prospectra
 
 #endif

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hpiutil {
+namespace prospectra {
 
 struct BuildNode {
     std::string name;
@@ -41,6 +41,6 @@ private:
     bool m_encryptChunks = true;
 };
 
-} // namespace hpiutil
+} // namespace prospectra
 
 #endif

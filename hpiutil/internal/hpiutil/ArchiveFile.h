@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace hpiutil {
+namespace prospectra {
 
 struct ArchiveEntry {
     std::string name;
@@ -59,7 +59,7 @@ private:
     bool readAt(uint64_t offset, uint8_t *buffer, size_t count) const;
     void listFiles(const ArchiveEntry &dir, const std::string &prefix, int32_t parent);
 
-    base::ReadOnlyFile m_file;
+    prospectra::ReadOnlyFile m_file;
     uint8_t m_key = 0;
     uint64_t m_blockStart = 0;
     std::vector<uint8_t> m_block;
@@ -70,6 +70,6 @@ private:
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 
-} // namespace hpiutil
+} // namespace prospectra
 
 #endif

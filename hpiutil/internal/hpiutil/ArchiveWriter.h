@@ -13,7 +13,7 @@
 
 struct libdeflate_compressor;
 
-namespace hpiutil {
+namespace prospectra {
 
 class ArchiveWriter {
 public:
@@ -36,7 +36,7 @@ private:
     void appendChunk(const uint8_t *bytes, size_t count, std::vector<uint8_t> &data);
     bool writeEncrypted(uint64_t offset, std::vector<uint8_t> &bytes);
 
-    base::ReplacingFile m_out;
+    prospectra::ReplacingFile m_out;
     uint8_t m_method;
     uint32_t m_headerKey;
     bool m_encryptChunks;
@@ -45,6 +45,6 @@ private:
     std::vector<PendingFile> m_files;
 };
 
-} // namespace hpiutil
+} // namespace prospectra
 
 #endif

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace hpiutil {
+namespace prospectra {
 
 class HandleTable {
 public:
@@ -50,6 +50,6 @@ private:
     std::unordered_map<char *, Block> m_blocks; // extracted files handed out, by their first byte
 };
 
-} // namespace hpiutil
+} // namespace prospectra
 
 #endif

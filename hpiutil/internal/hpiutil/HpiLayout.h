@@ -8,7 +8,7 @@
 
 #include "base/Lanes.h"
 
-namespace hpiutil {
+namespace prospectra {
 
 constexpr uint32_t kMarker = 0x49504148;     // "HAPI"
 constexpr uint32_t kVersion = 0x00010000;    // the game's archives; "BANK" and 0x00020000 are not ours
@@ -54,19 +54,19 @@ inline void innerEncrypt(uint8_t *bytes, size_t count)
 // 16-bit fields of two words, which hold 128 rounds of at most 2 x 255 before they are added up.
 inline uint32_t checksumAndDecrypt(uint8_t *bytes, size_t count, bool decrypt)
 {
-    using lanes::Bytes, lanes::Words;
-    const Words evenBytes = lanes::splat<Words>(uint64_t(0x00FF00FF00FF00FF));
+    using prospectra::Bytes, prospectra::Words;
+    const Words evenBytes = prospectra::splat<Words>(uint64_t(0x00FF00FF00FF00FF));
     Bytes index = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}; // i & 255, per lane
     uint64_t sum = 0;
     size_t i = 0;
     while (count - i >= 16) {
         Words fields{};
         for (size_t round = std::min<size_t>(128, (count - i) / 16); round > 0; --round, i += 16) {
-            const Bytes v = lanes::load<Bytes>(bytes + i);
+            const Bytes v = prospectra::load<Bytes>(bytes + i);
             const Words w = Words(v);
             fields += (w & evenBytes) + ((w >> 8) & evenBytes);
             if (decrypt)
-                lanes::store(bytes + i, (v - index) ^ index);
+                prospectra::store(bytes + i, (v - index) ^ index);
             index += 16;
         }
         for (int word = 0; word < 2; ++word)
@@ -102,6 +102,6 @@ inline uint64_t maxExpansion(uint8_t method, uint64_t payloadSize)
     }
 }
 
-} // namespace hpiutil
+} // namespace prospectra
 
 #endif

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace hpiutil {
+namespace prospectra {
 
 // Decodes a payload into exactly out.size() bytes. False when the payload ends early, runs past its
 // input, or would produce more than out.size() bytes before its end mark.
@@ -17,6 +17,6 @@ bool lz77Decode(std::span<const uint8_t> in, std::span<uint8_t> out);
 // Encodes a block (the reader's window restarts for every chunk, so must the writer's).
 std::vector<uint8_t> lz77Encode(std::span<const uint8_t> in);
 
-} // namespace hpiutil
+} // namespace prospectra
 
 #endif

@@ -2,6 +2,8 @@
 // A pixel of the console program: three 32-bit floats stored blue, green, red, nominally 0 to 255.
 #include <cmath>
 
+namespace prospectra {
+
 struct Colour {
     float blue = 0.0f;
     float green = 0.0f;
@@ -17,3 +19,5 @@ inline bool sameColour(const Colour &a, const Colour &b) {
     return std::trunc(a.red) == std::trunc(b.red) && std::trunc(a.green) == std::trunc(b.green) &&
            a.blue == b.blue;
 }
+
+} // namespace prospectra

@@ -6,6 +6,8 @@
 
 #include "imaging/Colour.h"
 
+namespace prospectra {
+
 class Image {
 public:
     Image() = default;
@@ -89,3 +91,5 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
 };
+
+} // namespace prospectra

@@ -6,6 +6,8 @@
 
 #include "imaging/Image.h"
 
+namespace prospectra {
+
 class KernelFactory {
 public:
     KernelFactory() = default;
@@ -22,3 +24,5 @@ public:
 private:
     std::map<const Image *, std::unique_ptr<Image>> m_kernels;
 };
+
+} // namespace prospectra

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace prospectra {
+
 class ProfileId {
 public:
     static constexpr int32_t kSize = 12;
@@ -36,3 +38,5 @@ public:
 private:
     std::array<uint8_t, kSize> m_bytes{};
 };
+
+} // namespace prospectra

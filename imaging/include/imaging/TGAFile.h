@@ -12,9 +12,9 @@
 #include "base/Result.h"
 #include "imaging/Image.h"
 
-namespace base {
+namespace prospectra {
+
 class ReplacingFile;
-}
 
 enum class OverwriteAnswer {
     Yes,
@@ -60,9 +60,11 @@ public:
     bool overwriteAll = false;
 
 private:
-    bool writeAll(base::ReplacingFile &out) const;
+    bool writeAll(prospectra::ReplacingFile &out) const;
 
     std::array<uint8_t, kHeaderSize> m_header{};
     std::set<std::string> m_mayOverwrite;
     OverwriteQuestion m_askOverwrite;
 };
+
+} // namespace prospectra

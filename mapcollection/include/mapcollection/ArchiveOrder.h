@@ -13,7 +13,7 @@ namespace prospectra {
 
 // The console program's file search, and so the batch and every .ota look-up: every kind of archive, the
 // patches first ("*.gp3", "*.gpf", "*.ccx", "*.ufo", "*.hpi").
-inline constexpr std::span<const std::string_view> kSearchArchiveKinds{base::kArchiveExtensions};
+inline constexpr std::span<const std::string_view> kSearchArchiveKinds{prospectra::kArchiveExtensions};
 
 // The front-end's map list, as its design gives it: files whose names end in "hpi", then "ufo", then "gp3"
 // (three letters, no dot). Archives ending in "ccx" or "gpf" hold no maps it lists.

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace prospectra {
+
 // Each fact as the file writes it, blanks inside kept. A field the header lacks, or leaves empty, stays
 // missing: nothing is made up for it.
 struct MapFacts {
@@ -45,3 +47,5 @@ MapFacts readMapFacts(std::string_view ota);
 // when the text is no definition-file text, has no such section, or any start position lies off a map of
 // width x height cells: a file that does not fit the map says nothing reliable about it.
 std::vector<MapStart> readStartPositions(std::string_view ota, int32_t width, int32_t height);
+
+} // namespace prospectra

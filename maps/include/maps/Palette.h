@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+namespace prospectra {
+
 struct PaletteColour {
     uint8_t red = 0;
     uint8_t green = 0;
@@ -24,3 +26,5 @@ struct Palette {
     // The palette of a file's bytes; none when they are too few. Bytes past the last entry are not read.
     static std::optional<Palette> fromBytes(std::span<const uint8_t> bytes);
 };
+
+} // namespace prospectra

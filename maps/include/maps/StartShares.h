@@ -8,6 +8,8 @@
 
 #include "maps/OtaFile.h"
 
+namespace prospectra {
+
 struct StartShare {
     MapStart start;
     int64_t cells = 0; // cells of weight above 0 nearest to this start
@@ -38,3 +40,5 @@ std::string fairnessText(const std::vector<StartShare> &shares);
 // A start's share of the sum of all starts' totals in whole per cent, rounded to the nearest (halves up), as
 // the share labels show it; the labels of a map may so add up to 99 or 101. sum must be above 0.
 int64_t sharePercent(int64_t total, int64_t sum);
+
+} // namespace prospectra

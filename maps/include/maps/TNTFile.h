@@ -10,6 +10,8 @@
 #include "base/Result.h"
 #include "maps/Palette.h"
 
+namespace prospectra {
+
 // The header fields the reader uses; all signed 32-bit, positions are byte offsets from the file start.
 struct TNTHeader {
     int32_t width = 0;  // in cells; tiles are 2 x 2 cells
@@ -109,3 +111,5 @@ private:
     RowWindow m_cellRows;
     std::vector<uint16_t> m_rowFeatures;
 };
+
+} // namespace prospectra

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace prospectra {
+
 struct TNTContents {
     using TileGraphic = std::array<uint8_t, TNTFile::kTileGraphicSize>; // 32 x 32 palette indices
     static constexpr uint16_t kNoFeature = 0xFFFF;
@@ -36,3 +38,5 @@ struct TNTContents {
 TNTContents::TileGraphic uniformTile(uint8_t index);
 
 std::vector<uint8_t> writeTNT(const TNTContents &map);
+
+} // namespace prospectra

@@ -15,6 +15,8 @@
 #include "tdf/FeatureDatabase.h"
 #include "tdf/FeatureFilter.h"
 
+namespace prospectra {
+
 // One filter and the database that receives what it keeps.
 struct CatalogueSelection {
     FeatureFilter &filter;
@@ -59,3 +61,5 @@ prospectra::Result<void> loadFeatureCatalogue(prospectra::GameFiles &files, Feat
 // Where the walk looks for definitions in a game directory, for a message that found none: "the folder
 // features of the archives *.ufo, ... of DIR".
 std::string catalogueWhere(const std::string &gameDirectory);
+
+} // namespace prospectra

@@ -5,6 +5,8 @@
 
 #include "tdf/FeatureDatabase.h"
 
+namespace prospectra {
+
 // The matching record and marker weight of each feature number of a map, looked up in the database on the
 // number's first use: the same answer as a lookup per cell, as neither the names nor the database change
 // while the cells are visited.
@@ -43,3 +45,5 @@ private:
     std::vector<const FeatureRecord *> m_records;
     std::vector<float> m_weights;
 };
+
+} // namespace prospectra

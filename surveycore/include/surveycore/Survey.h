@@ -20,6 +20,8 @@
 #include "tdf/FeatureDatabase.h"
 #include "tdf/FeatureFilter.h"
 
+namespace prospectra {
+
 // How a survey is drawn.
 struct SurveyStyle {
     Colour markerColour = rgb(255, 255, 255);
@@ -112,3 +114,5 @@ struct SurveyRun {
 // overwrite question goes unanswered there). Fails as those runs would.
 prospectra::Result<void> drawSurveys(TNTFile &map, const std::string &mapName, std::span<const SurveyRun> runs,
                                      TGAFile &picture, KernelFactory &kernels);
+
+} // namespace prospectra

@@ -15,6 +15,8 @@
 #include "maps/TNTFile.h"
 #include "tdf/FeatureDatabase.h"
 
+namespace prospectra {
+
 struct CellTotals {
     // Map cells that hold a matching feature of a weight above 0. A feature of weight 0 (a tree in a
     // survey of metal) gets no marker, and counting it would report features that carry nothing.
@@ -48,3 +50,5 @@ std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, 
 // Appends the line with one write in append mode, so that lines of runs sharing the file never
 // interleave; the file is created when missing. Fails with the file name as origin.
 prospectra::Result<void> appendTotalsLine(const std::string &fileName, const std::string &line);
+
+} // namespace prospectra

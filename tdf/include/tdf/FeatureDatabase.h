@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace prospectra {
+
 struct FeatureRecord {
     std::string name; // as written between the brackets of the section header
     int32_t weight = 0;
@@ -33,3 +35,5 @@ private:
     };
     std::unordered_map<std::string, FeatureRecord, NameHash, std::equal_to<>> m_entries;
 };
+
+} // namespace prospectra

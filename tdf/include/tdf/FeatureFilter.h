@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string>
 
+namespace prospectra {
+
 struct FeatureFilter {
     std::string key;
     std::string value;
     std::string report;
     int32_t examined = 0; // definitions read by the parser, matching or not
 };
+
+} // namespace prospectra

@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+namespace prospectra {
+
 enum TDFToken : int {
     TDFEnd = 0,
     TDFWord = 258,
@@ -80,3 +82,5 @@ private:
     std::string_view m_token;
     int m_code = TDFEnd;
 };
+
+} // namespace prospectra

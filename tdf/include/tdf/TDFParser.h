@@ -18,6 +18,8 @@
 #include "tdf/FeatureFilter.h"
 #include "tdf/TDFLexer.h"
 
+namespace prospectra {
+
 class TDFParser {
 public:
     explicit TDFParser(TDFLexer &lexer);
@@ -69,3 +71,5 @@ struct FeatureFileParse {
 // Parses one definition file's bytes, up to their first zero byte, into `database` under `filter`. Sections
 // completed before a syntax error stay.
 FeatureFileParse parseFeatureFile(std::string_view bytes, FeatureDatabase &database, FeatureFilter &filter);
+
+} // namespace prospectra

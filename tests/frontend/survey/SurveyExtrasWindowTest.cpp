@@ -244,3 +244,5 @@ void SurveyExtrasWindowTest::allMapsSurveyRefreshesTheShownMap() {
 
 QTEST_MAIN(SurveyExtrasWindowTest)
 #include "SurveyExtrasWindowTest.moc"
+using namespace prospectra;
+

@@ -13,26 +13,28 @@
 
 #include <stdexcept>
 
+using namespace prospectra;
+
 bool BuildSurveyGame(const QString &folder, const QStringList &mapNames) {
     const std::filesystem::path root(QFile::encodeName(folder).toStdString());
     try {
-        tagen::FeatureCatalogue catalogue;
-        tagen::ArchivePacker features(root / "features.hpi", HPI_METHOD_ZLIB);
+        prospectra::FeatureCatalogue catalogue;
+        prospectra::ArchivePacker features(root / "features.hpi", HPI_METHOD_ZLIB);
         for (const auto &file : catalogue.files()) {
-            if (file.archive == tagen::ignoredArchive)
+            if (file.archive == prospectra::ignoredArchive)
                 continue;
-            const std::string text = tagen::renderDefinitionFile(file, tagen::Random(7));
+            const std::string text = prospectra::renderDefinitionFile(file, prospectra::Random(7));
             features.add(file.path, {text.begin(), text.end()});
         }
         features.write();
-        tagen::ArchivePacker maps(root / "maps.hpi", HPI_METHOD_ZLIB);
+        prospectra::ArchivePacker maps(root / "maps.hpi", HPI_METHOD_ZLIB);
         uint64_t seed = 1;
         for (const QString &name : mapNames) {
-            const tagen::MapPlan plan{name.toStdString(), 64, 64, tagen::World::Green, 0.3, 1, 2, "maps.hpi"};
-            const tagen::Random random(++seed);
-            const tagen::HeightField terrain(plan, random.fork(1));
-            tagen::FeaturePlacer placer(terrain, catalogue, plan.world, random.fork(2));
-            maps.add("maps\\" + plan.name + ".tnt", tagen::writeTnt(terrain, placer.place(plan.starts), seed));
+            const prospectra::MapPlan plan{name.toStdString(), 64, 64, prospectra::World::Green, 0.3, 1, 2, "maps.hpi"};
+            const prospectra::Random random(++seed);
+            const prospectra::HeightField terrain(plan, random.fork(1));
+            prospectra::FeaturePlacer placer(terrain, catalogue, plan.world, random.fork(2));
+            maps.add("maps\\" + plan.name + ".tnt", prospectra::writeTnt(terrain, placer.place(plan.starts), seed));
         }
         maps.write();
     } catch (const std::exception &) {

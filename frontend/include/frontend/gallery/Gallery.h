@@ -14,7 +14,7 @@ struct GalleryMap {
     QImage picture;          // right way up, with whatever the user sees drawn on it (start rings)
     SurveyTotals totals;     // empty for a survey stored without totals
     int startPositions = 0;
-    MapFacts facts;          // all missing without a readable .ota
+    prospectra::MapFacts facts;          // all missing without a readable .ota
 };
 
 enum class GalleryResult {
@@ -31,4 +31,4 @@ GalleryResult WriteGallery(const QString &folder, const QList<GalleryMap> &maps,
                            const GalleryProgress &progress = {});
 
 // The page's columns of figures: the front-end's four surveys, in the legend's order.
-QList<GallerySurvey> GallerySurveys();
+QList<prospectra::GallerySurvey> GallerySurveys();

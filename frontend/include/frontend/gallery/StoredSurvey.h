@@ -16,7 +16,7 @@ struct StoredSurvey {
     QImage picture;               // the right way up, one pixel per map cell
     SurveyTotals totals;          // empty when the result archive holds none
     QList<StartPosition> starts;  // empty without a usable .ota
-    MapFacts facts;               // all missing without a .ota
+    prospectra::MapFacts facts;               // all missing without a .ota
 
     // The picture as shown: with numbered rings at the start positions when asked for.
     QImage Shown(bool withStartPositions) const;

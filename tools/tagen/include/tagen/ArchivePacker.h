@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace tagen {
+namespace prospectra {
 
 // Collects the files of one archive and packs them through the archive library.
 class ArchivePacker {
@@ -29,6 +29,6 @@ private:
     std::vector<std::pair<std::string, std::vector<uint8_t>>> m_files;
 };
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

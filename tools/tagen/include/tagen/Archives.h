@@ -1,7 +1,7 @@
 #ifndef TAGEN_ARCHIVES_H
 #define TAGEN_ARCHIVES_H
 
-namespace tagen {
+namespace prospectra {
 
 // The archives of the demo installation. Each kind of archive the programs read appears at least once.
 inline constexpr const char *baseArchive = "totala1.hpi";    // LZ77 chunks, outer encryption
@@ -17,6 +17,6 @@ inline constexpr const char *outsideArchiveB = "TAMEChpi2000b.hpi";
 inline constexpr const char *outsideArchive = "Tamechpi2000.hpi";
 inline constexpr const char *looseMaps = "maps";             // the loose "maps" folder
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

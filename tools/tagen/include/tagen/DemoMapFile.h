@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace tagen {
+namespace prospectra {
 
 // The map file of a landscape: tiles picked for its heights, its features, and a small preview picture.
 std::vector<uint8_t> writeTnt(const HeightField &terrain, const FeatureLayout &features, uint64_t tileSeed);
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tagen {
+namespace prospectra {
 
 enum class FeatureKind { Tree, Bush, Rock, Wreck, MetalDeposit, SteamVent, Decoration };
 
@@ -56,6 +56,6 @@ private:
 // forgotten semicolon (the random stream decides where).
 std::string renderDefinitionFile(const DefinitionFile &file, Random random);
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tagen {
+namespace prospectra {
 
 // The features of one map as the map file stores them.
 struct FeatureLayout {
@@ -73,6 +73,6 @@ constexpr int kStartMetalReach = 8;
 std::vector<FeaturePlacer::Point> spreadStarts(const HeightField &terrain, const std::vector<FeaturePlacer::Point> &areas,
                                                const std::vector<FeaturePlacer::Point> &deposits = {});
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

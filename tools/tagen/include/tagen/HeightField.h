@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tagen {
+namespace prospectra {
 
 // Ground height (0 .. 255) of every cell of a map, row by row.
 class HeightField {
@@ -32,6 +32,6 @@ private:
     std::vector<uint8_t> m_cells;
 };
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace tagen {
+namespace prospectra {
 
 struct InstallOptions {
     std::filesystem::path folder; // the game directory to create; must be absent or empty
@@ -25,7 +25,7 @@ struct InstalledMap {
     int height = 0;
     FeatureLayout features;
     bool shadowed = false; // a loose file of the same name is found first
-    MapFacts facts;        // as its .ota states them
+    OtaFacts facts;        // as its .ota states them
     std::vector<FeaturePlacer::Point> starts; // the start positions of its .ota, in cells, StartPos1 first
 };
 
@@ -39,12 +39,12 @@ struct Installation {
 std::vector<MapPlan> demoMaps(bool small);
 
 // What the .ota of a demo map states about it; each map has facts of its own.
-MapFacts demoFacts(const MapPlan &plan);
+OtaFacts demoFacts(const MapPlan &plan);
 
 // Writes a complete game installation: archives of every kind, feature definitions, maps and loose maps.
 // The same options give byte-identical files. Throws std::runtime_error on failure.
 Installation generateInstallation(const InstallOptions &options);
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace tagen {
+namespace prospectra {
 
 // The world a map belongs to decides its trees and decorations, as the game's world types do.
 enum class World { Green, Arctic, Desert, Tropical };
@@ -20,6 +20,6 @@ struct MapPlan {
     std::string container; // archive file name, or "maps" for a loose file
 };
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace tagen {
+namespace prospectra {
 
 // What a map maker states about a map in its description file, besides the start positions.
-struct MapFacts {
+struct OtaFacts {
     std::string description; // after the "W x H. " that every description starts with
     std::string planet;
     int tidalStrength = 0;
@@ -32,9 +32,9 @@ std::string playerCounts(int starts);
 // The map's .ota as the game's map editor writes it: a GlobalHeader with the map's facts around one
 // network schema whose specials are the start positions StartPos1, StartPos2, ... at the centres of the
 // given cells. Tab indents; lines end with `lineEnd`.
-std::string writeOta(const MapPlan &plan, const MapFacts &facts, const std::vector<FeaturePlacer::Point> &starts,
+std::string writeOta(const MapPlan &plan, const OtaFacts &facts, const std::vector<FeaturePlacer::Point> &starts,
                      const std::string &lineEnd);
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace tagen {
+namespace prospectra {
 
 // The SplitMix64 finaliser: a good 64-bit hash, used both for the generator and for lattice noise.
 inline uint64_t mix64(uint64_t z)
@@ -40,6 +40,6 @@ private:
     uint64_t m_state;
 };
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

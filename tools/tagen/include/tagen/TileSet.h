@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-namespace tagen {
+namespace prospectra {
 
 using TileGraphic = std::array<uint8_t, 1024>; // 32 x 32 palette indices, row by row
 
@@ -45,6 +45,6 @@ uint8_t previewColour(uint8_t height);
 // tile graphics: each height band's shades in the colours of its ground, darker to lighter as the indices go.
 std::vector<uint8_t> demoPalette();
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

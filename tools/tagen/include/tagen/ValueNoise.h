@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace tagen {
+namespace prospectra {
 
 // Smooth lattice noise for hills, coasts and forests. Only +, -, * and / on doubles, so the result does
 // not depend on the maths library's version.
@@ -22,6 +22,6 @@ private:
     uint64_t m_seed;
 };
 
-} // namespace tagen
+} // namespace prospectra
 
 #endif

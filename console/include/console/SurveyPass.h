@@ -9,6 +9,8 @@
 #include "tdf/FeatureDatabase.h"
 #include "tdf/FeatureFilter.h"
 
+namespace prospectra {
+
 // The objects that live from program start to program end.
 struct ProcessObjects {
     prospectra::GameFiles &files;
@@ -26,5 +28,7 @@ enum class PassOutcome {
 // Fails when an error ends the run (memory may also run out, which the program's frame catches);
 // otherwise tells how the run ended, having already reported why when no picture was written. The pass
 // counts into the filter's `examined`.
-prospectra::Result<PassOutcome> runProfilingPass(ProcessObjects &process, const RunSettings &settings,
+prospectra::Result<PassOutcome> runSurveyPass(ProcessObjects &process, const RunSettings &settings,
                                                  FeatureFilter &filter);
+
+} // namespace prospectra

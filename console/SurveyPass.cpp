@@ -1,4 +1,4 @@
-#include "console/ProfilePass.h"
+#include "console/SurveyPass.h"
 
 #include <iostream>
 #include <memory>
@@ -11,6 +11,8 @@
 #include "surveycore/Catalogue.h"
 #include "surveycore/Survey.h"
 #include "surveycore/Totals.h"
+
+namespace prospectra {
 
 using prospectra::Result;
 
@@ -39,7 +41,7 @@ CatalogueNotes consoleNotes(bool debug) {
 
 } // namespace
 
-Result<PassOutcome> runProfilingPass(ProcessObjects &process, const RunSettings &settings, FeatureFilter &filter) {
+Result<PassOutcome> runSurveyPass(ProcessObjects &process, const RunSettings &settings, FeatureFilter &filter) {
     ProfileId &id = process.profileId;
     TGAFile picture([](const std::string &name) { return askOverwrite(std::cin, std::cout, name); });
     Image markers;
@@ -119,3 +121,5 @@ Result<PassOutcome> runProfilingPass(ProcessObjects &process, const RunSettings 
     }
     return PassOutcome::Written;
 }
+
+} // namespace prospectra
