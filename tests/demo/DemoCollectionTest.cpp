@@ -24,6 +24,8 @@
 #include <map>
 #include <set>
 
+using namespace prospectra;
+
 namespace {
 
 QString path(const std::filesystem::path &p) { return QString::fromStdString(p.string()); }

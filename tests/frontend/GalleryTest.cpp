@@ -19,6 +19,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+using namespace prospectra;
+
 namespace {
 
 struct Cell {
@@ -476,5 +478,4 @@ void GalleryTest::namesAreTextOfAnyLength() {
 
 QTEST_MAIN(GalleryTest)
 #include "GalleryTest.moc"
-using namespace prospectra;
 

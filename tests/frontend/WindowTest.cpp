@@ -33,6 +33,8 @@
 #include <functional>
 #include <memory>
 
+using namespace prospectra;
+
 namespace {
 
 // The menu items keep the form program's names as object names.
