@@ -47,10 +47,3 @@ std::string mapJson(const MapRecord &map);
 // The whole of maps.json: {"maps":[...],"unreadableArchives":[{"archive":…,"error":…},…]}.
 std::string mapsJson(const std::vector<MapRecord> &maps,
                      const std::vector<std::pair<std::string, std::string>> &unreadableArchives);
-
-// The fact fields of maps.json in their order, with the member each comes from.
-struct FactField {
-    const char *key;
-    std::optional<std::string> MapFacts::*member;
-};
-extern const FactField kFactFields[14];
