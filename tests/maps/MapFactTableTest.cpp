@@ -77,7 +77,11 @@ TEST(MapFactTable, FieldsInTheOrderOfMapsJson) {
 // A fact of its own for every key: a row that pointed two keys at one member, or read one key into
 // another's member, would show one fact twice and lose the other.
 TEST(MapFactTable, EachOtaKeyIsReadIntoItsOwnFact) {
-    for (const MapFactField &field : mapFactFields()) {
+    const auto &fields = mapFactFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        for (std::size_t j = i + 1; j < fields.size(); ++j)
+            EXPECT_NE(fields[i].member, fields[j].member) << fields[i].otaKey << " and " << fields[j].otaKey;
+    for (const MapFactField &field : fields) {
         SCOPED_TRACE(std::string(field.otaKey));
         ASSERT_NE(field.member, nullptr);
         // In another case than the table's: the game's files mix them.
