@@ -1,10 +1,12 @@
 #include "batch/BatchState.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <set>
 #include <sstream>
 
+#include "maps/MapFactTable.h"
 #include "surveycore/Totals.h"
 
 namespace prospectra {
@@ -82,6 +84,14 @@ private:
     bool m_good = true;
 };
 
+// The facts as the old state wrote them, one field each in this order: the format no longer grows with
+// the map facts' table.
+constexpr std::array<std::optional<std::string> MapFacts::*, 14> kOldStateFacts = {
+    &MapFacts::name,          &MapFacts::description,   &MapFacts::planet,    &MapFacts::players,
+    &MapFacts::size,          &MapFacts::tidalStrength, &MapFacts::solarStrength, &MapFacts::minWind,
+    &MapFacts::maxWind,       &MapFacts::gravity,       &MapFacts::lavaWorld, &MapFacts::waterDoesDamage,
+    &MapFacts::waterDamage,   &MapFacts::maxUnits};
+
 // More would be no survey of this program's.
 constexpr size_t kMostSurveys = 64;
 
@@ -96,8 +106,8 @@ std::optional<MapRecord> parseMapLine(std::string_view line) {
                 fields.number(stamp.size) && fields.number(stamp.modified) && fields.number(map.width) &&
                 fields.number(map.height) && fields.text(map.tga) && fields.text(map.png) &&
                 fields.text(map.thumbnail);
-    for (const FactField &field : kFactFields)
-        good = good && fields.fact(map.facts.*field.member);
+    for (const auto member : kOldStateFacts)
+        good = good && fields.fact(map.facts.*member);
     good = good && fields.number(map.startCount) && fields.number(surveys) && surveys <= kMostSurveys;
     for (size_t i = 0; good && i < surveys; ++i) {
         SurveyFigures &survey = map.surveys.emplace_back();
@@ -339,8 +349,8 @@ bool readFacts(const JsonValue *value, MapFacts &facts) {
         return true;
     if (!value || value->kind != JsonValue::Kind::Object)
         return false;
-    for (const FactField &field : kFactFields) {
-        const JsonValue *fact = value->member(field.key);
+    for (const MapFactField &field : mapFactFields()) {
+        const JsonValue *fact = value->member(field.jsonKey);
         std::string text;
         if (!readString(fact, text, true))
             return false;

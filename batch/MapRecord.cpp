@@ -1,25 +1,9 @@
 #include "batch/MapRecord.h"
 
+#include "maps/MapFactTable.h"
 #include "surveycore/Totals.h"
 
 namespace prospectra {
-
-const FactField kFactFields[14] = {
-    {"missionName", &MapFacts::name},
-    {"description", &MapFacts::description},
-    {"planet", &MapFacts::planet},
-    {"players", &MapFacts::players},
-    {"size", &MapFacts::size},
-    {"tidalStrength", &MapFacts::tidalStrength},
-    {"solarStrength", &MapFacts::solarStrength},
-    {"minWind", &MapFacts::minWind},
-    {"maxWind", &MapFacts::maxWind},
-    {"gravity", &MapFacts::gravity},
-    {"lavaWorld", &MapFacts::lavaWorld},
-    {"waterDoesDamage", &MapFacts::waterDoesDamage},
-    {"waterDamage", &MapFacts::waterDamage},
-    {"maxUnits", &MapFacts::maxUnits},
-};
 
 namespace {
 
@@ -27,9 +11,9 @@ std::string stringOrNull(const std::string &text, bool present) { return present
 
 std::string factsJson(const MapFacts &facts) {
     std::string json = "{";
-    for (const FactField &field : kFactFields) {
+    for (const MapFactField &field : mapFactFields()) {
         const std::optional<std::string> &value = facts.*field.member;
-        json += (json.size() > 1 ? ",\"" : "\"") + std::string(field.key) +
+        json += (json.size() > 1 ? ",\"" : "\"") + std::string(field.jsonKey) +
                 "\":" + stringOrNull(value.value_or(""), value.has_value());
     }
     return json + "}";

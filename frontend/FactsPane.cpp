@@ -1,5 +1,7 @@
 #include "frontend/FactsPane.h"
 
+#include "maps/MapFactTable.h"
+
 #include <QLabel>
 
 using namespace prospectra;
@@ -22,44 +24,47 @@ QString yesNo(const std::optional<std::string> &value) {
     return said(value);
 }
 
-QString size(const MapFacts &facts, const std::optional<QSize> &cells) {
-    if (!cells)
-        return said(facts.size);
-    return QStringLiteral("%1 (%2 × %3 cells)")
-        .arg(said(facts.size), QString::number(cells->width()), QString::number(cells->height()));
+QString said(const MapFacts &facts, const MapFactField &field) {
+    return said(facts.*field.member);
 }
 
-QString wind(const MapFacts &facts) {
-    if (!facts.minWind && !facts.maxWind)
-        return kMissing;
-    return said(facts.minWind) + QStringLiteral("–") + said(facts.maxWind);
+QString value(const MapFactRow &row, const MapFacts &facts, const std::optional<QSize> &cells) {
+    switch (row.form) {
+    case MapFactForm::Text:
+        break;
+    case MapFactForm::Switch:
+        return yesNo(facts.*row.field.member);
+    case MapFactForm::Size:
+        if (!cells)
+            break;
+        return QStringLiteral("%1 (%2 × %3 cells)")
+            .arg(said(facts, row.field), QString::number(cells->width()), QString::number(cells->height()));
+    case MapFactForm::Range:
+        if (!(facts.*row.field.member) && !(facts.*row.second.member))
+            return kMissing;
+        return said(facts, row.field) + QStringLiteral("–") + said(facts, row.second);
+    case MapFactForm::SwitchWithAmount: {
+        const QString does = yesNo(facts.*row.field.member);
+        return facts.*row.second.member ? does + QStringLiteral(" (") + said(facts, row.second) + QLatin1Char(')')
+                                        : does;
+    }
+    }
+    return said(facts, row.field);
 }
 
-QString waterDamage(const MapFacts &facts) {
-    const QString does = yesNo(facts.waterDoesDamage);
-    return facts.waterDamage ? does + QStringLiteral(" (") + said(facts.waterDamage) + QLatin1Char(')') : does;
-}
-
-// Kept together on one line of the pane: the description alone may wrap inside.
-QString entry(const QString &name, const QString &value) {
-    QString text = name + QStringLiteral(": ") + value;
-    return text.replace(QLatin1Char(' '), QChar::Nbsp);
+// A fact is kept together on one line of the pane; the one on a line of its own may wrap inside.
+QString entry(const MapFactRow &row, const QString &value) {
+    QString text = QString::fromUtf8(row.caption.data(), qsizetype(row.caption.size())) + QStringLiteral(": ") + value;
+    return row.ownLine ? text : text.replace(QLatin1Char(' '), QChar::Nbsp);
 }
 
 } // namespace
 
 QStringList FactEntries(const MapFacts &facts, const std::optional<QSize> &cells) {
-    return {QStringLiteral("Description: ") + said(facts.description),
-            entry(QStringLiteral("Planet"), said(facts.planet)),
-            entry(QStringLiteral("Players"), said(facts.players)),
-            entry(QStringLiteral("Size"), size(facts, cells)),
-            entry(QStringLiteral("Wind"), wind(facts)),
-            entry(QStringLiteral("Tidal"), said(facts.tidalStrength)),
-            entry(QStringLiteral("Solar"), said(facts.solarStrength)),
-            entry(QStringLiteral("Gravity"), said(facts.gravity)),
-            entry(QStringLiteral("Lava"), yesNo(facts.lavaWorld)),
-            entry(QStringLiteral("Water damage"), waterDamage(facts)),
-            entry(QStringLiteral("Max units"), said(facts.maxUnits))};
+    QStringList entries;
+    for (const MapFactRow *row : mapFactsInPaneOrder())
+        entries.append(entry(*row, value(*row, facts, cells)));
+    return entries;
 }
 
 FactsPane::FactsPane(QWidget *parent) : QFrame(parent)
@@ -87,7 +92,15 @@ void FactsPane::showFacts(const std::optional<MapFacts> &facts, const std::optio
         hide();
     } else {
         const QStringList entries = FactEntries(*facts, cells);
-        m_text->setText(entries.first() + QLatin1Char('\n') + entries.mid(1).join(QString(QChar::Nbsp) + QStringLiteral("·  ")));
+        QString lines, run;
+        const auto rows = mapFactsInPaneOrder();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i]->ownLine)
+                lines += entries[qsizetype(i)] + QLatin1Char('\n');
+            else
+                run += (run.isEmpty() ? QString() : QString(QChar::Nbsp) + QStringLiteral("·  ")) + entries[qsizetype(i)];
+        }
+        m_text->setText(lines + run);
         show();
     }
     updateGeometry();

@@ -2,6 +2,7 @@
 
 #include "base/ReplacingFile.h"
 #include "gallery/PageFiles.h"
+#include "maps/MapFactTable.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -118,7 +119,7 @@ QString plainFactCell(const std::optional<std::string> &fact) {
 }
 
 // The player counts a map is made for ("2, 4, 10"); it sorts by the most players it takes.
-QString playersCell(const std::optional<std::string> &fact) {
+QString largestNumberCell(const std::optional<std::string> &fact) {
     if (!fact)
         return numberCell(std::nullopt, {});
     const QString text = factText(*fact);
@@ -128,7 +129,7 @@ QString playersCell(const std::optional<std::string> &fact) {
 }
 
 // The size as its author gives it ("32 x 23"); it sorts by the area.
-QString sizeCell(const std::optional<std::string> &fact) {
+QString areaCell(const std::optional<std::string> &fact) {
     if (!fact)
         return numberCell(std::nullopt, {});
     const QString text = factText(*fact);
@@ -136,16 +137,36 @@ QString sizeCell(const std::optional<std::string> &fact) {
     return numberCell(sides.size() == 2 ? std::optional<double>(sides[0] * sides[1]) : std::nullopt, text);
 }
 
-// The wind's range; it sorts by the middle of the range, what a player's wind generators earn on average.
-// A missing end is shown as missing.
-QString windCell(const MapFacts &facts) {
-    if (!facts.minWind && !facts.maxWind)
+// The wind's range; it sorts by the middle of the range. A missing end is shown as missing.
+QString rangeCell(const std::optional<std::string> &lowest, const std::optional<std::string> &highest) {
+    if (!lowest && !highest)
         return numberCell(std::nullopt, {});
-    const QString low = facts.minWind ? factText(*facts.minWind) : QStringLiteral("?");
-    const QString high = facts.maxWind ? factText(*facts.maxWind) : QStringLiteral("?");
+    const QString low = lowest ? factText(*lowest) : QStringLiteral("?");
+    const QString high = highest ? factText(*highest) : QStringLiteral("?");
     const std::optional<double> from = numberIn(low), to = numberIn(high);
     return numberCell(from && to ? std::optional<double>((*from + *to) / 2) : std::nullopt,
                       low + QStringLiteral("\u2013") + high);
+}
+
+QString factCell(const MapFactRow &row, const MapFacts &facts) {
+    const std::optional<std::string> &fact = facts.*row.field.member;
+    switch (row.onPage) {
+    case MapFactOnPage::LargestNumber:
+        return largestNumberCell(fact);
+    case MapFactOnPage::Area:
+        return areaCell(fact);
+    case MapFactOnPage::RangeMiddle:
+        return rangeCell(fact, facts.*row.second.member);
+    case MapFactOnPage::None:
+    case MapFactOnPage::RowTitle:
+    case MapFactOnPage::Number:
+        break;
+    }
+    return plainFactCell(fact);
+}
+
+QString caption(const MapFactRow &row) {
+    return QString::fromUtf8(row.caption.data(), qsizetype(row.caption.size()));
 }
 
 QString fairnessCell(const std::optional<GalleryFigures> &figures) {
@@ -196,13 +217,14 @@ bool WriteGalleryPictures(const QString &folder, int index, int count, const QSt
 }
 
 QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QList<GalleryEntry> &entries) {
+    const MapFactRow *titling = mapFactTitlingPageRows();
     QString rows;
     for (int i = 0; i < entries.size(); ++i) {
         const GalleryEntry &map = entries[i];
         const QSize thumbnail = thumbnailSize(map.pictureSize);
         rows += QStringLiteral("<tr data-map=\"%1\"").arg(i);
-        if (map.facts.description)
-            rows += QStringLiteral(" title=\"%1\"").arg(escaped(factText(*map.facts.description)));
+        if (titling && map.facts.*titling->field.member)
+            rows += QStringLiteral(" title=\"%1\"").arg(escaped(factText(*(map.facts.*titling->field.member))));
         rows += QLatin1Char('>');
         rows += QStringLiteral("<td data-value=\"%1\"><a href=\"%2\"><img src=\"%3\" alt=\"%1\" width=\"%4\" "
                                "height=\"%5\"/></a></td>")
@@ -215,8 +237,9 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
         rows += QStringLiteral("<td class=\"figure\" data-value=\"%1\">%1</td>").arg(map.startPositions);
         for (int s = 0; s < surveys.size(); ++s)
             rows += fairnessCell(s < map.figures.size() ? map.figures[s] : std::nullopt);
-        rows += playersCell(map.facts.players) + sizeCell(map.facts.size) + windCell(map.facts) +
-                plainFactCell(map.facts.tidalStrength) + plainFactCell(map.facts.gravity) + QStringLiteral("</tr>\n");
+        for (const MapFactRow *fact : mapFactsInPageOrder())
+            rows += factCell(*fact, map.facts);
+        rows += QStringLiteral("</tr>\n");
     }
     QString headings = QStringLiteral("<th>Picture</th><th>Map</th>");
     for (const GallerySurvey &survey : surveys)
@@ -229,9 +252,8 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
                                    "divided by the largest: 1 when every start holds the same\">"
                                    "<span class=\"swatch\" style=\"background: %1\"></span>%2 fairness</th>")
                         .arg(survey.colour.name(), escaped(survey.name));
-    headings += QStringLiteral("<th data-type=\"number\">Players</th><th data-type=\"number\">Size</th>"
-                               "<th data-type=\"number\">Wind</th><th data-type=\"number\">Tidal</th>"
-                               "<th data-type=\"number\">Gravity</th>");
+    for (const MapFactRow *fact : mapFactsInPageOrder())
+        headings += QStringLiteral("<th data-type=\"number\">%1</th>").arg(escaped(caption(*fact)));
 
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                           "<title>Geological survey</title>\n<style>/*<![CDATA[*/\n%1/*]]>*/</style>\n</head>\n"

@@ -1,4 +1,5 @@
 #include "maps/OtaFile.h"
+#include "maps/MapFactTable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -161,20 +162,8 @@ MapFacts readMapFacts(std::string_view ota) {
     if (!header)
         return {};
     MapFacts facts;
-    facts.name = fact(*header, "missionname");
-    facts.description = fact(*header, "missiondescription");
-    facts.planet = fact(*header, "planet");
-    facts.players = fact(*header, "numplayers");
-    facts.size = fact(*header, "size");
-    facts.tidalStrength = fact(*header, "tidalstrength");
-    facts.solarStrength = fact(*header, "solarstrength");
-    facts.minWind = fact(*header, "minwindspeed");
-    facts.maxWind = fact(*header, "maxwindspeed");
-    facts.gravity = fact(*header, "gravity");
-    facts.lavaWorld = fact(*header, "lavaworld");
-    facts.waterDoesDamage = fact(*header, "waterdoesdamage");
-    facts.waterDamage = fact(*header, "waterdamage");
-    facts.maxUnits = fact(*header, "maxunits");
+    for (const MapFactField &field : mapFactFields())
+        facts.*field.member = fact(*header, field.otaKey);
     return facts;
 }
 

@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <string_view>
 
+#include "maps/MapFactTable.h"
 #include "maps/OtaFile.h"
 
 using namespace prospectra;
@@ -49,11 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     }
     const MapFacts facts = readMapFacts(ota);
-    for (const auto *fact : {&facts.name, &facts.description, &facts.planet, &facts.players, &facts.size,
-                             &facts.tidalStrength, &facts.solarStrength, &facts.minWind, &facts.maxWind,
-                             &facts.gravity, &facts.lavaWorld, &facts.waterDoesDamage, &facts.waterDamage,
-                             &facts.maxUnits})
-        if (*fact && (*fact)->empty())
+    for (const MapFactField &field : mapFactFields())
+        if (facts.*field.member && (facts.*field.member)->empty())
             std::abort();
     return 0;
 }

@@ -137,7 +137,8 @@ TEST(BatchState, DamagedStateIsNone) {
 // counts as made from today's inputs, so every map is surveyed again and the state written anew.
 TEST(BatchState, EarlierPlainTextStateReadOnce) {
     std::string facts;
-    for (size_t i = 0; i < std::size(kFactFields); ++i)
+    // The old format's fourteen facts, one field each, whatever the map facts' table holds today.
+    for (size_t i = 0; i < 14; ++i)
         facts += "\t";
     const std::string text = "prospectra-batch state 1\nsettings\tgrey%09x\ndefinitions\ttotala1.hpi read 1 2;\n"
                              "next\t9\n"

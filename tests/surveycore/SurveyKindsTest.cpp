@@ -99,7 +99,8 @@ TEST(SurveyKindsTest, MarkerColoursByTheConsoleProgramsNames) {
         SCOPED_TRACE(c.name);
         const std::optional<Colour> colour = prospectra::markerColourNamed(c.name);
         ASSERT_EQ(colour.has_value(), c.colour.has_value());
-        if (colour)
+        if (colour) {
             EXPECT_EQ(rgbOf(*colour), *c.colour);
+        }
     }
 }

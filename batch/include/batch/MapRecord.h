@@ -50,11 +50,4 @@ std::string mapJson(const MapRecord &map);
 std::string mapsJson(const std::vector<MapRecord> &maps,
                      const std::vector<std::pair<std::string, std::string>> &unreadableArchives);
 
-// The fact fields of maps.json in their order, with the member each comes from.
-struct FactField {
-    const char *key;
-    std::optional<std::string> MapFacts::*member;
-};
-extern const FactField kFactFields[14];
-
 } // namespace prospectra

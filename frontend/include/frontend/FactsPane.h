@@ -11,8 +11,7 @@
 class QLabel;
 
 // The facts as the pane shows them, each "name: value" in the file's own words, "—" for what the file
-// does not say: description, planet, players, size (with the cells when known), wind, tidal, solar,
-// gravity, lava, water damage, max units.
+// does not say, in the pane's order of the map facts' table (the size with the cells when known).
 QStringList FactEntries(const prospectra::MapFacts &facts, const std::optional<QSize> &cells);
 
 class FactsPane : public QFrame {

@@ -9,8 +9,8 @@
 
 namespace prospectra {
 
-// Each fact as the file writes it, blanks inside kept. A field the header lacks, or leaves empty, stays
-// missing: nothing is made up for it.
+// Each fact as the file writes it, blanks inside kept; MapFactTable.h names its keys and how each is shown.
+// A field the header lacks, or leaves empty, stays missing: nothing is made up for it.
 struct MapFacts {
     std::optional<std::string> name;            // missionname
     std::optional<std::string> description;     // missiondescription
