@@ -85,7 +85,7 @@ Result<void> TNTFile::readHeader() {
     if (!(in.skip(4) && in.i32le(m_header.width) && in.i32le(m_header.height) &&
           in.i32le(m_header.tileMapPosition) && in.i32le(m_header.attributePosition) &&
           in.i32le(m_header.tileGraphicsPosition) && in.i32le(m_header.tileCount) &&
-          in.i32le(m_header.featureCount) && in.i32le(m_header.featureNamePosition)))
+          in.i32le(m_header.featureCount) && in.i32le(m_header.featureNamePosition) && in.i32le(m_header.seaLevel)))
         return Error{kSetStream, "Bad stream while reading feature names"};
     const std::pair<int32_t, const char *> fields[] = {
         {m_header.width, "width"},
@@ -311,6 +311,20 @@ const uint16_t *TNTFile::featureRow(int32_t y) {
     for (size_t x = 0; x < size_t(width); ++x, cell += kCellAttributeSize)
         m_rowFeatures[x] = uint16_t(cell[1] | (cell[2] << 8));
     return m_rowFeatures.data();
+}
+
+const uint8_t *TNTFile::heightRow(int32_t y) {
+    const int32_t width = m_header.width;
+    if (width <= 0 || y < 0)
+        return nullptr;
+    const uint8_t *cell = readRow(m_cellRows, m_header.attributePosition + int64_t(kCellAttributeSize) * width * y,
+                                  kCellAttributeSize * size_t(width));
+    if (!cell)
+        return nullptr;
+    m_rowHeights.resize(size_t(width));
+    for (size_t x = 0; x < size_t(width); ++x, cell += kCellAttributeSize)
+        m_rowHeights[x] = cell[0];
+    return m_rowHeights.data();
 }
 
 Result<void> TNTFile::loadCellFeatures() {

@@ -22,6 +22,9 @@ struct TNTHeader {
     int32_t tileCount = 0;
     int32_t featureCount = 0;
     int32_t featureNamePosition = 0;
+    // Cells whose ground height lies below it are under water. The game's own maps keep it within 0 to
+    // 255, the range of a height; the reader takes any value and leaves its meaning to the caller.
+    int32_t seaLevel = 0;
 };
 
 class TNTFile {
@@ -59,6 +62,8 @@ public:
     // As terrainRow, with what getTerrainColourAt(x, y) gives as three bytes per cell: red, green, blue.
     bool terrainColourRow(int32_t y, uint8_t *out);
     const uint16_t *featureRow(int32_t y);
+    // The ground height of each cell of row y (byte 0 of its attributes); refused as featureRow is.
+    const uint8_t *heightRow(int32_t y);
 
     const TNTHeader &header() const { return m_header; }
     int32_t width() const { return m_header.width; }
@@ -110,6 +115,7 @@ private:
     RowWindow m_tileRows;
     RowWindow m_cellRows;
     std::vector<uint16_t> m_rowFeatures;
+    std::vector<uint8_t> m_rowHeights;
 };
 
 } // namespace prospectra
