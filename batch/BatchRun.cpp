@@ -159,8 +159,11 @@ prospectra::Result<void> countSurveys(prospectra::GameFiles &files, TNTFile &map
     const std::vector<MapStart> starts = ota ? readStartPositions(*ota, map.width(), map.height()) : std::vector<MapStart>{};
     record.facts = ota ? readMapFacts(*ota) : MapFacts{};
     record.startCount = int(starts.size());
+    const prospectra::Result<MapLand> land = surveyLand(map, starts, record.facts);
+    record.terrainJson = terrainJson(land ? &*land : nullptr);
     for (size_t i = 0; i < catalogue.surveys.size(); ++i) {
-        const prospectra::Result<CellTotals> totals = countMatchingCells(map, catalogue.databases[i], starts);
+        const prospectra::Result<CellTotals> totals =
+            countMatchingCells(map, catalogue.databases[i], starts, land ? &*land : nullptr);
         if (!totals)
             return totals.error();
         std::string line = totalsLine(record.name, catalogue.surveys[i].filter, catalogue.databases[i].size(), *totals);

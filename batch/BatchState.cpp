@@ -389,6 +389,13 @@ std::optional<MapRecord> readMap(const JsonValue &value) {
                 surveys->kind == JsonValue::Kind::Array && surveys->items.size() <= kMostSurveys;
     for (size_t i = 0; good && i < surveys->items.size(); ++i)
         good = readSurvey(surveys->items[i], map.surveys.emplace_back());
+    // A map recorded before the land was surveyed lacks its terrain and the land's survey figures: its
+    // files are made again.
+    const JsonValue *terrain = value.member("terrain");
+    if (terrain && terrain->kind == JsonValue::Kind::Object)
+        map.terrainJson = std::string(terrain->raw);
+    else if (!terrain)
+        map.inputs.clear();
     // A surveyed map has its three files; a failed one says why.
     const JsonValue *error = value.member("error");
     good = good && (error->kind == JsonValue::Kind::Null ? !map.tga.empty() && !map.png.empty() &&

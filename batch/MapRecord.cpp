@@ -1,5 +1,7 @@
 #include "batch/MapRecord.h"
 
+#include <cstdio>
+
 #include "maps/MapFactTable.h"
 #include "surveycore/Totals.h"
 
@@ -29,6 +31,27 @@ std::vector<std::string> MapRecord::files() const {
     return names;
 }
 
+std::string terrainJson(const MapLand *land) {
+    const auto number = [](const std::optional<int32_t> &value) { return value ? std::to_string(*value) : "null"; };
+    GroundFacts facts;
+    std::optional<int32_t> islands, onWater;
+    if (land) {
+        facts = groundFacts(land->ground);
+        islands = land->islandStarts();
+        if (land->ground.seaLevelKnown())
+            onWater = land->startsOnWater();
+    }
+    std::string share = "null";
+    if (facts.waterShare) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", *facts.waterShare);
+        share = text;
+    }
+    return "{\"seaLevel\":" + number(facts.seaLevel) + ",\"minHeight\":" + number(facts.minHeight) +
+           ",\"maxHeight\":" + number(facts.maxHeight) + ",\"waterShare\":" + share +
+           ",\"islandStarts\":" + number(islands) + ",\"startsOnWater\":" + number(onWater) + "}";
+}
+
 std::string mapJson(const MapRecord &map) {
     const bool ok = map.surveyed();
     std::string surveys;
@@ -40,6 +63,7 @@ std::string mapJson(const MapRecord &map) {
            ",\"height\":" + (ok ? std::to_string(map.height) : "null") +
            ",\"tga\":" + stringOrNull(map.tga, ok) + ",\"png\":" + stringOrNull(map.png, ok) +
            ",\"thumbnail\":" + stringOrNull(map.thumbnail, ok) + ",\"facts\":" + (ok ? factsJson(map.facts) : "null") +
+           ",\"terrain\":" + (ok && !map.terrainJson.empty() ? map.terrainJson : "null") +
            ",\"surveys\":[" + surveys + "],\"error\":" + stringOrNull(map.error, !ok) + "}";
 }
 

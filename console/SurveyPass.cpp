@@ -111,8 +111,11 @@ Result<PassOutcome> runSurveyPass(ProcessObjects &process, const RunSettings &se
         return PassOutcome::Declined;
     }
     if (settings.totalsFile) {
-        const std::vector<MapStart> starts = readMapStarts(process.files, settings.mapName, map.width(), map.height());
-        const Result<CellTotals> totals = countMatchingCells(map, process.database, starts);
+        const MapDescription description = readMapDescription(process.files, settings.mapName, map.width(), map.height());
+        // A land that cannot be read leaves its figures null; the line itself stands on the cells alone.
+        const Result<MapLand> land = surveyLand(map, description.starts, description.facts);
+        const Result<CellTotals> totals =
+            countMatchingCells(map, process.database, description.starts, land ? &*land : nullptr);
         if (!totals)
             return totals.error();
         const std::string line = totalsLine(settings.mapName, filter, process.database.size(), *totals);

@@ -43,10 +43,10 @@ void appendEscape(std::string &out, unsigned char code) {
     out += escape;
 }
 
-std::string shareJson(const StartShare &share) {
-    return "{\"number\":" + std::to_string(share.start.number) + ",\"x\":" + std::to_string(share.start.x) +
+std::string shareFields(const StartShare &share) {
+    return "\"number\":" + std::to_string(share.start.number) + ",\"x\":" + std::to_string(share.start.x) +
            ",\"y\":" + std::to_string(share.start.y) + ",\"cells\":" + std::to_string(share.cells) +
-           ",\"total\":" + std::to_string(share.total) + "}";
+           ",\"total\":" + std::to_string(share.total);
 }
 
 std::string fairnessJson(const std::vector<StartShare> &shares) {
@@ -54,22 +54,100 @@ std::string fairnessJson(const std::vector<StartShare> &shares) {
     return text.empty() ? "null" : text;
 }
 
+std::string fairnessJson(const std::optional<std::vector<StartShare>> &shares) {
+    return shares ? fairnessJson(*shares) : "null";
+}
+
+std::string oneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+// What the land adds to start i's object.
+std::string landFields(const CellTotals &totals, size_t i) {
+    const MapStart &start = totals.shares[i].start;
+    size_t spots = 0;
+    std::vector<MapStart> starts;
+    for (const StartShare &share : totals.shares)
+        starts.push_back(share.start);
+    for (const Spot &spot : totals.spots)
+        spots += nearestStartTo(starts, spot.x, spot.y) == i;
+    std::string nearest;
+    for (double distance : nearestSpotDistances(start, totals.spots))
+        nearest += (nearest.empty() ? "" : ",") + oneDecimal(distance);
+    std::string byLand = "null";
+    if (totals.sharesByLand)
+        byLand = "{\"cells\":" + std::to_string((*totals.sharesByLand)[i].cells) +
+                 ",\"total\":" + std::to_string((*totals.sharesByLand)[i].total) + "}";
+    std::string island = "null";
+    if (totals.islands)
+        island = (*totals.islands)[i] ? "true" : "false";
+    return ",\"spots\":" + std::to_string(spots) + ",\"nearestSpots\":[" + nearest + "],\"byLand\":" + byLand +
+           ",\"island\":" + island;
+}
+
+std::vector<StartShare> firstShares(const std::vector<MapStart> &starts, int count) {
+    return emptyShares(std::vector<MapStart>(starts.begin(), starts.begin() + count));
+}
+
+// Counts the cell into the share of the territory by land that holds it.
+void addByLand(std::vector<StartShare> &shares, const LandReach &reach, int32_t x, int32_t y, int64_t weight) {
+    if (weight <= 0 || x < 0 || y < 0 || x >= reach.width || y >= reach.height)
+        return;
+    const uint8_t owner = reach.ownerAt(x, y);
+    if (owner < shares.size()) {
+        ++shares[owner].cells;
+        shares[owner].total += weight;
+    }
+}
+
 } // namespace
 
 std::vector<MapStart> readMapStarts(prospectra::GameFiles &files, const std::string &mapName, int32_t width, int32_t height) {
+    return readMapDescription(files, mapName, width, height).starts;
+}
+
+MapDescription readMapDescription(prospectra::GameFiles &files, const std::string &mapName, int32_t width,
+                                  int32_t height) {
     const std::optional<std::string> ota = prospectra::readMapOta(files, mapName);
-    return ota ? readStartPositions(*ota, width, height) : std::vector<MapStart>{};
+    if (!ota)
+        return {};
+    return {readStartPositions(*ota, width, height), readMapFacts(*ota)};
 }
 
 prospectra::Result<CellTotals> countMatchingCells(TNTFile &map, const FeatureDatabase &database,
-                                                 const std::vector<MapStart> &starts) {
+                                                 const std::vector<MapStart> &starts, const MapLand *land) {
     CellTotals totals;
     totals.shares = emptyShares(starts);
-    const auto add = [&totals](const FeatureRecord *record, int32_t x, int32_t y) {
+    std::vector<WeightedCell> weighted;
+    if (land) {
+        totals.landGiven = true;
+        if (const LandReach *reach = land->reachFor(starts.size())) {
+            totals.sharesByLand = emptyShares(starts);
+            totals.islands = reach->island;
+        }
+        for (int count : land->playerCounts)
+            totals.players.push_back(
+                {count, firstShares(starts, count),
+                 land->reachFor(size_t(count)) ? std::optional(firstShares(starts, count)) : std::nullopt});
+    }
+    const auto add = [&](const FeatureRecord *record, int32_t x, int32_t y) {
         if (record) {
             totals.cells += record->weight > 0;
             totals.total += record->weight;
             addToShares(totals.shares, x, y, record->weight);
+            if (land && record->weight > 0) {
+                weighted.push_back({x, y, record->weight});
+                if (totals.sharesByLand)
+                    addByLand(*totals.sharesByLand, *land->reachFor(starts.size()), x, y, record->weight);
+                for (CellTotals::PlayerCount &players : totals.players) {
+                    addToShares(players.shares, x, y, record->weight);
+                    if (players.sharesByLand)
+                        addByLand(*players.sharesByLand, *land->reachFor(size_t(players.count)), x, y,
+                                  record->weight);
+                }
+            }
         }
     };
     FeatureWeights weights(map.featureNames(), database);
@@ -88,6 +166,7 @@ prospectra::Result<CellTotals> countMatchingCells(TNTFile &map, const FeatureDat
             add(*name && !(*name)->empty() ? database.find(**name) : nullptr, x, y);
         }
     }
+    totals.spots = groupSpots(weighted);
     return totals;
 }
 
@@ -125,13 +204,24 @@ std::string jsonString(std::string_view bytes) {
 std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, size_t definitions,
                        const CellTotals &totals) {
     std::string starts;
-    for (const StartShare &share : totals.shares)
-        starts += (starts.empty() ? "" : ",") + shareJson(share);
+    for (size_t i = 0; i < totals.shares.size(); ++i)
+        starts += (starts.empty() ? "{" : ",{") + shareFields(totals.shares[i]) +
+                  (totals.landGiven ? landFields(totals, i) : std::string()) + "}";
+    std::string land;
+    if (totals.landGiven) {
+        std::string players;
+        for (const CellTotals::PlayerCount &count : totals.players)
+            players += (players.empty() ? "" : ",") + std::string("{\"count\":") + std::to_string(count.count) +
+                       ",\"fairness\":" + fairnessJson(count.shares) +
+                       ",\"fairnessByLand\":" + fairnessJson(count.sharesByLand) + "}";
+        land = ",\"spots\":" + std::to_string(totals.spots.size()) +
+               ",\"fairnessByLand\":" + fairnessJson(totals.sharesByLand) + ",\"players\":[" + players + "]";
+    }
     return "{\"map\":" + jsonString(mapName) + ",\"key\":" + jsonString(filter.key) +
            ",\"value\":" + jsonString(filter.value) + ",\"report\":" + jsonString(filter.report) +
            ",\"definitions\":" + std::to_string(definitions) + ",\"cells\":" + std::to_string(totals.cells) +
            ",\"total\":" + std::to_string(totals.total) + ",\"starts\":[" + starts + "],\"fairness\":" +
-           fairnessJson(totals.shares) + "}\n";
+           fairnessJson(totals.shares) + land + "}\n";
 }
 
 prospectra::Result<void> appendTotalsLine(const std::string &fileName, const std::string &line) {

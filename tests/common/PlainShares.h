@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ inline std::string plainSharesJson(std::vector<PlainStart> starts, const std::ve
     return json + ratio + "}";
 }
 
+// The totals line without what the land adds to it (each start's spots, nearest spots, share by land and
+// island; the line's spots, fairness by land and player counts): the straight-line figures alone.
+inline std::string straightLineFigures(const std::string &line) {
+    static const std::regex startLand(
+        R"re(,"spots":\d+,"nearestSpots":\[[^\]]*\],"byLand":(\{[^}]*\}|null),"island":(true|false|null))re");
+    static const std::regex lineLand(R"re(,"spots":\d+,"fairnessByLand":[^,]*,"players":\[[^\]]*\]\}$)re");
+    return std::regex_replace(std::regex_replace(line, startLand, ""), lineLand, "}");
+}
+
 // The starts a totals line names, in its order; empty when it names none or cannot be read.
 inline std::vector<PlainStart> startsOfLine(const std::string &line) {
     std::vector<PlainStart> starts;
@@ -68,8 +78,14 @@ inline std::vector<PlainStart> startsOfLine(const std::string &line) {
         if (std::sscanf(line.c_str() + at, "{\"number\":%d,\"x\":%d,\"y\":%d,", &start.number, &start.x, &start.y) != 3)
             return {};
         starts.push_back(start);
-        at = line.find('}', at);
-        if (at == std::string::npos)
+        // The start's object ends at its own closing brace: the share by land nests one inside it.
+        int depth = 0;
+        for (; at < line.size(); ++at) {
+            depth += line[at] == '{' ? 1 : line[at] == '}' ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        if (at == line.size())
             return {};
         at += line.compare(at + 1, 1, ",") == 0 ? 2 : 1;
     }

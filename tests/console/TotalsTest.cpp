@@ -23,6 +23,7 @@ using namespace prospectra;
 namespace fs = std::filesystem;
 using testing_support::ChildResult;
 using testing_support::PlacedFeature;
+using testing_support::straightLineFigures;
 
 namespace {
 
@@ -111,23 +112,23 @@ TEST_F(Totals, EachRunAppendsItsFilterAndTheCellsCountedByHand) {
     const std::vector<Case> cases = {
         // 3 Rock1 x 12 + 1 Rock2 x -3 + 2 Tree1 x 0 + 1 Odd x 1, total 34; the cells of Rock1 and Odd, 4,
         // count: the trees carry no metal and Rock2 less than none.
-        {kReclaimMetal, R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"metal","definitions":4,"cells":4,"total":34,"starts":[],"fairness":null})"},
+        {kReclaimMetal, R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"metal","definitions":4,"cells":4,"total":34,"starts":[],"fairness":null,"spots":4,"fairnessByLand":null,"players":[]})"},
         // Trees weigh their energy (2 x 30); rocks and Odd have no energy field, weigh 0 and do not count.
         {{"-k", "reclaimable", "-v", "1", "-r", "energy", "-c", "green", "-n"},
-         R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"energy","definitions":4,"cells":2,"total":60,"starts":[],"fairness":null})"},
+         R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"energy","definitions":4,"cells":2,"total":60,"starts":[],"fairness":null,"spots":2,"fairnessByLand":null,"players":[]})"},
         {{"-k", "indestructible", "-v", "1", "-r", "metal", "-c", "yellow", "-n"},
-         R"({"map":"Ridge.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":4,"total":12,"starts":[],"fairness":null})"},
+         R"({"map":"Ridge.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":4,"total":12,"starts":[],"fairness":null,"spots":4,"fairnessByLand":null,"players":[]})"},
         // Without a report every matching cell weighs 1.
         {{"-k", "category", "-v", "steamvents", "-c", "blue", "-n"},
-         R"({"map":"Ridge.tnt","key":"category","value":"steamvents","report":"","definitions":1,"cells":2,"total":2,"starts":[],"fairness":null})"},
+         R"({"map":"Ridge.tnt","key":"category","value":"steamvents","report":"","definitions":1,"cells":2,"total":2,"starts":[],"fairness":null,"spots":2,"fairnessByLand":null,"players":[]})"},
         // An empty value matches any metal field: Rock1, Rock2, Odd and Patch, 3 + 1 + 1 + 4 cells.
-        {{"-k", "metal"}, R"({"map":"Ridge.tnt","key":"metal","value":"","report":"","definitions":4,"cells":9,"total":9,"starts":[],"fairness":null})"},
+        {{"-k", "metal"}, R"({"map":"Ridge.tnt","key":"metal","value":"","report":"","definitions":4,"cells":9,"total":9,"starts":[],"fairness":null,"spots":9,"fairnessByLand":null,"players":[]})"},
         {{"-k", "nothing", "-v", "here"},
-         R"({"map":"Ridge.tnt","key":"nothing","value":"here","report":"","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null})"},
+         R"({"map":"Ridge.tnt","key":"nothing","value":"here","report":"","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null,"spots":0,"fairnessByLand":null,"players":[]})"},
         // The settings as given, escaped: a quote, a backslash, a tab, a control byte, UTF-8 kept, a
         // Windows-1252 byte taken as Latin-1.
         {{"-k", "say \"hi\"\\", "-v", "a\tb\x01", "-r", "f\xC3\xBCr caf\xE9"},
-         R"({"map":"Ridge.tnt","key":"say \"hi\"\\","value":"a\tb\u0001","report":"f)" "\xC3\xBC" R"(r caf\u00e9","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null})"},
+         R"({"map":"Ridge.tnt","key":"say \"hi\"\\","value":"a\tb\u0001","report":"f)" "\xC3\xBC" R"(r caf\u00e9","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null,"spots":0,"fairnessByLand":null,"players":[]})"},
     };
     std::vector<std::string> expected;
     for (const Case &c : cases) {
@@ -162,7 +163,7 @@ TEST_F(Totals, RunsSharingOneFileEachAppendOneWholeLine) {
     for (int n = 0; n < 8; ++n)
         // No feature has a field named runN: all weigh 0, and no cell counts.
         EXPECT_EQ(lines[size_t(n)], R"({"map":"Ridge.tnt","key":"metal","value":"","report":"run)" + std::to_string(n) +
-                                        R"(","definitions":4,"cells":0,"total":0,"starts":[],"fairness":null})");
+                                        R"(","definitions":4,"cells":0,"total":0,"starts":[],"fairness":null,"spots":0,"fairnessByLand":null,"players":[]})");
 }
 
 TEST_F(Totals, NoLineWhenThePictureIsNotWritten) {
@@ -232,13 +233,13 @@ struct Start {
 };
 
 // An .ota whose [Schema 0] lists the starts, each somewhere inside its cell of 16 x 16 pixels.
-std::string otaWith(const std::vector<Start> &starts) {
+std::string otaWith(const std::vector<Start> &starts, const std::string &headerLines = "") {
     std::string specials;
     for (size_t i = 0; i < starts.size(); ++i)
         specials += "\t\t\t[special" + std::to_string(i) + "]\n\t\t\t{\n\t\t\t\tspecialwhat=StartPos" +
                     std::to_string(starts[i].number) + ";\n\t\t\t\tXPos=" + std::to_string(starts[i].x * 16 + 7) +
                     ";\n\t\t\t\tZPos=" + std::to_string(starts[i].y * 16 + 15) + ";\n\t\t\t}\n";
-    return "[GlobalHeader]\n{\n\tmissionname=Ridge;\n\t[Schema 0]\n\t{\n\t\t[specials]\n\t\t{\n" + specials +
+    return "[GlobalHeader]\n{\n\tmissionname=Ridge;\n" + headerLines + "\t[Schema 0]\n\t{\n\t\t[specials]\n\t\t{\n" + specials +
            "\t\t}\n\t}\n}\n";
 }
 
@@ -291,8 +292,10 @@ TEST_F(Totals, EachStartsShareEqualsAPlainCount) {
         ASSERT_EQ(lines.size(), 2u);
         const std::string metalCounts = R"("cells":4,"total":34)";
         const std::string energyCounts = R"("cells":2,"total":60)";
-        EXPECT_EQ(lines[0].substr(lines[0].find(metalCounts) + metalCounts.size()), plainShares(c.starts, metal));
-        EXPECT_EQ(lines[1].substr(lines[1].find(energyCounts) + energyCounts.size()), plainShares(c.starts, energy));
+        EXPECT_EQ(straightLineFigures(lines[0].substr(lines[0].find(metalCounts) + metalCounts.size())),
+                  plainShares(c.starts, metal));
+        EXPECT_EQ(straightLineFigures(lines[1].substr(lines[1].find(energyCounts) + energyCounts.size())),
+                  plainShares(c.starts, energy));
     }
     // The tie worked out by hand: Rock1 at 5,20 is start 2's; the tied Rock1 at 20,25, Rock1 at 50,10 and
     // Odd at 35,22 are start 1's.
@@ -319,6 +322,69 @@ TEST(TotalsJson, StringsAreEscapedAndNeverInvalid) {
         {"\xE2\x82x", R"("\u00e2\u0082x")"},                       // cut short before a plain byte
     };
     for (const Case &c : cases) EXPECT_EQ(jsonString(c.bytes), c.json) << c.json;
+}
+
+} // namespace
+
+namespace {
+
+// A map split by a water channel (column 8, below the sea level of 10), for what the land adds to the line:
+// start 2 alone east of the channel, starts 1 and 3 west of it; four metal patches, two of them one spot.
+// Every figure below is worked out by hand.
+TEST_F(Totals, TheLandAddsSpotsTerritoriesByLandIslandsAndPlayerCounts) {
+    TNTContents plan;
+    plan.width = 16;
+    plan.height = 8;
+    plan.seaLevel = 10;
+    plan.heights.assign(16 * 8, 50);
+    for (int32_t y = 0; y < 8; ++y)
+        plan.heights[size_t(y) * 16 + 8] = 0;
+    plan.featureNames = {"Patch"};
+    for (const auto &[x, y] : std::vector<std::pair<int32_t, int32_t>>{{5, 2}, {6, 3}, {9, 4}, {14, 7}})
+        plan.place(x, y, 0);
+    plan.tileGraphics = {uniformTile(60)};
+    Installation::writeArchive(m_install.gameDir() + "/channel.ufo",
+                               {{"maps\\Channel.tnt", testing_support::buildMap(plan)},
+                                {"maps\\Channel.ota", otaWith({{1, 2, 2}, {2, 13, 2}, {3, 3, 6}},
+                                                               "\tnumplayers=2, 3;\n")}});
+    const ChildResult result = run({"-m", "Channel.tnt", "-o", "c.tga", "-k", "indestructible", "-v", "1", "-r",
+                                    "metal", "--totals", "c.json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    // Straight line: A (5,2) and B (6,3) are start 1's, C (9,4) and D (14,7) start 2's. By land the channel
+    // keeps start 2 apart, and B is 3√2 from start 3 but 3 + √2 from start 1. The spot of A and B lies at
+    // their mean (5.5, 2.5), in start 1's territory.
+    EXPECT_EQ(Installation::readFile(path("c.json")),
+              R"({"map":"Channel.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":4,"total":12,)"
+              R"("starts":[{"number":1,"x":2,"y":2,"cells":2,"total":6,"spots":1,"nearestSpots":[3.5,7.3,13.0],"byLand":{"cells":1,"total":3},"island":false},)"
+              R"({"number":2,"x":13,"y":2,"cells":2,"total":6,"spots":2,"nearestSpots":[4.5,5.1,7.5],"byLand":{"cells":2,"total":6},"island":true},)"
+              R"({"number":3,"x":3,"y":6,"cells":0,"total":0,"spots":0,"nearestSpots":[4.3,6.3,11.0],"byLand":{"cells":1,"total":3},"island":false}],)"
+              R"("fairness":0.000,"spots":3,"fairnessByLand":0.500,)"
+              R"("players":[{"count":2,"fairness":1.000,"fairnessByLand":1.000},{"count":3,"fairness":0.000,"fairnessByLand":0.500}]})"
+              "\n");
+}
+
+// A sea level outside the range of a height is none: the line's land figures are null, never made up.
+TEST_F(Totals, ASeaLevelOutOfRangeLeavesTheLandFiguresNull) {
+    TNTContents plan;
+    plan.width = 4;
+    plan.height = 2;
+    plan.seaLevel = 300;
+    plan.featureNames = {"Patch"};
+    plan.place(2, 1, 0);
+    plan.tileGraphics = {uniformTile(60)};
+    Installation::writeArchive(m_install.gameDir() + "/odd.ufo",
+                               {{"maps\\Odd.tnt", testing_support::buildMap(plan)},
+                                {"maps\\Odd.ota", otaWith({{1, 0, 0}, {2, 3, 1}}, "\tnumplayers=2;\n")}});
+    ASSERT_EQ(run({"-m", "Odd.tnt", "-o", "o.tga", "-k", "indestructible", "-v", "1", "-r", "metal", "--totals",
+                   "o.json"})
+                  .status,
+              0);
+    EXPECT_EQ(Installation::readFile(path("o.json")),
+              R"({"map":"Odd.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":1,"total":3,)"
+              R"("starts":[{"number":1,"x":0,"y":0,"cells":0,"total":0,"spots":0,"nearestSpots":[2.2],"byLand":null,"island":null},)"
+              R"({"number":2,"x":3,"y":1,"cells":1,"total":3,"spots":1,"nearestSpots":[1.0],"byLand":null,"island":null}],)"
+              R"("fairness":0.000,"spots":1,"fairnessByLand":null,"players":[{"count":2,"fairness":0.000,"fairnessByLand":null}]})"
+              "\n");
 }
 
 } // namespace

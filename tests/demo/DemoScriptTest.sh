@@ -40,7 +40,7 @@ expect "the summary's heading" has "$root/out" "What $map holds (the totals of e
 for kind in "Reclaimable metal (red):" "Metal patches (yellow):" "Steam vents (blue):" "Reclaimable energy (green):"; do
   expect "a totals line for $kind" grep -qE "^  $(sed 's/[()]/\\&/g' <<< "$kind") +[0-9]+ cells" "$root/out"
 done
-expect "a fairness" grep -q "fairness between the starts [0-9.]*$" "$root/out"
+expect "a fairness" grep -qE "[0-9]+ spots, fairness between the starts [0-9.]+ \(by land [0-9.]+\)$" "$root/out"
 expect "the colour key" has "$root/out" "Colour key:"
 expect "where the picture is" has "$root/out" "Survey picture: $pictures/$map.tga"
 expect "where the colour picture is" has "$root/out" "In colour:      $pictures/$map (colour).tga"

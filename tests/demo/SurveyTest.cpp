@@ -272,7 +272,8 @@ TEST(DemoSurvey, SharesOfEveryStartEqualAPlainCount)
                 starts.push_back({int(n + 1), int32_t(map.starts[n].x), int32_t(map.starts[n].y)});
             ASSERT_GE(starts.size(), 2u);
             EXPECT_EQ(testing_support::startsOfLine(line).size(), starts.size()) << line;
-            EXPECT_EQ(line.substr(at + counts.size()), testing_support::plainSharesJson(starts, cells));
+            EXPECT_EQ(testing_support::straightLineFigures(line.substr(at + counts.size())),
+                      testing_support::plainSharesJson(starts, cells));
         }
     }
 }

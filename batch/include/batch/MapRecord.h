@@ -10,6 +10,7 @@
 
 #include "mapcollection/MapCollection.h"
 #include "maps/OtaFile.h"
+#include "terrain/MapLand.h"
 
 namespace prospectra {
 
@@ -33,6 +34,7 @@ struct MapRecord {
     int32_t height = 0;
     std::string tga, png, thumbnail; // file names in the output folder; empty for a failed map
     MapFacts facts;
+    std::string terrainJson; // the "terrain" object of maps.json; empty for a failed map
     int startCount = 0;
     std::vector<SurveyFigures> surveys; // in the batch's order of surveys
     std::string error;                  // empty once surveyed
@@ -42,9 +44,13 @@ struct MapRecord {
 };
 
 // The map's object of maps.json (one line): "number", "name", "archive", "width", "height", "tga", "png",
-// "thumbnail", "facts" (each fact a string or null), "surveys" (the --totals objects) and "error" (null
-// once surveyed). A failed map has null for what it could not give.
+// "thumbnail", "facts" (each fact a string or null), "terrain" (see terrainJson), "surveys" (the --totals
+// objects) and "error" (null once surveyed). A failed map has null for what it could not give.
 std::string mapJson(const MapRecord &map);
+
+// {"seaLevel":N,"minHeight":N,"maxHeight":N,"waterShare":F,"islandStarts":N,"startsOnWater":N}, the water
+// share in per cent to one decimal; null for each figure the land cannot give, and for all without a land.
+std::string terrainJson(const MapLand *land);
 
 // The whole of maps.json: {"maps":[...],"unreadableArchives":[{"archive":…,"error":…},…]}.
 std::string mapsJson(const std::vector<MapRecord> &maps,

@@ -14,6 +14,8 @@
 #include "tdf/FeatureFilter.h"
 #include "maps/TNTFile.h"
 #include "tdf/FeatureDatabase.h"
+#include "terrain/MapLand.h"
+#include "terrain/Spots.h"
 
 namespace prospectra {
 
@@ -23,18 +25,41 @@ struct CellTotals {
     int64_t cells = 0;
     int64_t total = 0; // the sum of the weights of every matching cell, the weights the markers are drawn with
     std::vector<StartShare> shares; // one per start position, in number order
+
+    // What the map's land adds, when it is given. Shares by land count each cell into the territory by
+    // land that holds it; a cell of nobody's counts for no start. None where the land is unknown.
+    bool landGiven = false;
+    std::optional<std::vector<StartShare>> sharesByLand;
+    std::optional<std::vector<bool>> islands; // per start
+    std::vector<Spot> spots;
+    struct PlayerCount {
+        int count = 0;
+        std::vector<StartShare> shares; // the first `count` starts'
+        std::optional<std::vector<StartShare>> sharesByLand;
+    };
+    std::vector<PlayerCount> players; // per usable count of the map's `players` fact
 };
 
 // The start positions of the map's .ota (see mapcollection/MapOta.h); none when there is no such file or it
 // cannot be read, is broken, or does not fit the map.
 std::vector<MapStart> readMapStarts(prospectra::GameFiles &files, const std::string &mapName, int32_t width, int32_t height);
 
+// The start positions (as readMapStarts) and the facts of the map's .ota, read once.
+struct MapDescription {
+    std::vector<MapStart> starts;
+    MapFacts facts;
+};
+MapDescription readMapDescription(prospectra::GameFiles &files, const std::string &mapName, int32_t width,
+                                  int32_t height);
+
 // A pass of its own over the map's cells, row by row as the drawing loop goes, so that the drawing loop
 // carries no work of the option. Each matching cell of weight above 0 also counts into its nearest start's
 // share.
+// With the map's land, the cells also count into the territories by land, for all starts and for each
+// player count, and group into spots.
 // Fails as the map's reader does on a cell it cannot read.
 prospectra::Result<CellTotals> countMatchingCells(TNTFile &map, const FeatureDatabase &database,
-                                                 const std::vector<MapStart> &starts);
+                                                 const std::vector<MapStart> &starts, const MapLand *land = nullptr);
 
 // A JSON string for 8-bit text. Well-formed UTF-8 is kept; every other byte from 128 up is taken as the
 // Latin-1 character of that code (the game's own texts are 8-bit Windows text), written \u00XX. Quotes,
@@ -43,7 +68,10 @@ std::string jsonString(std::string_view bytes);
 
 // {"map":…,"key":…,"value":…,"report":…,"definitions":N,"cells":N,"total":N,
 //  "starts":[{"number":N,"x":N,"y":N,"cells":N,"total":N},…],"fairness":F or null} and a newline; the
-// fairness rounded to 3 decimals.
+// fairness rounded to 3 decimals. With the land given, each start also has "spots" (spots in its
+// straight-line territory), "nearestSpots" (distances in cells to one decimal), "byLand" ({"cells","total"}
+// or null) and "island" (or null), and the line ends in "spots", "fairnessByLand" and "players"
+// ([{"count":N,"fairness":F,"fairnessByLand":F},…]).
 std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, size_t definitions,
                        const CellTotals &totals);
 
