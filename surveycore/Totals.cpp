@@ -210,10 +210,22 @@ std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, 
     std::string land;
     if (totals.landGiven) {
         std::string players;
-        for (const CellTotals::PlayerCount &count : totals.players)
+        for (const CellTotals::PlayerCount &count : totals.players) {
+            std::string shares;
+            for (size_t i = 0; i < count.shares.size(); ++i) {
+                const StartShare &share = count.shares[i];
+                shares += (i ? "," : "") + std::string("{\"number\":") + std::to_string(share.start.number) +
+                          ",\"cells\":" + std::to_string(share.cells) + ",\"total\":" + std::to_string(share.total) +
+                          ",\"byLand\":" +
+                          (count.sharesByLand ? "{\"cells\":" + std::to_string((*count.sharesByLand)[i].cells) +
+                                                    ",\"total\":" + std::to_string((*count.sharesByLand)[i].total) + "}"
+                                              : std::string("null")) +
+                          "}";
+            }
             players += (players.empty() ? "" : ",") + std::string("{\"count\":") + std::to_string(count.count) +
                        ",\"fairness\":" + fairnessJson(count.shares) +
-                       ",\"fairnessByLand\":" + fairnessJson(count.sharesByLand) + "}";
+                       ",\"fairnessByLand\":" + fairnessJson(count.sharesByLand) + ",\"starts\":[" + shares + "]}";
+        }
         land = ",\"spots\":" + std::to_string(totals.spots.size()) +
                ",\"fairnessByLand\":" + fairnessJson(totals.sharesByLand) + ",\"players\":[" + players + "]";
     }

@@ -359,7 +359,11 @@ TEST_F(Totals, TheLandAddsSpotsTerritoriesByLandIslandsAndPlayerCounts) {
               R"({"number":2,"x":13,"y":2,"cells":2,"total":6,"spots":2,"nearestSpots":[4.5,5.1,7.5],"byLand":{"cells":2,"total":6},"island":true},)"
               R"({"number":3,"x":3,"y":6,"cells":0,"total":0,"spots":0,"nearestSpots":[4.3,6.3,11.0],"byLand":{"cells":1,"total":3},"island":false}],)"
               R"("fairness":0.000,"spots":3,"fairnessByLand":0.500,)"
-              R"("players":[{"count":2,"fairness":1.000,"fairnessByLand":1.000},{"count":3,"fairness":0.000,"fairnessByLand":0.500}]})"
+              R"("players":[{"count":2,"fairness":1.000,"fairnessByLand":1.000,"starts":[)"
+              R"({"number":1,"cells":2,"total":6,"byLand":{"cells":2,"total":6}},{"number":2,"cells":2,"total":6,"byLand":{"cells":2,"total":6}}]},)"
+              R"({"count":3,"fairness":0.000,"fairnessByLand":0.500,"starts":[)"
+              R"({"number":1,"cells":2,"total":6,"byLand":{"cells":1,"total":3}},{"number":2,"cells":2,"total":6,"byLand":{"cells":2,"total":6}},)"
+              R"({"number":3,"cells":0,"total":0,"byLand":{"cells":1,"total":3}}]}]})"
               "\n");
 }
 
@@ -383,7 +387,8 @@ TEST_F(Totals, ASeaLevelOutOfRangeLeavesTheLandFiguresNull) {
               R"({"map":"Odd.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":1,"total":3,)"
               R"("starts":[{"number":1,"x":0,"y":0,"cells":0,"total":0,"spots":0,"nearestSpots":[2.2],"byLand":null,"island":null},)"
               R"({"number":2,"x":3,"y":1,"cells":1,"total":3,"spots":1,"nearestSpots":[1.0],"byLand":null,"island":null}],)"
-              R"("fairness":0.000,"spots":1,"fairnessByLand":null,"players":[{"count":2,"fairness":0.000,"fairnessByLand":null}]})"
+              R"("fairness":0.000,"spots":1,"fairnessByLand":null,"players":[{"count":2,"fairness":0.000,"fairnessByLand":null,"starts":[)"
+              R"({"number":1,"cells":0,"total":0,"byLand":null},{"number":2,"cells":1,"total":3,"byLand":null}]}]})"
               "\n");
 }
 
