@@ -19,7 +19,7 @@
 #include "base/AsciiCase.h"
 #include "base/ReplacingFile.h"
 #include "batch/BatchState.h"
-#include "batch/GalleryFiles.h"
+#include "batch/MapFiles.h"
 #include "batch/MapRecord.h"
 #include "batch/OutputFiles.h"
 #include "batch/Progress.h"
@@ -538,7 +538,7 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     const Progress::Mode mode =
         options.quiet ? Progress::Mode::Quiet : outIsTerminal ? Progress::Mode::Terminal : Progress::Mode::Lines;
     Progress progress(out, mode, plan.work.size());
-    prepareGalleryFiles();
+    preparePictureFiles();
     runWorkers(gameDirectory, options, catalogue, plan, progress, stop);
     progress.finish();
     // A map surveyed again under other names, or failed, leaves nothing of its earlier files.

@@ -18,12 +18,6 @@ using prospectra::Result;
 
 namespace {
 
-// Header layout (little-endian).
-constexpr size_t kImageType = 2;
-constexpr size_t kWidth = 12;
-constexpr size_t kHeight = 14;
-constexpr size_t kPixelDepth = 16;
-constexpr uint8_t kTrueColour = 2;
 constexpr uint8_t kDepth24 = 24;
 constexpr int32_t kLargestSide = 65535;
 
@@ -33,8 +27,6 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 File openFile(const std::string &name, const char *mode) { return File(std::fopen(name.c_str(), mode)); }
-
-uint16_t le16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 void putLe16(uint8_t *p, uint32_t v) {
     p[0] = uint8_t(v & 0xFF);
@@ -115,7 +107,7 @@ int64_t fileLength(std::FILE *file) {
 } // namespace
 
 TGAFile::TGAFile(OverwriteQuestion askOverwrite) : m_askOverwrite(std::move(askOverwrite)) {
-    m_header[kImageType] = kTrueColour;
+    m_header[TgaHeader::kImageTypeAt] = TgaHeader::kTrueColour;
 }
 
 Result<bool> TGAFile::read(const std::string &name) {
@@ -124,12 +116,13 @@ Result<bool> TGAFile::read(const std::string &name) {
         return false;
     if (std::fread(m_header.data(), 1, kHeaderSize, file.get()) != kHeaderSize)
         return Error{name, "Premature end of file"};
-    if (m_header[kImageType] != kTrueColour)
+    const TgaHeader header = readTgaHeader(m_header);
+    if (header.imageType != TgaHeader::kTrueColour)
         return Error{name, "Bad image header"};
-    if (m_header[kPixelDepth] != kDepth24)
+    if (header.pixelDepth != kDepth24)
         return Error{name, "Only 24 bit pixel depth images are supported"};
-    const int32_t width = le16(&m_header[kWidth]);
-    const int32_t height = le16(&m_header[kHeight]);
+    const int32_t width = header.width;
+    const int32_t height = header.height;
     // Refused before the picture is allocated: a header may claim far more pixels than the file holds.
     const int64_t length = fileLength(file.get());
     if (length >= 0 && length - int64_t(kHeaderSize) < 3 * int64_t(width) * height)
@@ -157,9 +150,9 @@ void TGAFile::settle() {
 Result<PictureWrite> TGAFile::write(const std::string &name) {
     if (width() > kLargestSide || height() > kLargestSide)
         return Error{name, "Picture too large for a TGA file (at most 65535 x 65535 pixels)"};
-    putLe16(&m_header[kWidth], uint32_t(width()));
-    putLe16(&m_header[kHeight], uint32_t(height()));
-    m_header[kPixelDepth] = kDepth24;
+    putLe16(&m_header[TgaHeader::kWidthAt], uint32_t(width()));
+    putLe16(&m_header[TgaHeader::kHeightAt], uint32_t(height()));
+    m_header[TgaHeader::kPixelDepthAt] = kDepth24;
     if (!mayOverwrite(name))
         return PictureWrite::Declined;
     // A file that exists but may not be written is refused, as opening it for writing would be.

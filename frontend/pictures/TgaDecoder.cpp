@@ -1,6 +1,7 @@
 #include "frontend/pictures/TgaDecoder.h"
 
 #include "base/ByteReader.h"
+#include "imaging/TgaHeader.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +12,6 @@ using namespace prospectra;
 using prospectra::ByteReader;
 
 namespace {
-
-constexpr std::size_t kHeaderSize = 18;
-constexpr uint8_t kTypeTrueColour = 2;
-constexpr uint8_t kTypeTrueColourRle = 10;
-constexpr uint8_t kDescriptorTopDown = 0x20;
 
 using Bgr = std::array<uint8_t, 3>;
 
@@ -91,51 +87,32 @@ void decodeRunLength(ByteReader &in, int depth, PixelSink &sink) {
 
 }  // namespace
 
-TgaHeader ReadTgaHeader(std::span<const uint8_t> file) {
-    std::array<uint8_t, kHeaderSize> raw{};
-    for (std::size_t i = 0; i < raw.size() && i < file.size(); ++i)
-        raw[i] = file[i];
-    auto u16 = [&raw](std::size_t at) { return uint16_t(raw[at] | raw[at + 1] << 8); };
-    TgaHeader h;
-    h.IdLength = raw[0];
-    h.ColourMapType = raw[1];
-    h.ImageType = raw[2];
-    h.FirstColourMapEntry = u16(3);
-    h.ColourMapLength = u16(5);
-    h.ColourMapEntrySize = raw[7];
-    h.XOrigin = int16_t(u16(8));
-    h.YOrigin = int16_t(u16(10));
-    h.Width = int16_t(u16(12));
-    h.Height = int16_t(u16(14));
-    h.PixelDepth = raw[16];
-    h.Descriptor = raw[17];
-    return h;
-}
-
 bool IsTGA(std::span<const uint8_t> file) {
-    const uint8_t type = ReadTgaHeader(file).ImageType;
-    return type == kTypeTrueColour || type == kTypeTrueColourRle;
+    const uint8_t type = readTgaHeader(file).imageType;
+    return type == TgaHeader::kTrueColour || type == TgaHeader::kTrueColourRunLength;
 }
 
 bool DecodeTGA(std::span<const uint8_t> file, PictureRecord &record) {
-    const TgaHeader header = ReadTgaHeader(file);
-    if (header.ImageType != kTypeTrueColour && header.ImageType != kTypeTrueColourRle)
+    const TgaHeader header = readTgaHeader(file);
+    if (header.imageType != TgaHeader::kTrueColour && header.imageType != TgaHeader::kTrueColourRunLength)
         return false;
+    // Width and height are taken as signed, as the front-end always took them: a side from 32768 up is
+    // refused as negative.
     PictureRecord picture;
-    if (!ResizePicture(picture, header.Width, header.Height, 24))
+    if (!ResizePicture(picture, int16_t(header.width), int16_t(header.height), 24))
         return false;
 
     // The identification field is not skipped: pixel data follows the header or the colour map.
     ByteReader in(file);
-    in.seek(std::min(kHeaderSize, file.size()));
-    if (header.ColourMapType != 0 &&
-        !in.skip(uint64_t{header.ColourMapLength} * header.ColourMapEntrySize / 8))
+    in.seek(std::min(TgaHeader::kSize, file.size()));
+    if (header.colourMapType != 0 &&
+        !in.skip(uint64_t{header.colourMapLength} * header.colourMapEntrySize / 8))
         in.seek(file.size());
 
-    const int depth = header.PixelDepth;
+    const int depth = header.pixelDepth;
     if (depth == 16 || depth == 24 || depth == 32) {
-        PixelSink sink(picture, (header.Descriptor & kDescriptorTopDown) != 0);
-        if (header.ImageType == kTypeTrueColour)
+        PixelSink sink(picture, (header.descriptor & TgaHeader::kDescriptorTopDown) != 0);
+        if (header.imageType == TgaHeader::kTrueColour)
             decodeUncompressed(in, depth, sink);
         else
             decodeRunLength(in, depth, sink);

@@ -5,6 +5,7 @@
 #include "frontend/pictures/PsdDecoder.h"
 #include "frontend/pictures/TgaDecoder.h"
 #include "frontend/pictures/VgaDecoder.h"
+#include "imaging/TgaHeader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     RecognisePicture(file, "picture.vgr");
     // A TGA header alone may ask for a large black picture; that path is plain allocation, so huge ones
     // are left out to keep the runs fast.
-    const TgaHeader tga = ReadTgaHeader(file);
-    if (int64_t{tga.Width} * tga.Height <= (1 << 20))
+    const prospectra::TgaHeader tga = prospectra::readTgaHeader(file);
+    if (int64_t{int16_t(tga.width)} * int16_t(tga.height) <= (1 << 20))
         DecodeTGA(file, record);
     DecodePSD(file, record);
     DecodePCX(file, record);

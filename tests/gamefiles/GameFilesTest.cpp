@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "tests/common/BoundGameFiles.h"
 #include "tests/common/Installation.h"
 #include "gamefiles/GameFiles.h"
 
@@ -19,13 +20,6 @@ using prospectra::GameFiles;
 // A file found belongs to the caller alone and goes back with it: it cannot be given back twice, nor one
 // that was never handed out.
 static_assert(!std::is_copy_constructible_v<GameFiles::File>);
-
-GameFiles bound() {
-    prospectra::Result<GameFiles> files = GameFiles::bind();
-    if (!files)
-        throw std::runtime_error(files.error().text());
-    return std::move(files).value();
-}
 
 // What a search gives, as one text: the file's content, "<none>", or the error's line.
 std::string outcome(const prospectra::Result<GameFiles::File> &file) {
@@ -50,14 +44,14 @@ TEST(GameFilesBinding, RefusesMissingLibraryAndMissingEntryPoints) {
 
 TEST(GameFilesBinding, BindsAllEntryPointsAndTakesGameDirectoryAsSecondRoot) {
     Installation install;
-    GameFiles files = bound();
+    GameFiles files = boundGameFiles();
     EXPECT_EQ(files.searchRoots(), (std::vector<std::string>{".", install.gameDir()}));
     EXPECT_NE(files.entryPoints().HPIPackFile, nullptr);
     EXPECT_NE(files.entryPoints().HPIGetFiles, nullptr);
     EXPECT_NE(files.entryPoints().HPIGetEntries, nullptr);
 
     Installation noGameDir(false);
-    GameFiles withoutGame = bound();
+    GameFiles withoutGame = boundGameFiles();
     EXPECT_EQ(withoutGame.searchRoots(), (std::vector<std::string>{".", ""}));
 }
 
@@ -82,7 +76,7 @@ TEST_P(GameFilesPrecedence, FirstFoundWins) {
         Installation::writeFile(install.top() + "/" + path, content);
     for (const auto &[path, files] : c.archives)
         Installation::writeArchive(install.top() + "/" + path, files);
-    GameFiles files = bound();
+    GameFiles files = boundGameFiles();
     const prospectra::Result<GameFiles::File> file = files.open("maps", c.name);
     EXPECT_TRUE(install.tempFilesLeft().empty());
     EXPECT_EQ(outcome(file), c.expected);
@@ -144,7 +138,7 @@ TEST(GameFilesErrors, BrokenArchiveStopsTheSearch) {
     Installation install;
     Installation::writeFile(install.workDir() + "/broken.gp3", "HAPI but not an archive");
     Installation::writeFile(install.gameDir() + "/maps/lake.tnt", "loose in a later root");
-    GameFiles files = bound();
+    GameFiles files = boundGameFiles();
     EXPECT_EQ(outcome(files.open("maps", "lake.tnt")), ".\\broken.gp3: Unable to open HPI archive");
     EXPECT_EQ(outcome(files.openHPIPath(install.workDir(), "maps\\lake.tnt")),
               install.workDir() + "\\broken.gp3: Unable to open HPI archive");
@@ -162,7 +156,7 @@ TEST(GameFilesMemory, SeeksAndReadsLikeAFile) {
         for (size_t k = 0; k < size; ++k)
             content[k] = char(k * 7 + 3);
         Installation::writeArchive(install.workDir() + "/a.hpi", {{"maps\\m.tnt", content}});
-        GameFiles files = bound();
+        GameFiles files = boundGameFiles();
         prospectra::Result<GameFiles::File> file = files.open("maps", "m.tnt");
         ASSERT_TRUE(file && *file) << size;
         std::istream *s = file->get();
@@ -188,7 +182,7 @@ TEST(GameFilesMemory, AFileOutlivesTheSearch) {
     Installation::writeArchive(install.workDir() + "/a.hpi", {{"maps\\one.tnt", "one"}});
     GameFiles::File kept;
     {
-        GameFiles files = bound();
+        GameFiles files = boundGameFiles();
         prospectra::Result<GameFiles::File> file = files.open("maps", "one.tnt");
         ASSERT_TRUE(file && *file);
         kept = std::move(*file);
@@ -202,7 +196,7 @@ TEST(GameFilesErrors, WildcardsPickTheFirstFileAndDirectoriesAreNotFiles) {
     Installation::writeFile(install.workDir() + "/maps/b.tnt", "b");
     Installation::writeFile(install.workDir() + "/maps/c.tnt", "c");
     Installation::writeFile(install.workDir() + "/maps/a.tnt/inner", "a directory");
-    GameFiles files = bound();
+    GameFiles files = boundGameFiles();
     EXPECT_EQ(outcome(files.openDOSPath("MAPS\\*.TNT")), "b");
     EXPECT_EQ(outcome(files.openDOSPath("maps/?.tnt")), "b");
     EXPECT_EQ(outcome(files.openDOSPath("maps\\a.tnt")), "<none>");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -10,18 +9,12 @@
 #include "mapcollection/MapCollection.h"
 #include "mapcollection/MapEntries.h"
 #include "mapcollection/MapOta.h"
+#include "tests/common/BoundGameFiles.h"
 #include "tests/common/Installation.h"
 
 namespace {
 
 using namespace prospectra;
-
-GameFiles bound() {
-    Result<GameFiles> files = GameFiles::bind();
-    if (!files)
-        throw std::runtime_error(files.error().text());
-    return std::move(files).value();
-}
 
 // One entry, three questions: its map name, whether the front-end lists it, whether the batch can survey it.
 TEST(MapEntries, WhichEntriesAreMapsAndWhere) {
@@ -113,7 +106,7 @@ TEST(MapOta, OneSizeLimitLooseAndArchived) {
     Installation::writeFile(setup.gameDir() + "/maps/Loose Over.ota", sized(kMaxOtaBytes + 1));
     Installation::writeArchive(setup.gameDir() + "/sizes.ufo", {{"maps\\Packed Edge.ota", sized(kMaxOtaBytes)},
                                                                  {"maps\\Packed Over.ota", sized(kMaxOtaBytes + 1)}});
-    GameFiles files = bound();
+    GameFiles files = boundGameFiles();
     files.useGameDirectory(setup.gameDir(), false);
     for (const std::string where : {"Loose", "Packed"}) {
         const std::optional<std::string> edge = readMapOta(files, where + " Edge.tnt");
@@ -139,7 +132,7 @@ TEST(MapOta, TheConsolesOrderForReadingAndForTheBatch) {
     Installation::writeArchive(game + "/a.hpi", {{"maps\\Lava Run.tnt", "lava"}, {"maps\\Lava Run.ota", "hpi"}});
     Installation::writeArchive(game + "/z.gp3", {{"maps\\LAVA RUN.ota", "gp3"}, {"maps\\Empty.tnt", "e"}});
     Installation::writeFile(game + "/broken.hpi", "no archive");
-    GameFiles files = bound();
+    GameFiles files = boundGameFiles();
     files.useGameDirectory(game, false);
     files.passOverUnreadableArchives();
     const MapCollection collection = collectMaps(files);
@@ -171,7 +164,7 @@ TEST(MapCollection, OneMapPerNameWithoutRegardToCase) {
     const std::string game = setup.gameDir();
     Installation::writeArchive(game + "/one.ufo", {{"maps\\beta.TNT", "1"}, {"maps\\Alpha.tnt", "2"}});
     Installation::writeArchive(game + "/two.hpi", {{"maps\\BETA.tnt", "3"}, {"maps\\gamma.tnt", "4"}});
-    GameFiles files = bound();
+    GameFiles files = boundGameFiles();
     files.useGameDirectory(game, false);
     const MapCollection collection = collectMaps(files);
     std::vector<std::string> names, sources;

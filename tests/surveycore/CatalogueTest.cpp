@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/BoundGameFiles.h"
 #include "tests/common/Installation.h"
 #include "gamefiles/GameFiles.h"
 #include "surveycore/Catalogue.h"
@@ -16,13 +17,6 @@
 using namespace prospectra;
 
 namespace {
-
-prospectra::GameFiles bound(const std::string &library = prospectra::GameFiles::libraryFileName) {
-    prospectra::Result<prospectra::GameFiles> files = prospectra::GameFiles::bind(library);
-    if (!files)
-        throw std::runtime_error(files.error().text());
-    return std::move(files).value();
-}
 
 struct Outcome {
     std::string out, err, error; // the notes as the console shows them on its two streams; the failure
@@ -85,7 +79,7 @@ TEST(Catalogue, PatternOrderDepthFirstWalkDebugLinesAndLaterArchivesWin) {
     Installation::writeFile(g + "/features/loose.tdf", definition("L", 7));
     Installation::writeFile(g + "/readme.txt", "not an archive");
 
-    prospectra::GameFiles gameFiles = bound();
+    prospectra::GameFiles gameFiles = boundGameFiles();
     FeatureDatabase database;
     Outcome outcome = load(gameFiles, database, metalFilter(), true);
     EXPECT_EQ(outcome.error, "");
@@ -130,7 +124,7 @@ TEST(Catalogue, SeveralFiltersInOneWalkEndAsTheirOwnLoads) {
     const std::vector<FeatureFilter> filters = {{"reclaimable", "1", "metal"}, {"indestructible", "1", "metal"},
                                                 {"category", "steamvents", ""}, {"reclaimable", "1", "energy"}};
     const std::vector<std::string> names = {"Rock", "Tree", "Vent", "Patch"};
-    prospectra::GameFiles gameFiles = bound();
+    prospectra::GameFiles gameFiles = boundGameFiles();
     std::vector<FeatureFilter> together = filters;
     std::vector<FeatureDatabase> databases(filters.size());
     std::vector<CatalogueSelection> selections;
@@ -165,7 +159,7 @@ TEST(Catalogue, ReadsTheGameDirectoryTheArchivesAreGiven) {
     std::filesystem::create_directories(other);
     Installation::writeArchive(install.gameDir() + "/a.hpi", {{"features\\a.tdf", definition("A", 1)}});
     Installation::writeArchive(other + "/b.hpi", {{"features\\b.tdf", definition("B", 2)}});
-    prospectra::GameFiles gameFiles = bound();
+    prospectra::GameFiles gameFiles = boundGameFiles();
     gameFiles.useGameDirectory(other);
     FeatureDatabase database;
     const Outcome outcome = load(gameFiles, database, metalFilter(), true);
@@ -176,7 +170,7 @@ TEST(Catalogue, ReadsTheGameDirectoryTheArchivesAreGiven) {
 
 TEST(Catalogue, NoArchivesGivesAnEmptyCatalogue) {
     Installation install;
-    prospectra::GameFiles gameFiles = bound();
+    prospectra::GameFiles gameFiles = boundGameFiles();
     FeatureDatabase database;
     Outcome outcome = load(gameFiles, database, metalFilter(), true);
     EXPECT_EQ(outcome.error, "");
@@ -207,7 +201,7 @@ TEST_P(CatalogueFailure, StopsTheLoadWithItsMessage) {
         else
             Installation::writeArchive(g + "/" + name, files);
     }
-    prospectra::GameFiles gameFiles = bound();
+    prospectra::GameFiles gameFiles = boundGameFiles();
     if (c.sabotage)
         c.sabotage(gameFiles);
     FeatureDatabase database;
@@ -255,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Catalogue, EndlessNestingIsRefused) {
     Installation install;
     Installation::writeArchive(install.gameDir() + "/a.hpi", {{"features\\a.tdf", definition("A", 1)}});
-    prospectra::GameFiles gameFiles = bound();
+    prospectra::GameFiles gameFiles = boundGameFiles();
     // A library that lets every directory hold itself again.
     gameFiles.entryPoints().HPIDir = [](uint32_t, int32_t next, const char *, char *name, int32_t *type, int32_t *size) {
         name[0] = 'd';
@@ -291,7 +285,7 @@ TEST(Catalogue, CommunityArchivesAndDefinitions) {
                            "[ARMSLAB_dead]\r\n\t{\r\n\tmetal=5000;\r\n\treclaimable=1;\r\n\t}\r\n"});
     Installation::writeArchive(g + "/rev31.gp3", definitions);
 
-    prospectra::GameFiles gameFiles = bound();
+    prospectra::GameFiles gameFiles = boundGameFiles();
     FeatureDatabase database;
     FeatureFilter filter;
     filter.key = "reclaimable";
@@ -348,7 +342,7 @@ TEST(Catalogue, ManyFilesAreEnteredInListedOrder) {
     Installation::writeArchive(g + "/a.hpi", numberedFiles(300, sharedAndOwn));
     Installation::writeArchive(g + "/b.hpi", numberedFiles(40, [](int i) { return definition("S" + std::to_string(i % 7), 1000 + i); }));
 
-    prospectra::GameFiles gameFiles = bound();
+    prospectra::GameFiles gameFiles = boundGameFiles();
     const std::size_t descriptors = openDescriptors();
     for (bool debug : {false, true}) {
         FeatureDatabase database;
@@ -389,7 +383,7 @@ TEST(Catalogue, ErrorAmongManyFilesIsTheFirstInOrder) {
         return sharedAndOwn(i);
     }));
     Installation::writeFile(g + "/b.hpi", "HAPI, but broken"); // a later archive's error comes later
-    prospectra::GameFiles gameFiles = bound();
+    prospectra::GameFiles gameFiles = boundGameFiles();
     const std::size_t descriptors = openDescriptors();
     {
         FeatureDatabase database;
@@ -426,7 +420,7 @@ TEST(Catalogue, OverlongTokensAmongManyFilesAreRead) {
             return std::string("[X] {");
         return sharedAndOwn(i);
     }));
-    prospectra::GameFiles gameFiles = bound();
+    prospectra::GameFiles gameFiles = boundGameFiles();
     FeatureDatabase database;
     const Outcome outcome = load(gameFiles, database, metalFilter(), false);
     EXPECT_EQ(outcome.error, "features\\f150.tdf: Parse failure");
@@ -441,7 +435,7 @@ TEST(Catalogue, OverlongTokensAmongManyFilesAreRead) {
 // run began: asked again, it might answer another folder, and it would search Wine and Steam again.
 TEST(Catalogue, TheGameDirectoryIsAskedOncePerRun) {
     Installation install;
-    prospectra::GameFiles gameFiles = bound(COUNTING_LIBRARY);
+    prospectra::GameFiles gameFiles = boundGameFiles(COUNTING_LIBRARY);
     FeatureDatabase database;
     const Outcome outcome = load(gameFiles, database, metalFilter(), false);
     EXPECT_EQ(outcome.error, "");

@@ -11,6 +11,7 @@
 
 #include "base/Result.h"
 #include "imaging/Image.h"
+#include "imaging/TgaHeader.h"
 
 namespace prospectra {
 
@@ -31,7 +32,7 @@ enum class PictureWrite {
 
 class TGAFile : public Image {
 public:
-    static constexpr size_t kHeaderSize = 18;
+    static constexpr size_t kHeaderSize = TgaHeader::kSize;
 
     // Without a question, a file that exists is not replaced unless overwriteAll or allowOverwrite say so.
     explicit TGAFile(OverwriteQuestion askOverwrite = {});

@@ -5,27 +5,7 @@
 
 #include "frontend/pictures/PictureRecord.h"
 
-#include <cstdint>
 #include <span>
-
-// The 18-byte file header in file order. Width and height are signed 16-bit, as the front-end takes them.
-struct TgaHeader {
-    uint8_t IdLength = 0;
-    uint8_t ColourMapType = 0;
-    uint8_t ImageType = 0;
-    uint16_t FirstColourMapEntry = 0;
-    uint16_t ColourMapLength = 0;
-    uint8_t ColourMapEntrySize = 0;
-    int16_t XOrigin = 0;
-    int16_t YOrigin = 0;
-    int16_t Width = 0;
-    int16_t Height = 0;
-    uint8_t PixelDepth = 0;
-    uint8_t Descriptor = 0;
-};
-
-// Bytes missing at the end of a short file read as 0, as a short read of the header record did.
-TgaHeader ReadTgaHeader(std::span<const uint8_t> file);
 
 // True when the image type is 2 or 10.
 bool IsTGA(std::span<const uint8_t> file);

@@ -1,7 +1,8 @@
 #pragma once
-// The front-end's gallery export: its stored surveys written as the gallery library's pictures and page.
+// The front-end's gallery export: its stored surveys written as the gallery page library's pictures
+// and page.
 #include "frontend/survey/SurveyTotals.h"
-#include "gallery/GalleryPage.h"
+#include "gallerypage/GalleryPage.h"
 
 #include <QImage>
 #include <QList>

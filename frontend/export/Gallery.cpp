@@ -1,4 +1,4 @@
-#include "frontend/gallery/Gallery.h"
+#include "frontend/export/Gallery.h"
 
 #include <QDir>
 #include <QFileInfo>

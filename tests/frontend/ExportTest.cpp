@@ -1,12 +1,12 @@
-// The gallery: pictures and thumbnails as PNG files the right way up, one self-contained index.html
-// checked as parsed markup, the folder rules, the progress, and the page's own sorting run by headless
-// Chromium.
+// The front-end's gallery export: pictures and thumbnails as PNG files the right way up, one
+// self-contained index.html checked as parsed markup, the folder rules, the progress, and the page's own
+// sorting run by headless Chromium.
 #include "frontend/ArchivedFile.h"
 #include "frontend/FileSystem.h"
 #include "frontend/results/ResultArchive.h"
-#include "frontend/gallery/Gallery.h"
-#include "frontend/gallery/GalleryExport.h"
-#include "frontend/gallery/StoredSurvey.h"
+#include "frontend/export/Gallery.h"
+#include "frontend/export/GalleryExport.h"
+#include "frontend/export/StoredSurvey.h"
 #include "hpiutil/Archive.h"
 #include "frontend/survey/SurveyFiles.h"
 
@@ -172,7 +172,7 @@ QByteArray readFile(const QString &path) {
 
 }  // namespace
 
-class GalleryTest : public QObject {
+class ExportTest : public QObject {
     Q_OBJECT
 private slots:
     void writesPicturesThumbnailsAndPage();
@@ -185,7 +185,7 @@ private slots:
     void namesAreTextOfAnyLength();
 };
 
-void GalleryTest::writesPicturesThumbnailsAndPage() {
+void ExportTest::writesPicturesThumbnailsAndPage() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("gallery/new");
     QList<QPair<int, int>> progress;
@@ -250,7 +250,7 @@ void GalleryTest::writesPicturesThumbnailsAndPage() {
     }
 }
 
-void GalleryTest::folderMustBeAbsentOrEmpty() {
+void ExportTest::folderMustBeAbsentOrEmpty() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("empty") && QDir(dir.path()).mkpath("used"));
     QFile used(dir.filePath("used/.keep"));
@@ -275,7 +275,7 @@ void GalleryTest::folderMustBeAbsentOrEmpty() {
 
 // What the gallery export reads of each listed map: the stored picture the right way up, the totals
 // beside it and the start positions of the map's .ota; a map never surveyed has nothing to show.
-void GalleryTest::storedSurveysMakeTheGallery() {
+void ExportTest::storedSurveysMakeTheGallery() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("bin/Archive"));
     SetProgramDirectory(dir.filePath("bin"));
@@ -357,7 +357,7 @@ void GalleryTest::storedSurveysMakeTheGallery() {
 
 // Files are read in pieces of 1 MiB, since the library does not tell their size: whole at every size
 // around a piece's end, and not at all beyond the limit.
-void GalleryTest::archivedFilesAreReadWholeOrNotAtAll_data() {
+void ExportTest::archivedFilesAreReadWholeOrNotAtAll_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("limit");
     QTest::addColumn<bool>("read");
@@ -373,7 +373,7 @@ void GalleryTest::archivedFilesAreReadWholeOrNotAtAll_data() {
     QTest::newRow("a limit of a whole piece, at it") << piece << piece << true;
 }
 
-void GalleryTest::archivedFilesAreReadWholeOrNotAtAll() {
+void ExportTest::archivedFilesAreReadWholeOrNotAtAll() {
     QFETCH(int, size);
     QFETCH(int, limit);
     QFETCH(bool, read);
@@ -393,7 +393,7 @@ void GalleryTest::archivedFilesAreReadWholeOrNotAtAll() {
         QVERIFY(*bytes == content);
 }
 
-void GalleryTest::pageSortsItsTableInABrowser_data() {
+void ExportTest::pageSortsItsTableInABrowser_data() {
     QTest::addColumn<QString>("fragment");
     QTest::addColumn<QString>("order");  // the data-map numbers of the rows, top to bottom
     QTest::newRow("as listed") << "" << "0 1 2";
@@ -410,7 +410,7 @@ void GalleryTest::pageSortsItsTableInABrowser_data() {
 
 // The page's own script, run by a real browser from disk: the table it leaves behind, in the order the
 // link's fragment asks for (the same sorting a click on the heading does).
-void GalleryTest::pageSortsItsTableInABrowser() {
+void ExportTest::pageSortsItsTableInABrowser() {
     QFETCH(QString, fragment);
     QFETCH(QString, order);
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
@@ -434,7 +434,7 @@ void GalleryTest::pageSortsItsTableInABrowser() {
 // A name is text, never a pattern: "%1" in it stays as it is and leaves the rest of the row as it was. A
 // name of 200 characters without a blank wraps in its cell, so that the survey figures beside it stay on
 // a page 1,400 pixels wide (measured by headless Chromium, from a page beside the gallery that frames it).
-void GalleryTest::namesAreTextOfAnyLength() {
+void ExportTest::namesAreTextOfAnyLength() {
     const QString percent = QStringLiteral("100%1 metal %2");
     const QString longName = QString(200, QLatin1Char('W'));
     QList<GalleryMap> maps = threeMaps();
@@ -476,6 +476,6 @@ void GalleryTest::namesAreTextOfAnyLength() {
     QVERIFY2(match.captured(1).toInt() <= 1400, qPrintable(match.captured(1)));
 }
 
-QTEST_MAIN(GalleryTest)
-#include "GalleryTest.moc"
+QTEST_MAIN(ExportTest)
+#include "ExportTest.moc"
 

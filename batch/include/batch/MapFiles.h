@@ -1,6 +1,6 @@
 #pragma once
-// Where the batch meets the gallery: each map's file names, its PNG and thumbnail, and the page that
-// lists the maps, all made by the gallery's own code, as the front-end's export makes them.
+// The files the batch writes for its maps: each map's file names, its PNG and thumbnail, and the gallery
+// page that lists them, all made by the gallery page library, as the front-end's export makes them.
 #include <string>
 #include <vector>
 
@@ -17,7 +17,7 @@ void setMapFileNames(MapRecord &map, int highest);
 
 // To be called on the main thread before writePictureFiles runs on others: Qt loads its picture format
 // plugins on first use, and plugins first loaded by a thread that has ended crash the process's end.
-void prepareGalleryFiles();
+void preparePictureFiles();
 
 // Writes the picture, as its TGA file holds it (channels already whole bytes), as the map's PNG the right
 // way up and its thumbnail. False when either could not be written.

@@ -1,4 +1,4 @@
-#include "frontend/gallery/StoredSurvey.h"
+#include "frontend/export/StoredSurvey.h"
 
 #include "frontend/results/ResultArchive.h"
 #include "frontend/pictures/DrawPicture.h"

@@ -1,7 +1,7 @@
-#include "gallery/GalleryPage.h"
+#include "gallerypage/GalleryPage.h"
 
 #include "base/ReplacingFile.h"
-#include "gallery/PageFiles.h"
+#include "gallerypage/PageFiles.h"
 #include "maps/MapFactTable.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "batch/GalleryFiles.h"
+#include "batch/MapFiles.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "batch/OutputFiles.h"
-#include "gallery/GalleryPage.h"
+#include "gallerypage/GalleryPage.h"
 
 namespace prospectra {
 
@@ -82,7 +82,7 @@ void setMapFileNames(MapRecord &map, int highest) {
     map.tga = bytesOf(png.chopped(4)) + ".tga";
 }
 
-void prepareGalleryFiles() {
+void preparePictureFiles() {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QImage dot(1, 1, QImage::Format_RGB888);

@@ -1,6 +1,6 @@
 #pragma once
 // "Export gallery…" without its dialogs: the stored surveys of the listed maps into a gallery folder.
-#include "frontend/gallery/Gallery.h"
+#include "frontend/export/Gallery.h"
 
 #include <QString>
 #include <QStringList>

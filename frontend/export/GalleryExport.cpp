@@ -1,6 +1,6 @@
-#include "frontend/gallery/GalleryExport.h"
+#include "frontend/export/GalleryExport.h"
 
-#include "frontend/gallery/StoredSurvey.h"
+#include "frontend/export/StoredSurvey.h"
 
 #include <set>
 
