@@ -226,7 +226,11 @@ std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, 
                        ",\"fairness\":" + fairnessJson(count.shares) +
                        ",\"fairnessByLand\":" + fairnessJson(count.sharesByLand) + ",\"starts\":[" + shares + "]}";
         }
-        land = ",\"spots\":" + std::to_string(totals.spots.size()) +
+        std::string spots;
+        for (const Spot &spot : totals.spots)
+            spots += (spots.empty() ? "{\"x\":" : ",{\"x\":") + oneDecimal(spot.x) + ",\"y\":" + oneDecimal(spot.y) +
+                     ",\"cells\":" + std::to_string(spot.cells) + ",\"total\":" + std::to_string(spot.total) + "}";
+        land = ",\"spots\":[" + spots + "]" +
                ",\"fairnessByLand\":" + fairnessJson(totals.sharesByLand) + ",\"players\":[" + players + "]";
     }
     return "{\"map\":" + jsonString(mapName) + ",\"key\":" + jsonString(filter.key) +

@@ -112,23 +112,23 @@ TEST_F(Totals, EachRunAppendsItsFilterAndTheCellsCountedByHand) {
     const std::vector<Case> cases = {
         // 3 Rock1 x 12 + 1 Rock2 x -3 + 2 Tree1 x 0 + 1 Odd x 1, total 34; the cells of Rock1 and Odd, 4,
         // count: the trees carry no metal and Rock2 less than none.
-        {kReclaimMetal, R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"metal","definitions":4,"cells":4,"total":34,"starts":[],"fairness":null,"spots":4,"fairnessByLand":null,"players":[]})"},
+        {kReclaimMetal, R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"metal","definitions":4,"cells":4,"total":34,"starts":[],"fairness":null,"spots":[{"x":50.0,"y":10.0,"cells":1,"total":12},{"x":5.0,"y":20.0,"cells":1,"total":12},{"x":35.0,"y":22.0,"cells":1,"total":1},{"x":20.0,"y":25.0,"cells":1,"total":12}],"fairnessByLand":null,"players":[]})"},
         // Trees weigh their energy (2 x 30); rocks and Odd have no energy field, weigh 0 and do not count.
         {{"-k", "reclaimable", "-v", "1", "-r", "energy", "-c", "green", "-n"},
-         R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"energy","definitions":4,"cells":2,"total":60,"starts":[],"fairness":null,"spots":2,"fairnessByLand":null,"players":[]})"},
+         R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"energy","definitions":4,"cells":2,"total":60,"starts":[],"fairness":null,"spots":[{"x":10.0,"y":12.0,"cells":1,"total":30},{"x":30.0,"y":14.0,"cells":1,"total":30}],"fairnessByLand":null,"players":[]})"},
         {{"-k", "indestructible", "-v", "1", "-r", "metal", "-c", "yellow", "-n"},
-         R"({"map":"Ridge.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":4,"total":12,"starts":[],"fairness":null,"spots":4,"fairnessByLand":null,"players":[]})"},
+         R"({"map":"Ridge.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":4,"total":12,"starts":[],"fairness":null,"spots":[{"x":8.0,"y":28.0,"cells":1,"total":3},{"x":16.0,"y":28.0,"cells":1,"total":3},{"x":24.0,"y":28.0,"cells":1,"total":3},{"x":58.0,"y":28.0,"cells":1,"total":3}],"fairnessByLand":null,"players":[]})"},
         // Without a report every matching cell weighs 1.
         {{"-k", "category", "-v", "steamvents", "-c", "blue", "-n"},
-         R"({"map":"Ridge.tnt","key":"category","value":"steamvents","report":"","definitions":1,"cells":2,"total":2,"starts":[],"fairness":null,"spots":2,"fairnessByLand":null,"players":[]})"},
+         R"({"map":"Ridge.tnt","key":"category","value":"steamvents","report":"","definitions":1,"cells":2,"total":2,"starts":[],"fairness":null,"spots":[{"x":60.0,"y":5.0,"cells":1,"total":1},{"x":45.0,"y":20.0,"cells":1,"total":1}],"fairnessByLand":null,"players":[]})"},
         // An empty value matches any metal field: Rock1, Rock2, Odd and Patch, 3 + 1 + 1 + 4 cells.
-        {{"-k", "metal"}, R"({"map":"Ridge.tnt","key":"metal","value":"","report":"","definitions":4,"cells":9,"total":9,"starts":[],"fairness":null,"spots":9,"fairnessByLand":null,"players":[]})"},
+        {{"-k", "metal"}, R"({"map":"Ridge.tnt","key":"metal","value":"","report":"","definitions":4,"cells":9,"total":9,"starts":[],"fairness":null,"spots":[{"x":50.0,"y":10.0,"cells":1,"total":1},{"x":5.0,"y":20.0,"cells":1,"total":1},{"x":35.0,"y":22.0,"cells":1,"total":1},{"x":20.0,"y":25.0,"cells":1,"total":1},{"x":8.0,"y":28.0,"cells":1,"total":1},{"x":16.0,"y":28.0,"cells":1,"total":1},{"x":24.0,"y":28.0,"cells":1,"total":1},{"x":40.0,"y":28.0,"cells":1,"total":1},{"x":58.0,"y":28.0,"cells":1,"total":1}],"fairnessByLand":null,"players":[]})"},
         {{"-k", "nothing", "-v", "here"},
-         R"({"map":"Ridge.tnt","key":"nothing","value":"here","report":"","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null,"spots":0,"fairnessByLand":null,"players":[]})"},
+         R"({"map":"Ridge.tnt","key":"nothing","value":"here","report":"","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null,"spots":[],"fairnessByLand":null,"players":[]})"},
         // The settings as given, escaped: a quote, a backslash, a tab, a control byte, UTF-8 kept, a
         // Windows-1252 byte taken as Latin-1.
         {{"-k", "say \"hi\"\\", "-v", "a\tb\x01", "-r", "f\xC3\xBCr caf\xE9"},
-         R"({"map":"Ridge.tnt","key":"say \"hi\"\\","value":"a\tb\u0001","report":"f)" "\xC3\xBC" R"(r caf\u00e9","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null,"spots":0,"fairnessByLand":null,"players":[]})"},
+         R"({"map":"Ridge.tnt","key":"say \"hi\"\\","value":"a\tb\u0001","report":"f)" "\xC3\xBC" R"(r caf\u00e9","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null,"spots":[],"fairnessByLand":null,"players":[]})"},
     };
     std::vector<std::string> expected;
     for (const Case &c : cases) {
@@ -163,7 +163,7 @@ TEST_F(Totals, RunsSharingOneFileEachAppendOneWholeLine) {
     for (int n = 0; n < 8; ++n)
         // No feature has a field named runN: all weigh 0, and no cell counts.
         EXPECT_EQ(lines[size_t(n)], R"({"map":"Ridge.tnt","key":"metal","value":"","report":"run)" + std::to_string(n) +
-                                        R"(","definitions":4,"cells":0,"total":0,"starts":[],"fairness":null,"spots":0,"fairnessByLand":null,"players":[]})");
+                                        R"(","definitions":4,"cells":0,"total":0,"starts":[],"fairness":null,"spots":[],"fairnessByLand":null,"players":[]})");
 }
 
 TEST_F(Totals, NoLineWhenThePictureIsNotWritten) {
@@ -358,7 +358,8 @@ TEST_F(Totals, TheLandAddsSpotsTerritoriesByLandIslandsAndPlayerCounts) {
               R"("starts":[{"number":1,"x":2,"y":2,"cells":2,"total":6,"spots":1,"nearestSpots":[3.5,7.3,13.0],"byLand":{"cells":1,"total":3},"island":false},)"
               R"({"number":2,"x":13,"y":2,"cells":2,"total":6,"spots":2,"nearestSpots":[4.5,5.1,7.5],"byLand":{"cells":2,"total":6},"island":true},)"
               R"({"number":3,"x":3,"y":6,"cells":0,"total":0,"spots":0,"nearestSpots":[4.3,6.3,11.0],"byLand":{"cells":1,"total":3},"island":false}],)"
-              R"("fairness":0.000,"spots":3,"fairnessByLand":0.500,)"
+              R"("fairness":0.000,"spots":[{"x":5.5,"y":2.5,"cells":2,"total":6},{"x":9.0,"y":4.0,"cells":1,"total":3},)"
+              R"({"x":14.0,"y":7.0,"cells":1,"total":3}],"fairnessByLand":0.500,)"
               R"("players":[{"count":2,"fairness":1.000,"fairnessByLand":1.000,"starts":[)"
               R"({"number":1,"cells":2,"total":6,"byLand":{"cells":2,"total":6}},{"number":2,"cells":2,"total":6,"byLand":{"cells":2,"total":6}}]},)"
               R"({"count":3,"fairness":0.000,"fairnessByLand":0.500,"starts":[)"
@@ -387,7 +388,7 @@ TEST_F(Totals, ASeaLevelOutOfRangeLeavesTheLandFiguresNull) {
               R"({"map":"Odd.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":1,"total":3,)"
               R"("starts":[{"number":1,"x":0,"y":0,"cells":0,"total":0,"spots":0,"nearestSpots":[2.2],"byLand":null,"island":null},)"
               R"({"number":2,"x":3,"y":1,"cells":1,"total":3,"spots":1,"nearestSpots":[1.0],"byLand":null,"island":null}],)"
-              R"("fairness":0.000,"spots":1,"fairnessByLand":null,"players":[{"count":2,"fairness":0.000,"fairnessByLand":null,"starts":[)"
+              R"("fairness":0.000,"spots":[{"x":2.0,"y":1.0,"cells":1,"total":3}],"fairnessByLand":null,"players":[{"count":2,"fairness":0.000,"fairnessByLand":null,"starts":[)"
               R"({"number":1,"cells":0,"total":0,"byLand":null},{"number":2,"cells":1,"total":3,"byLand":null}]}]})"
               "\n");
 }

@@ -70,7 +70,8 @@ std::string jsonString(std::string_view bytes);
 //  "starts":[{"number":N,"x":N,"y":N,"cells":N,"total":N},…],"fairness":F or null} and a newline; the
 // fairness rounded to 3 decimals. With the land given, each start also has "spots" (spots in its
 // straight-line territory), "nearestSpots" (distances in cells to one decimal), "byLand" ({"cells","total"}
-// or null) and "island" (or null), and the line ends in "spots", "fairnessByLand" and "players"
+// or null) and "island" (or null), and the line ends in "spots" ([{"x":X,"y":Y,"cells":N,"total":N},…], the
+// position to one decimal, in the order of groupSpots), "fairnessByLand" and "players"
 // ([{"count":N,"fairness":F,"fairnessByLand":F,"starts":[{"number":N,"cells":N,"total":N,"byLand":{…}},…]},…]:
 // the shares of the first N starts, straight-line and by land).
 std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, size_t definitions,
