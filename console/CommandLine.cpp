@@ -21,7 +21,7 @@ namespace prospectra {
 
 namespace {
 
-enum class State { Switch, Key, Value, Report, Map, Output, Path, Colour, Alpha, Beta, MarkerSize, Totals, Game, Terrain };
+enum class State { Switch, Key, Value, Report, Map, Output, Path, Colour, Alpha, Beta, MarkerSize, Totals, Game, Terrain, MoveClass };
 
 struct Option {
     std::string_view shortForm; // empty for an option with a long form only
@@ -34,7 +34,7 @@ struct Option {
 };
 
 // Matched in this order; "-?" is a second short form of help.
-constexpr std::array<Option, 18> kOptions{{
+constexpr std::array<Option, 19> kOptions{{
     {"-k", "--key", State::Key, 0},
     {"-v", "--value", State::Value, 0},
     {"-r", "--report", State::Report, 0},
@@ -53,6 +53,7 @@ constexpr std::array<Option, 18> kOptions{{
     {"", "--totals", State::Totals, 0, true},
     {"", "--game", State::Game, 0, true},
     {"", "--terrain", State::Terrain, 0, true},
+    {"", "--move-class", State::MoveClass, 0, true},
 }};
 
 constexpr std::string_view kSeeHelp = "Use \"Prospectra --help\" to view help";
@@ -173,6 +174,11 @@ ParseOutcome parseArguments(int argc, char **argv, RunSettings &settings, Featur
             break;
         case State::Totals:
             settings.totalsFile = std::string(argument);
+            state = State::Switch;
+            ++i;
+            break;
+        case State::MoveClass:
+            settings.moveClass = std::string(argument);
             state = State::Switch;
             ++i;
             break;

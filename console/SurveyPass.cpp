@@ -112,8 +112,29 @@ Result<PassOutcome> runSurveyPass(ProcessObjects &process, const RunSettings &se
     }
     if (settings.totalsFile) {
         const MapDescription description = readMapDescription(process.files, settings.mapName, map.width(), map.height());
+        // Without the class's file or the class, every land cell is walkable, and the line says so.
+        std::optional<MoveClass> moveClass;
+        std::vector<uint8_t> blocked;
+        if (settings.moveClass) {
+            const Result<std::vector<MoveClass>> classes = loadMoveClasses(process.files);
+            const MoveClass *found = classes ? findMoveClass(*classes, *settings.moveClass) : nullptr;
+            if (!classes)
+                errLine(classes.error().text());
+            else if (!found)
+                errLine("No movement class " + *settings.moveClass + " in gamedata\\" + kMoveInfoName +
+                        ": reach by land counts every land cell");
+            else
+                moveClass = *found;
+            BlockingFeatures blocking;
+            const std::vector<CatalogueSelection> selections = blocking.selections();
+            if (moveClass && loadFeatureCatalogue(process.files, selections)) {
+                if (Result<std::vector<uint8_t>> cells = blockedCellsOf(map, blocking))
+                    blocked = std::move(*cells);
+            }
+        }
         // A land that cannot be read leaves its figures null; the line itself stands on the cells alone.
-        const Result<MapLand> land = surveyLand(map, description.starts, description.facts);
+        const Result<MapLand> land = surveyLand(map, description.starts, description.facts,
+                                                moveClass ? &*moveClass : nullptr, blocked);
         const Result<CellTotals> totals =
             countMatchingCells(map, process.database, description.starts, land ? &*land : nullptr);
         if (!totals)

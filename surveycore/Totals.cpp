@@ -1,5 +1,6 @@
 #include "surveycore/Totals.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <istream>
@@ -123,6 +124,7 @@ prospectra::Result<CellTotals> countMatchingCells(TNTFile &map, const FeatureDat
     std::vector<WeightedCell> weighted;
     if (land) {
         totals.landGiven = true;
+        totals.moveClass = land->moveClass;
         if (const LandReach *reach = land->reachFor(starts.size())) {
             totals.sharesByLand = emptyShares(starts);
             totals.islands = reach->island;
@@ -168,6 +170,54 @@ prospectra::Result<CellTotals> countMatchingCells(TNTFile &map, const FeatureDat
     }
     totals.spots = groupSpots(weighted);
     return totals;
+}
+
+prospectra::Result<std::vector<MoveClass>> loadMoveClasses(prospectra::GameFiles &files) {
+    const std::string where = std::string("gamedata\\") + kMoveInfoName;
+    const std::string fallback = ": reach by land counts every land cell";
+    prospectra::Result<prospectra::GameFiles::File> found = files.open("gamedata", kMoveInfoName);
+    if (!found)
+        return prospectra::Error{{}, "No movement classes: " + found.error().text() + fallback};
+    std::istream *stream = found->get();
+    if (!stream)
+        return prospectra::Error{{}, "No movement classes " + where + " in the game's files" + fallback};
+    // The game's file is a few kilobytes; a file far beyond that is something else under its name.
+    constexpr std::streamsize kLargest = 1 << 20;
+    std::string text(size_t(kLargest) + 1, '\0');
+    stream->read(text.data(), kLargest + 1);
+    text.resize(size_t(stream->gcount()));
+    std::optional<std::vector<MoveClass>> classes;
+    if (text.size() <= size_t(kLargest))
+        classes = readMoveClasses(text.substr(0, text.find('\0')));
+    if (!classes)
+        return prospectra::Error{{}, "No movement classes in " + where + " (not a definition file)" + fallback};
+    return *std::move(classes);
+}
+
+prospectra::Result<std::vector<uint8_t>> blockedCellsOf(TNTFile &map, const BlockingFeatures &features) {
+    const int32_t width = std::max(map.width(), 0), height = std::max(map.height(), 0);
+    std::vector<uint16_t> numbers;
+    numbers.reserve(size_t(width) * size_t(height));
+    for (int32_t y = 0; y < height && width > 0; ++y) {
+        const uint16_t *row = map.featureRow(y);
+        if (!row)
+            return prospectra::Error{"TNTFile::getAnimationNameAt", "Bad stream"};
+        numbers.insert(numbers.end(), row, row + width);
+    }
+    // Looked up once per feature of the map's name table, not once per cell.
+    const std::vector<std::string> &names = map.featureNames();
+    std::vector<std::optional<BlockingFeature>> byNumber(names.size());
+    for (size_t n = 0; n < names.size(); ++n) {
+        const FeatureRecord *wide = features.widths.find(names[n]);
+        const FeatureRecord *deep = features.depths.find(names[n]);
+        if (wide || deep)
+            byNumber[n] = BlockingFeature{std::clamp(wide ? wide->weight : 1, 1, 64),
+                                          std::clamp(deep ? deep->weight : 1, 1, 64)};
+    }
+    return blockedCells(width, height, [&](int32_t x, int32_t y) -> std::optional<BlockingFeature> {
+        const uint16_t number = numbers[size_t(y) * size_t(width) + size_t(x)];
+        return number < byNumber.size() ? byNumber[number] : std::nullopt;
+    });
 }
 
 std::string jsonString(std::string_view bytes) {
@@ -231,7 +281,8 @@ std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, 
             spots += (spots.empty() ? "{\"x\":" : ",{\"x\":") + oneDecimal(spot.x) + ",\"y\":" + oneDecimal(spot.y) +
                      ",\"cells\":" + std::to_string(spot.cells) + ",\"total\":" + std::to_string(spot.total) + "}";
         land = ",\"spots\":[" + spots + "]" +
-               ",\"fairnessByLand\":" + fairnessJson(totals.sharesByLand) + ",\"players\":[" + players + "]";
+               ",\"fairnessByLand\":" + fairnessJson(totals.sharesByLand) + ",\"players\":[" + players + "]" +
+               ",\"moveClass\":" + (totals.moveClass ? jsonString(*totals.moveClass) : std::string("null"));
     }
     return "{\"map\":" + jsonString(mapName) + ",\"key\":" + jsonString(filter.key) +
            ",\"value\":" + jsonString(filter.value) + ",\"report\":" + jsonString(filter.report) +

@@ -33,7 +33,8 @@ std::optional<int> MapLand::islandStarts() const {
     return count;
 }
 
-Result<MapLand> surveyLand(TNTFile &map, const std::vector<MapStart> &starts, const MapFacts &facts) {
+Result<MapLand> surveyLand(TNTFile &map, const std::vector<MapStart> &starts, const MapFacts &facts,
+                           const MoveClass *moveClass, const std::vector<uint8_t> &blocked) {
     Result<Ground> ground = readGround(map);
     if (!ground)
         return ground.error();
@@ -43,7 +44,19 @@ Result<MapLand> surveyLand(TNTFile &map, const std::vector<MapStart> &starts, co
     land.playerCounts = usablePlayerCounts(facts.players.value_or(""), starts.size());
     if (!land.ground.seaLevelKnown())
         return land;
-    land.reach = reachByLand(land.ground, starts);
+    std::vector<uint8_t> standable;
+    if (moveClass) {
+        land.moveClass = moveClass->name;
+        standable = standablePositions(land.ground, *moveClass, blocked);
+    } else {
+        standable.resize(land.ground.kinds.size());
+        for (size_t i = 0; i < standable.size(); ++i)
+            standable[i] = land.ground.kinds[i] == CellKind::Land;
+    }
+    const auto reachOf = [&](const std::vector<MapStart> &some) {
+        return reachByLand(land.ground.width, land.ground.height, standable, some);
+    };
+    land.reach = reachOf(starts);
     // One pass per count: the first N starts divide the land among themselves, so no pass over all of them
     // can answer for them.
     for (int count : land.playerCounts) {
@@ -51,8 +64,7 @@ Result<MapLand> surveyLand(TNTFile &map, const std::vector<MapStart> &starts, co
             land.reachOfFirst.emplace_back();
             continue;
         }
-        land.reachOfFirst.push_back(
-            reachByLand(land.ground, std::vector<MapStart>(starts.begin(), starts.begin() + count)));
+        land.reachOfFirst.push_back(reachOf(std::vector<MapStart>(starts.begin(), starts.begin() + count)));
     }
     return land;
 }

@@ -61,7 +61,7 @@ inline std::string plainSharesJson(std::vector<PlainStart> starts, const std::ve
 inline std::string straightLineFigures(const std::string &line) {
     static const std::regex startLand(
         R"re(,"spots":\d+,"nearestSpots":\[[^\]]*\],"byLand":(\{[^}]*\}|null),"island":(true|false|null))re");
-    static const std::regex lineLand(R"re(,"spots":\[[^\]]*\],"fairnessByLand":[^,]*,"players":\[.*\]\}$)re");
+    static const std::regex lineLand(R"re(,"spots":\[[^\]]*\],"fairnessByLand":[^,]*,"players":\[.*\],"moveClass":(null|"([^"\\]|\\.)*")\}$)re");
     return std::regex_replace(std::regex_replace(line, startLand, ""), lineLand, "}");
 }
 

@@ -112,23 +112,23 @@ TEST_F(Totals, EachRunAppendsItsFilterAndTheCellsCountedByHand) {
     const std::vector<Case> cases = {
         // 3 Rock1 x 12 + 1 Rock2 x -3 + 2 Tree1 x 0 + 1 Odd x 1, total 34; the cells of Rock1 and Odd, 4,
         // count: the trees carry no metal and Rock2 less than none.
-        {kReclaimMetal, R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"metal","definitions":4,"cells":4,"total":34,"starts":[],"fairness":null,"spots":[{"x":50.0,"y":10.0,"cells":1,"total":12},{"x":5.0,"y":20.0,"cells":1,"total":12},{"x":35.0,"y":22.0,"cells":1,"total":1},{"x":20.0,"y":25.0,"cells":1,"total":12}],"fairnessByLand":null,"players":[]})"},
+        {kReclaimMetal, R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"metal","definitions":4,"cells":4,"total":34,"starts":[],"fairness":null,"spots":[{"x":50.0,"y":10.0,"cells":1,"total":12},{"x":5.0,"y":20.0,"cells":1,"total":12},{"x":35.0,"y":22.0,"cells":1,"total":1},{"x":20.0,"y":25.0,"cells":1,"total":12}],"fairnessByLand":null,"players":[],"moveClass":null})"},
         // Trees weigh their energy (2 x 30); rocks and Odd have no energy field, weigh 0 and do not count.
         {{"-k", "reclaimable", "-v", "1", "-r", "energy", "-c", "green", "-n"},
-         R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"energy","definitions":4,"cells":2,"total":60,"starts":[],"fairness":null,"spots":[{"x":10.0,"y":12.0,"cells":1,"total":30},{"x":30.0,"y":14.0,"cells":1,"total":30}],"fairnessByLand":null,"players":[]})"},
+         R"({"map":"Ridge.tnt","key":"reclaimable","value":"1","report":"energy","definitions":4,"cells":2,"total":60,"starts":[],"fairness":null,"spots":[{"x":10.0,"y":12.0,"cells":1,"total":30},{"x":30.0,"y":14.0,"cells":1,"total":30}],"fairnessByLand":null,"players":[],"moveClass":null})"},
         {{"-k", "indestructible", "-v", "1", "-r", "metal", "-c", "yellow", "-n"},
-         R"({"map":"Ridge.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":4,"total":12,"starts":[],"fairness":null,"spots":[{"x":8.0,"y":28.0,"cells":1,"total":3},{"x":16.0,"y":28.0,"cells":1,"total":3},{"x":24.0,"y":28.0,"cells":1,"total":3},{"x":58.0,"y":28.0,"cells":1,"total":3}],"fairnessByLand":null,"players":[]})"},
+         R"({"map":"Ridge.tnt","key":"indestructible","value":"1","report":"metal","definitions":1,"cells":4,"total":12,"starts":[],"fairness":null,"spots":[{"x":8.0,"y":28.0,"cells":1,"total":3},{"x":16.0,"y":28.0,"cells":1,"total":3},{"x":24.0,"y":28.0,"cells":1,"total":3},{"x":58.0,"y":28.0,"cells":1,"total":3}],"fairnessByLand":null,"players":[],"moveClass":null})"},
         // Without a report every matching cell weighs 1.
         {{"-k", "category", "-v", "steamvents", "-c", "blue", "-n"},
-         R"({"map":"Ridge.tnt","key":"category","value":"steamvents","report":"","definitions":1,"cells":2,"total":2,"starts":[],"fairness":null,"spots":[{"x":60.0,"y":5.0,"cells":1,"total":1},{"x":45.0,"y":20.0,"cells":1,"total":1}],"fairnessByLand":null,"players":[]})"},
+         R"({"map":"Ridge.tnt","key":"category","value":"steamvents","report":"","definitions":1,"cells":2,"total":2,"starts":[],"fairness":null,"spots":[{"x":60.0,"y":5.0,"cells":1,"total":1},{"x":45.0,"y":20.0,"cells":1,"total":1}],"fairnessByLand":null,"players":[],"moveClass":null})"},
         // An empty value matches any metal field: Rock1, Rock2, Odd and Patch, 3 + 1 + 1 + 4 cells.
-        {{"-k", "metal"}, R"({"map":"Ridge.tnt","key":"metal","value":"","report":"","definitions":4,"cells":9,"total":9,"starts":[],"fairness":null,"spots":[{"x":50.0,"y":10.0,"cells":1,"total":1},{"x":5.0,"y":20.0,"cells":1,"total":1},{"x":35.0,"y":22.0,"cells":1,"total":1},{"x":20.0,"y":25.0,"cells":1,"total":1},{"x":8.0,"y":28.0,"cells":1,"total":1},{"x":16.0,"y":28.0,"cells":1,"total":1},{"x":24.0,"y":28.0,"cells":1,"total":1},{"x":40.0,"y":28.0,"cells":1,"total":1},{"x":58.0,"y":28.0,"cells":1,"total":1}],"fairnessByLand":null,"players":[]})"},
+        {{"-k", "metal"}, R"({"map":"Ridge.tnt","key":"metal","value":"","report":"","definitions":4,"cells":9,"total":9,"starts":[],"fairness":null,"spots":[{"x":50.0,"y":10.0,"cells":1,"total":1},{"x":5.0,"y":20.0,"cells":1,"total":1},{"x":35.0,"y":22.0,"cells":1,"total":1},{"x":20.0,"y":25.0,"cells":1,"total":1},{"x":8.0,"y":28.0,"cells":1,"total":1},{"x":16.0,"y":28.0,"cells":1,"total":1},{"x":24.0,"y":28.0,"cells":1,"total":1},{"x":40.0,"y":28.0,"cells":1,"total":1},{"x":58.0,"y":28.0,"cells":1,"total":1}],"fairnessByLand":null,"players":[],"moveClass":null})"},
         {{"-k", "nothing", "-v", "here"},
-         R"({"map":"Ridge.tnt","key":"nothing","value":"here","report":"","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null,"spots":[],"fairnessByLand":null,"players":[]})"},
+         R"({"map":"Ridge.tnt","key":"nothing","value":"here","report":"","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null,"spots":[],"fairnessByLand":null,"players":[],"moveClass":null})"},
         // The settings as given, escaped: a quote, a backslash, a tab, a control byte, UTF-8 kept, a
         // Windows-1252 byte taken as Latin-1.
         {{"-k", "say \"hi\"\\", "-v", "a\tb\x01", "-r", "f\xC3\xBCr caf\xE9"},
-         R"({"map":"Ridge.tnt","key":"say \"hi\"\\","value":"a\tb\u0001","report":"f)" "\xC3\xBC" R"(r caf\u00e9","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null,"spots":[],"fairnessByLand":null,"players":[]})"},
+         R"({"map":"Ridge.tnt","key":"say \"hi\"\\","value":"a\tb\u0001","report":"f)" "\xC3\xBC" R"(r caf\u00e9","definitions":0,"cells":0,"total":0,"starts":[],"fairness":null,"spots":[],"fairnessByLand":null,"players":[],"moveClass":null})"},
     };
     std::vector<std::string> expected;
     for (const Case &c : cases) {
@@ -163,7 +163,7 @@ TEST_F(Totals, RunsSharingOneFileEachAppendOneWholeLine) {
     for (int n = 0; n < 8; ++n)
         // No feature has a field named runN: all weigh 0, and no cell counts.
         EXPECT_EQ(lines[size_t(n)], R"({"map":"Ridge.tnt","key":"metal","value":"","report":"run)" + std::to_string(n) +
-                                        R"(","definitions":4,"cells":0,"total":0,"starts":[],"fairness":null,"spots":[],"fairnessByLand":null,"players":[]})");
+                                        R"(","definitions":4,"cells":0,"total":0,"starts":[],"fairness":null,"spots":[],"fairnessByLand":null,"players":[],"moveClass":null})");
 }
 
 TEST_F(Totals, NoLineWhenThePictureIsNotWritten) {
@@ -364,7 +364,7 @@ TEST_F(Totals, TheLandAddsSpotsTerritoriesByLandIslandsAndPlayerCounts) {
               R"({"number":1,"cells":2,"total":6,"byLand":{"cells":2,"total":6}},{"number":2,"cells":2,"total":6,"byLand":{"cells":2,"total":6}}]},)"
               R"({"count":3,"fairness":0.000,"fairnessByLand":0.500,"starts":[)"
               R"({"number":1,"cells":2,"total":6,"byLand":{"cells":1,"total":3}},{"number":2,"cells":2,"total":6,"byLand":{"cells":2,"total":6}},)"
-              R"({"number":3,"cells":0,"total":0,"byLand":{"cells":1,"total":3}}]}]})"
+              R"({"number":3,"cells":0,"total":0,"byLand":{"cells":1,"total":3}}]}],"moveClass":null})"
               "\n");
 }
 
@@ -389,8 +389,80 @@ TEST_F(Totals, ASeaLevelOutOfRangeLeavesTheLandFiguresNull) {
               R"("starts":[{"number":1,"x":0,"y":0,"cells":0,"total":0,"spots":0,"nearestSpots":[2.2],"byLand":null,"island":null},)"
               R"({"number":2,"x":3,"y":1,"cells":1,"total":3,"spots":1,"nearestSpots":[1.0],"byLand":null,"island":null}],)"
               R"("fairness":0.000,"spots":[{"x":2.0,"y":1.0,"cells":1,"total":3}],"fairnessByLand":null,"players":[{"count":2,"fairness":0.000,"fairnessByLand":null,"starts":[)"
-              R"({"number":1,"cells":0,"total":0,"byLand":null},{"number":2,"cells":1,"total":3,"byLand":null}]}]})"
+              R"({"number":1,"cells":0,"total":0,"byLand":null},{"number":2,"cells":1,"total":3,"byLand":null}]}],"moveClass":null})"
               "\n");
+}
+
+} // namespace
+
+namespace {
+
+// A map of two levels with a cliff between them (columns 0-3 at 60, 4-7 at 200), and a wall that blocks
+// column 5 when it is placed: the reach by land of each movement class, or the line that says there is none.
+TEST_F(Totals, MovementClassesFollowTheirSlopesAndBlockingFeatures) {
+    const std::string moveInfo = "[CLASS0]\n{\n  Name = TRACKED;\n  MaxSlope = 20;\n}\n"
+                                 "[CLASS1]\n{\n  Name = WALKER;\n  FootprintX = 1;\n  FootprintZ = 1;\n}\n";
+    const auto cliffMap = [](bool wall) {
+        TNTContents plan;
+        plan.width = 8;
+        plan.height = 2;
+        plan.seaLevel = 50;
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                plan.heights.push_back(x < 4 ? 60 : 200);
+        plan.featureNames = {"Patch", "Wall"};
+        plan.place(2, 0, 0);
+        if (wall)
+            plan.place(5, 0, 1);
+        plan.tileGraphics = {uniformTile(60)};
+        return testing_support::buildMap(plan);
+    };
+    struct Case {
+        const char *what;
+        bool moveInfoShipped;
+        bool wall;
+        std::vector<std::string> moveClass; // the option, if given
+        std::string island;                 // the two starts' "island" fields, in order
+        std::string lineEnd;
+        std::string err;
+    };
+    const std::string noClass = "\"moveClass\":null}\n";
+    for (const Case &c : std::vector<Case>{
+             {"no class: every land cell", true, true, {}, "false false", noClass, ""},
+             {"a slope-limited class stops at the cliff", true, false, {"--move-class", "tracked"}, "true true",
+              "\"moveClass\":\"TRACKED\"}\n", ""},
+             {"a walker climbs it", true, false, {"--move-class", "WALKER"}, "false false",
+              "\"moveClass\":\"WALKER\"}\n", ""},
+             {"but not through a blocking wall", true, true, {"--move-class", "WALKER"}, "true true",
+              "\"moveClass\":\"WALKER\"}\n", ""},
+             {"a class the file lacks", true, false, {"--move-class", "NOPE"}, "false false", noClass,
+              "No movement class NOPE in gamedata\\moveinfo.tdf: reach by land counts every land cell\n"},
+             {"no file", false, false, {"--move-class", "TRACKED"}, "false false", noClass,
+              "No movement classes gamedata\\moveinfo.tdf in the game's files: reach by land counts every land "
+              "cell\n"},
+         }) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::string>> files = {
+            {"maps\\Cliff.tnt", cliffMap(c.wall)},
+            {"maps\\Cliff.ota", otaWith({{1, 0, 0}, {2, 7, 1}})},
+            {"features\\walls.tdf", "[Wall]\n{\n\tblocking=1;\n\tfootprintx=1;\n\tfootprintz=2;\n}\n"}};
+        if (c.moveInfoShipped)
+            files.push_back({"gamedata\\moveinfo.tdf", moveInfo});
+        Installation::writeArchive(m_install.gameDir() + "/cliff.ufo", files);
+        fs::remove(path("c.json"));
+        std::vector<std::string> args = {"-m", "Cliff.tnt", "-o", "c.tga", "-y", "-k", "indestructible",
+                                         "-v", "1", "--totals", "c.json"};
+        args.insert(args.end(), c.moveClass.begin(), c.moveClass.end());
+        const ChildResult result = run(args);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, c.err);
+        const std::string line = Installation::readFile(path("c.json"));
+        std::string islands;
+        for (size_t at = line.find("\"island\":"); at != std::string::npos; at = line.find("\"island\":", at + 1))
+            islands += (islands.empty() ? "" : " ") + line.substr(at + 9, line[at + 9] == 't' ? 4 : 5);
+        EXPECT_EQ(islands, c.island) << line;
+        EXPECT_TRUE(line.ends_with(c.lineEnd)) << line;
+    }
 }
 
 } // namespace

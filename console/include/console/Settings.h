@@ -23,6 +23,7 @@ struct RunSettings {
     std::optional<std::string> totalsFile; // --totals: where the run's totals line is appended
     std::optional<std::string> gameDirectory; // --game: instead of the one the archive library finds
     bool colourTerrain = false; // --terrain colour: a fresh picture's terrain in the game's palette
+    std::optional<std::string> moveClass; // --move-class: the reach by land of the totals follows this class
 
     // Without the palette, which the pass loads only for a fresh picture.
     SurveyStyle style() const { return {markerColour, alpha, beta, markerSize, showText, std::nullopt}; }

@@ -13,8 +13,10 @@
 #include "maps/StartShares.h"
 #include "tdf/FeatureFilter.h"
 #include "maps/TNTFile.h"
+#include "surveycore/Catalogue.h"
 #include "tdf/FeatureDatabase.h"
 #include "terrain/MapLand.h"
+#include "terrain/MoveClass.h"
 #include "terrain/Spots.h"
 
 namespace prospectra {
@@ -29,6 +31,7 @@ struct CellTotals {
     // What the map's land adds, when it is given. Shares by land count each cell into the territory by
     // land that holds it; a cell of nobody's counts for no start. None where the land is unknown.
     bool landGiven = false;
+    std::optional<std::string> moveClass; // the movement class the reach by land follows
     std::optional<std::vector<StartShare>> sharesByLand;
     std::optional<std::vector<bool>> islands; // per start
     std::vector<Spot> spots;
@@ -52,6 +55,25 @@ struct MapDescription {
 MapDescription readMapDescription(prospectra::GameFiles &files, const std::string &mapName, int32_t width,
                                   int32_t height);
 
+// The game's movement classes through the search roots (gamedata\moveinfo.tdf). Fails when no root has
+// the file, it cannot be read or is no definition-file text; the error's text is then a line for the user
+// that ends in what reach by land falls back to.
+prospectra::Result<std::vector<MoveClass>> loadMoveClasses(prospectra::GameFiles &files);
+
+// The features that stand in a unit's way, as the catalogue finds them: `blocking=1`, with their
+// footprints. `selections()` goes to loadFeatureCatalogue.
+struct BlockingFeatures {
+    FeatureFilter widthFilter{"blocking", "1", "footprintx"};
+    FeatureFilter depthFilter{"blocking", "1", "footprintz"};
+    FeatureDatabase widths; // each feature's footprintx as its weight
+    FeatureDatabase depths;
+    std::vector<CatalogueSelection> selections() { return {{widthFilter, widths}, {depthFilter, depths}}; }
+};
+
+// Per cell of the map, whether a blocking feature covers it (see blockedCells). A footprint of 0 or less,
+// or none, covers the feature's own cell. Fails as the map's reader does.
+prospectra::Result<std::vector<uint8_t>> blockedCellsOf(TNTFile &map, const BlockingFeatures &features);
+
 // A pass of its own over the map's cells, row by row as the drawing loop goes, so that the drawing loop
 // carries no work of the option. Each matching cell of weight above 0 also counts into its nearest start's
 // share.
@@ -73,7 +95,8 @@ std::string jsonString(std::string_view bytes);
 // or null) and "island" (or null), and the line ends in "spots" ([{"x":X,"y":Y,"cells":N,"total":N},…], the
 // position to one decimal, in the order of groupSpots), "fairnessByLand" and "players"
 // ([{"count":N,"fairness":F,"fairnessByLand":F,"starts":[{"number":N,"cells":N,"total":N,"byLand":{…}},…]},…]:
-// the shares of the first N starts, straight-line and by land).
+// the shares of the first N starts, straight-line and by land), then "moveClass" (its name, or null when every
+// land cell counts as walkable).
 std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, size_t definitions,
                        const CellTotals &totals);
 

@@ -10,11 +10,13 @@
 #include "maps/TNTFile.h"
 #include "terrain/Ground.h"
 #include "terrain/LandReach.h"
+#include "terrain/MoveClass.h"
 
 namespace prospectra {
 
 struct MapLand {
     Ground ground;
+    std::optional<std::string> moveClass; // the class the reach follows; none: every land cell is walkable
     std::vector<MapStart> starts;
     std::vector<int> playerCounts; // the usable counts of the map's `players` fact, ascending
     // Reach of all starts; none when the sea level is unknown, so that no territory by land is made up.
@@ -29,7 +31,10 @@ struct MapLand {
     std::optional<int> islandStarts() const;
 };
 
-// Reads the ground and makes every reach. Fails as readGround does.
-Result<MapLand> surveyLand(TNTFile &map, const std::vector<MapStart> &starts, const MapFacts &facts);
+// Reads the ground and makes every reach: over every land cell, or with a class over the positions a unit
+// of the class can stand on (see standablePositions; `blocked` as blockedCells gives it, empty for none).
+// Fails as readGround does.
+Result<MapLand> surveyLand(TNTFile &map, const std::vector<MapStart> &starts, const MapFacts &facts,
+                           const MoveClass *moveClass = nullptr, const std::vector<uint8_t> &blocked = {});
 
 } // namespace prospectra
