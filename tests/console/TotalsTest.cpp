@@ -442,7 +442,7 @@ TEST_F(Totals, MovementClassesFollowTheirSlopesAndBlockingFeatures) {
               "cell\n"},
          }) {
         SCOPED_TRACE(c.what);
-        std::vector<std::pair<std::string, std::string>> files = {
+        std::vector<ArchiveFile> files = {
             {"maps\\Cliff.tnt", cliffMap(c.wall)},
             {"maps\\Cliff.ota", otaWith({{1, 0, 0}, {2, 7, 1}})},
             {"features\\walls.tdf", "[Wall]\n{\n\tblocking=1;\n\tfootprintx=1;\n\tfootprintz=2;\n}\n"}};
@@ -450,7 +450,8 @@ TEST_F(Totals, MovementClassesFollowTheirSlopesAndBlockingFeatures) {
             files.push_back({"gamedata\\moveinfo.tdf", moveInfo});
         Installation::writeArchive(m_install.gameDir() + "/cliff.ufo", files);
         fs::remove(path("c.json"));
-        std::vector<std::string> args = {"-m", "Cliff.tnt", "-o", "c.tga", "-y", "-k", "indestructible",
+        fs::remove(path("c.tga"));
+        std::vector<std::string> args = {"-m", "Cliff.tnt", "-o", "c.tga", "-k", "indestructible",
                                          "-v", "1", "--totals", "c.json"};
         args.insert(args.end(), c.moveClass.begin(), c.moveClass.end());
         const ChildResult result = run(args);
