@@ -9,7 +9,8 @@ namespace prospectra {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] OUT-FOLDER";
+    "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] "
+    "[--move-class NAME] OUT-FOLDER";
 
 // More threads than this only wait on each other and the disk.
 constexpr long kMostJobs = 256;
@@ -38,7 +39,10 @@ BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std
                    "  --force      survey every map again\n"
                    "  --quiet      print only failures and the summary\n"
                    "  --terrain colour|grey\n"
-                   "               the terrain in the game's colours or in grey (default: grey)\n\n"
+                   "               the terrain in the game's colours or in grey (default: grey)\n"
+                   "  --move-class NAME\n"
+                   "               reach by land follows this movement class of gamedata\\moveinfo.tdf\n"
+                   "               (default: every land cell is walkable)\n\n"
                    "A map keeps its number and file names from run to run. A later run surveys again only the maps\n"
                    "that failed, are new, or whose files went into them changed (the .tnt's and .ota's archive or\n"
                    "loose file, size or time; a definition archive; --terrain or the palette).\n"
@@ -50,12 +54,17 @@ BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std
                 << std::flush;
             return BatchParse::HelpShown;
         }
-        if (!optionsEnded && (argument == "--game" || argument == "--jobs" || argument == "--terrain")) {
+        if (!optionsEnded && (argument == "--game" || argument == "--jobs" || argument == "--terrain" ||
+                              argument == "--move-class")) {
             if (i + 1 >= argc)
                 return usageError(err, "missing argument: " + std::string(argument));
             const char *value = argv[++i];
             if (argument == "--game") {
                 options.gameDirectory = value;
+                continue;
+            }
+            if (argument == "--move-class") {
+                options.moveClass = value;
                 continue;
             }
             if (argument == "--terrain") {

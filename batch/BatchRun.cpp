@@ -110,6 +110,9 @@ struct Catalogue {
     std::vector<FeatureDatabase> databases = std::vector<FeatureDatabase>(surveys.size());
     CatalogueReport report;
     std::string error; // when the walk itself failed (out of memory): every map fails with it
+    // The movement class the reach by land follows, and the features in its way; none: every land cell.
+    std::optional<MoveClass> moveClass;
+    BlockingFeatures blocking;
 
     std::vector<SurveyRun> runs() const {
         std::vector<SurveyRun> runs;
@@ -124,6 +127,9 @@ void loadCatalogue(prospectra::GameFiles &files, Catalogue &catalogue, std::ostr
     std::vector<CatalogueSelection> selections;
     for (size_t i = 0; i < catalogue.surveys.size(); ++i)
         selections.push_back({catalogue.surveys[i].filter, catalogue.databases[i]});
+    if (catalogue.moveClass)
+        for (const CatalogueSelection &selection : catalogue.blocking.selections())
+            selections.push_back(selection);
     const CatalogueNotes notes = [&err](const CatalogueNote &note) {
         if (note.kind == CatalogueNote::Kind::SyntaxError)
             err << note.text << '\n' << std::flush;
@@ -159,7 +165,15 @@ prospectra::Result<void> countSurveys(prospectra::GameFiles &files, TNTFile &map
     const std::vector<MapStart> starts = ota ? readStartPositions(*ota, map.width(), map.height()) : std::vector<MapStart>{};
     record.facts = ota ? readMapFacts(*ota) : MapFacts{};
     record.startCount = int(starts.size());
-    const prospectra::Result<MapLand> land = surveyLand(map, starts, record.facts);
+    std::vector<uint8_t> blocked;
+    if (catalogue.moveClass) {
+        prospectra::Result<std::vector<uint8_t>> cells = blockedCellsOf(map, catalogue.blocking);
+        if (!cells)
+            return cells.error();
+        blocked = std::move(*cells);
+    }
+    const prospectra::Result<MapLand> land =
+        surveyLand(map, starts, record.facts, catalogue.moveClass ? &*catalogue.moveClass : nullptr, blocked);
     record.terrainJson = terrainJson(land ? &*land : nullptr);
     for (size_t i = 0; i < catalogue.surveys.size(); ++i) {
         const prospectra::Result<CellTotals> totals =
@@ -522,6 +536,17 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
         for (BatchSurvey &survey : catalogue.surveys)
             survey.style.terrainPalette = palette ? std::optional<Palette>(*palette) : std::nullopt;
     }
+    if (options.moveClass) {
+        const prospectra::Result<std::vector<MoveClass>> classes = loadMoveClasses(*files);
+        const MoveClass *found = classes ? findMoveClass(*classes, *options.moveClass) : nullptr;
+        if (!classes)
+            err << classes.error().text() << '\n';
+        else if (!found)
+            err << "No movement class " << *options.moveClass << " in gamedata\\" << kMoveInfoName
+                << ": reach by land counts every land cell\n";
+        else
+            catalogue.moveClass = *found;
+    }
     loadCatalogue(*files, catalogue, err);
     // Every map would show 0 of everything; say why once, before the maps.
     if (catalogue.error.empty() && catalogue.report.archivesRead.empty())
@@ -531,6 +556,13 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     const std::optional<BatchState> previous = readState(options.outFolder);
     BatchState state;
     state.settings = surveySettings(catalogue.surveys);
+    // The class as found (its limits too): another class, or the same name with other limits, changes the
+    // figures by land.
+    if (const std::optional<MoveClass> &c = catalogue.moveClass)
+        state.settings += "moveClass=" + c->name + " " + std::to_string(c->footprintX) + "x" +
+                          std::to_string(c->footprintZ) + " slope=" + std::to_string(c->maxSlope) + "," +
+                          std::to_string(c->maxWaterSlope) + " depth=" + std::to_string(c->minWaterDepth) + "," +
+                          std::to_string(c->maxWaterDepth) + ";";
     state.definitions = definitionsStamp(catalogue.report);
     Plan plan = planRun(collection, previous, state, options.force, options.outFolder);
     removeFiles(options.outFolder, plan.leftover);

@@ -169,6 +169,72 @@ TEST(BatchRerun, TerrainSwitchSurveysEveryMapAgain) {
     }
 }
 
+// The land in maps.json: the map's terrain, and each survey's movement class; a class changes the figures
+// by land and so surveys every map again, and a state written before the land was surveyed is made anew.
+TEST(BatchRerun, TerrainAndMovementClassInMapsJson) {
+    TempDir top;
+    SmallGame game(top.path() / "game");
+    game.addArchivedMap("alpha.ufo", "Alpha", 1);
+    game.addLooseMap("Delta", 4);
+    const fs::path work = top.path() / "work", out = work / "out";
+    const std::vector<std::string> args = {"--game", game.path().string(), "out"};
+    const std::vector<std::string> walker = {"--move-class", "walker"};
+    const std::set<std::string> all = {"Alpha.tnt", "Delta.tnt"};
+    const auto withArgs = [&](std::vector<std::string> extra) {
+        extra.insert(extra.end(), args.begin(), args.end());
+        return extra;
+    };
+    const auto firstMap = [&] { return mapsJsonOf(out)["maps"].toArray()[0].toObject(); };
+
+    ASSERT_EQ(run("prospectra-batch", args, work).status, 0);
+    const QJsonObject terrain = firstMap()["terrain"].toObject();
+    EXPECT_EQ(terrain["seaLevel"].toInt(-1), 0);
+    EXPECT_EQ(terrain["waterShare"].toDouble(-1), 0.0);
+    EXPECT_EQ(terrain["startsOnWater"].toInt(-1), 0);
+    EXPECT_TRUE(firstMap()["surveys"].toArray()[0].toObject()["moveClass"].isNull());
+
+    struct Step {
+        const char *what;
+        std::vector<std::string> extra;
+        bool moveInfo;
+        std::set<std::string> surveyed;
+        QJsonValue moveClass;
+        std::string err;
+    };
+    const std::string noFile = "No movement classes gamedata\\moveinfo.tdf in the game's files: reach by land "
+                               "counts every land cell\n";
+    for (const Step &step : std::vector<Step>{
+             {"a class without the file: as before", walker, false, {}, QJsonValue(), noFile},
+             {"the class found", walker, true, all, QJsonValue("WALKER"), ""},
+             {"the same class again", walker, true, {}, QJsonValue("WALKER"), ""},
+             {"no class", {}, true, all, QJsonValue(), ""},
+         }) {
+        SCOPED_TRACE(step.what);
+        fs::remove_all(game.path() / "gamedata");
+        if (step.moveInfo) {
+            fs::create_directories(game.path() / "gamedata");
+            Installation::writeFile((game.path() / "gamedata" / "moveinfo.tdf").string(),
+                                    "[CLASS0]\n{\n  Name = WALKER;\n  MaxSlope = 30;\n}\n");
+        }
+        const ChildResult again = run("prospectra-batch", withArgs(step.extra), work);
+        EXPECT_EQ(again.status, 0) << again.out << again.err;
+        EXPECT_EQ(again.err, step.err);
+        EXPECT_EQ(surveyedIn(again.out), step.surveyed) << again.out;
+        EXPECT_EQ(firstMap()["surveys"].toArray()[0].toObject()["moveClass"], step.moveClass);
+    }
+
+    // A state from before the land: its maps lack the terrain, and are surveyed again.
+    const fs::path statePath = out / ".prospectra-batch-state";
+    std::string state = readFile(statePath);
+    for (size_t at; (at = state.find(",\"terrain\":{")) != std::string::npos;)
+        state.erase(at, state.find('}', at) + 1 - at);
+    Installation::writeFile(statePath.string(), state);
+    const ChildResult again = run("prospectra-batch", args, work);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(surveyedIn(again.out), all) << again.out;
+    EXPECT_FALSE(firstMap()["terrain"].isNull());
+}
+
 // A definition file that fails to parse costs only its archive: its syntax error is told on standard error
 // where the walk meets it, before the archive's failure, as the console tells it.
 TEST(BatchFailures, DefinitionSyntaxErrorFailsOnlyItsArchive) {

@@ -1,6 +1,7 @@
 #pragma once
 // The batch's command line:
-// prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] OUT-FOLDER
+// prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] [--move-class NAME]
+//                  OUT-FOLDER
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@ struct BatchOptions {
     bool force = false;                       // --force: every map again
     bool quiet = false;                       // --quiet: only failures and the summary
     bool colourTerrain = false;               // --terrain colour: terrain in the game's palette
+    std::optional<std::string> moveClass;     // --move-class: reach by land follows this class
     std::string outFolder;
 };
 
