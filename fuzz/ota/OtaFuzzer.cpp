@@ -10,6 +10,8 @@
 
 #include "maps/MapFactTable.h"
 #include "maps/OtaFile.h"
+#include "terrain/MoveClass.h"
+#include "terrain/PlayerCounts.h"
 
 using namespace prospectra;
 
@@ -53,5 +55,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (const MapFactField &field : mapFactFields())
         if (facts.*field.member && (facts.*field.member)->empty())
             std::abort();
+    // The player counts of the map's fact, and of the whole text as one: ascending, each once, and the usable
+    // ones within 2 and the starts.
+    const std::string fact = facts.players.value_or("");
+    for (const std::string_view players : {std::string_view(fact), ota}) {
+        const std::vector<int> listed = listedPlayerCounts(players);
+        for (size_t i = 1; i < listed.size(); ++i)
+            if (listed[i] <= listed[i - 1])
+                std::abort();
+        for (int n : usablePlayerCounts(players, 10))
+            if (n < 2 || n > 10)
+                std::abort();
+    }
+    // The same text as the game's movement classes, read by the same section reader.
+    if (const auto classes = readMoveClasses(ota))
+        for (const MoveClass &moveClass : *classes)
+            if (moveClass.name.empty() || moveClass.footprintX < 1 || moveClass.footprintZ < 1)
+                std::abort();
     return 0;
 }
