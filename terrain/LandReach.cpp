@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
-#include <queue>
+#include <array>
 
 namespace prospectra {
 
@@ -26,14 +26,19 @@ bool shorter(Cost left, Cost right) {
 
 bool sameCost(Cost left, Cost right) { return left.straight == right.straight && left.diagonal == right.diagonal; }
 
-struct Entry {
-    Cost cost;
-    uint32_t position;
-};
+constexpr double kSqrt2 = 1.4142135623730951;
 
-struct LaterFirst {
-    bool operator()(const Entry &left, const Entry &right) const { return shorter(right.cost, left.cost); }
-};
+// The whole part of a cost. Every move costs at least 1, so a position reached from one of whole part k has
+// a whole part above k: the positions of one whole part can be settled in any order once those of the
+// parts below are, and the pass keeps one list per whole part instead of a heap. No cost with a diagonal
+// move lies within a double's rounding of a whole number (√2 is badly approximable), so the double's
+// whole part is the cost's own.
+uint64_t wholePart(Cost cost) { return uint64_t(double(cost.straight) + double(cost.diagonal) * kSqrt2); }
+
+// A position's owner keeps its start's index in the low bits and, once its cost is final, this bit: one byte
+// a position for both, which keeps the pass's memory within what a map of 1,280 x 1,280 cells can spare.
+constexpr uint8_t kDone = 0x80;
+bool finished(uint8_t owner) { return owner != kNoStart && (owner & kDone); }
 
 // The starts that reach one another, joined.
 struct StartGroups {
@@ -61,12 +66,12 @@ LandReach reachByLand(int32_t width, int32_t height, const std::vector<uint8_t> 
         return reach;
 
     std::vector<Cost> cost(positions);
-    std::vector<uint8_t> done(positions, 0);
-    std::priority_queue<Entry, std::vector<Entry>, LaterFirst> frontier;
+    // A move adds 1 or √2 < 2 to the whole part: three lists, used in turn, hold every part in reach.
+    std::array<std::vector<uint32_t>, 3> lists;
     StartGroups groups(starts.size());
     std::vector<bool> reaches(starts.size(), false);
 
-    const size_t sources = std::min<size_t>(starts.size(), kNoStart - 1);
+    const size_t sources = std::min<size_t>(starts.size(), kDone - 1);
     for (size_t i = 0; i < sources; ++i) {
         const MapStart &start = starts[i];
         if (start.x < 0 || start.y < 0 || start.x >= reach.width || start.y >= reach.height)
@@ -81,51 +86,58 @@ LandReach reachByLand(int32_t width, int32_t height, const std::vector<uint8_t> 
             continue;
         }
         reach.owner[at] = uint8_t(i);
-        frontier.push({Cost{}, uint32_t(at)});
+        lists[0].push_back(uint32_t(at));
     }
 
     static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int kDy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-    while (!frontier.empty()) {
-        const Entry entry = frontier.top();
-        frontier.pop();
-        const size_t at = entry.position;
-        if (done[at] || !sameCost(entry.cost, cost[at]))
-            continue;
-        done[at] = 1;
-        const int32_t x = int32_t(at % size_t(reach.width));
-        const int32_t y = int32_t(at / size_t(reach.width));
-        const uint8_t owner = reach.owner[at];
-        for (int k = 0; k < 8; ++k) {
-            const int32_t nx = x + kDx[k], ny = y + kDy[k];
-            if (nx < 0 || ny < 0 || nx >= reach.width || ny >= reach.height)
+    for (uint64_t part = 0; !(lists[0].empty() && lists[1].empty() && lists[2].empty()); ++part) {
+        std::vector<uint32_t> &list = lists[part % 3];
+        for (size_t i = 0; i < list.size(); ++i) {
+            const size_t at = list[i];
+            // A position listed again at a lower cost, or twice, is settled at its first visit.
+            if (finished(reach.owner[at]))
                 continue;
-            const size_t next = size_t(ny) * size_t(reach.width) + size_t(nx);
-            if (!standable[next])
-                continue;
-            const bool diagonal = k >= 4;
-            if (diagonal && !(standable[size_t(y) * size_t(reach.width) + size_t(nx)] &&
-                              standable[size_t(ny) * size_t(reach.width) + size_t(x)]))
-                continue;
-            if (done[next]) {
-                // Every move between two reached positions is seen once, from the later of the two: it
-                // joins their starts' groups.
-                groups.join(owner, reach.owner[next]);
-                continue;
-            }
-            const Cost through{entry.cost.straight + (diagonal ? 0u : 1u), entry.cost.diagonal + (diagonal ? 1u : 0u)};
-            const uint8_t held = reach.owner[next];
-            if (held == kNoStart || shorter(through, cost[next]) ||
-                (sameCost(through, cost[next]) && owner < held)) {
-                const bool better = held == kNoStart || !sameCost(through, cost[next]);
-                cost[next] = through;
-                reach.owner[next] = owner;
-                // An equal cost with a lower start changes only the owner; the entry already queued serves.
-                if (better)
-                    frontier.push({through, uint32_t(next)});
+            reach.owner[at] |= kDone;
+            const Cost here = cost[at];
+            const int32_t x = int32_t(at % size_t(reach.width));
+            const int32_t y = int32_t(at / size_t(reach.width));
+            const uint8_t owner = reach.owner[at] & ~kDone;
+            for (int k = 0; k < 8; ++k) {
+                const int32_t nx = x + kDx[k], ny = y + kDy[k];
+                if (nx < 0 || ny < 0 || nx >= reach.width || ny >= reach.height)
+                    continue;
+                const size_t next = size_t(ny) * size_t(reach.width) + size_t(nx);
+                if (!standable[next])
+                    continue;
+                const bool diagonal = k >= 4;
+                if (diagonal && !(standable[size_t(y) * size_t(reach.width) + size_t(nx)] &&
+                                  standable[size_t(ny) * size_t(reach.width) + size_t(x)]))
+                    continue;
+                if (finished(reach.owner[next])) {
+                    // Every move between two reached positions is seen once, from the later of the two: it
+                    // joins their starts' groups.
+                    groups.join(owner, reach.owner[next] & ~kDone);
+                    continue;
+                }
+                const Cost through{here.straight + (diagonal ? 0u : 1u), here.diagonal + (diagonal ? 1u : 0u)};
+                const uint8_t held = reach.owner[next];
+                if (held == kNoStart || shorter(through, cost[next]) ||
+                    (sameCost(through, cost[next]) && owner < held)) {
+                    const bool better = held == kNoStart || !sameCost(through, cost[next]);
+                    cost[next] = through;
+                    reach.owner[next] = owner;
+                    // An equal cost with a lower start changes only the owner; the entry already queued serves.
+                    if (better)
+                        lists[wholePart(through) % 3].push_back(uint32_t(next));
+                }
             }
         }
+        list.clear();
     }
+    for (uint8_t &owner : reach.owner)
+        if (owner != kNoStart)
+            owner &= ~kDone;
 
     if (starts.size() >= 2)
         for (size_t i = 0; i < starts.size(); ++i) {
