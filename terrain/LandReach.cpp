@@ -26,6 +26,15 @@ bool shorter(Cost left, Cost right) {
 
 bool sameCost(Cost left, Cost right) { return left.straight == right.straight && left.diagonal == right.diagonal; }
 
+uint64_t packed(Cost cost) { return uint64_t(cost.straight) | uint64_t(cost.diagonal) << 32; }
+Cost unpacked(uint64_t bits) { return {uint32_t(bits), uint32_t(bits >> 32)}; }
+
+// A listed position with its coordinates, which the pass would otherwise divide out of it at every visit.
+struct Listed {
+    uint32_t at;
+    int32_t x, y;
+};
+
 constexpr double kSqrt2 = 1.4142135623730951;
 
 // The whole part of a cost. Every move costs at least 1, so a position reached from one of whole part k has
@@ -56,6 +65,12 @@ struct StartGroups {
 
 LandReach reachByLand(int32_t width, int32_t height, const std::vector<uint8_t> &standable,
                       const std::vector<MapStart> &starts) {
+    ReachScratch scratch;
+    return reachByLand(width, height, standable, starts, scratch);
+}
+
+LandReach reachByLand(int32_t width, int32_t height, const std::vector<uint8_t> &standable,
+                      const std::vector<MapStart> &starts, ReachScratch &scratch) {
     LandReach reach;
     reach.width = std::max(width, 0);
     reach.height = std::max(height, 0);
@@ -65,9 +80,13 @@ LandReach reachByLand(int32_t width, int32_t height, const std::vector<uint8_t> 
     if (positions == 0 || standable.size() < positions)
         return reach;
 
-    std::vector<Cost> cost(positions);
+    // A position's cost is read only once it has an owner, which writes it first: left as the last pass
+    // left it, the memory needs no clearing.
+    if (scratch.costs.size() < positions)
+        scratch.costs.resize(positions);
+    uint64_t *const cost = scratch.costs.data();
     // A move adds 1 or √2 < 2 to the whole part: three lists, used in turn, hold every part in reach.
-    std::array<std::vector<uint32_t>, 3> lists;
+    std::array<std::vector<Listed>, 3> lists;
     StartGroups groups(starts.size());
     std::vector<bool> reaches(starts.size(), false);
 
@@ -86,22 +105,23 @@ LandReach reachByLand(int32_t width, int32_t height, const std::vector<uint8_t> 
             continue;
         }
         reach.owner[at] = uint8_t(i);
-        lists[0].push_back(uint32_t(at));
+        cost[at] = 0;
+        lists[0].push_back({uint32_t(at), start.x, start.y});
     }
 
     static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int kDy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     for (uint64_t part = 0; !(lists[0].empty() && lists[1].empty() && lists[2].empty()); ++part) {
-        std::vector<uint32_t> &list = lists[part % 3];
+        std::vector<Listed> &list = lists[part % 3];
         for (size_t i = 0; i < list.size(); ++i) {
-            const size_t at = list[i];
+            const Listed listed = list[i];
+            const size_t at = listed.at;
             // A position listed again at a lower cost, or twice, is settled at its first visit.
             if (finished(reach.owner[at]))
                 continue;
             reach.owner[at] |= kDone;
-            const Cost here = cost[at];
-            const int32_t x = int32_t(at % size_t(reach.width));
-            const int32_t y = int32_t(at / size_t(reach.width));
+            const Cost here = unpacked(cost[at]);
+            const int32_t x = listed.x, y = listed.y;
             const uint8_t owner = reach.owner[at] & ~kDone;
             for (int k = 0; k < 8; ++k) {
                 const int32_t nx = x + kDx[k], ny = y + kDy[k];
@@ -122,14 +142,14 @@ LandReach reachByLand(int32_t width, int32_t height, const std::vector<uint8_t> 
                 }
                 const Cost through{here.straight + (diagonal ? 0u : 1u), here.diagonal + (diagonal ? 1u : 0u)};
                 const uint8_t held = reach.owner[next];
-                if (held == kNoStart || shorter(through, cost[next]) ||
-                    (sameCost(through, cost[next]) && owner < held)) {
-                    const bool better = held == kNoStart || !sameCost(through, cost[next]);
-                    cost[next] = through;
+                const Cost there = held == kNoStart ? Cost{} : unpacked(cost[next]);
+                if (held == kNoStart || shorter(through, there) || (sameCost(through, there) && owner < held)) {
+                    const bool better = held == kNoStart || !sameCost(through, there);
+                    cost[next] = packed(through);
                     reach.owner[next] = owner;
-                    // An equal cost with a lower start changes only the owner; the entry already queued serves.
+                    // An equal cost with a lower start changes only the owner; the entry already listed serves.
                     if (better)
-                        lists[wholePart(through) % 3].push_back(uint32_t(next));
+                        lists[wholePart(through) % 3].push_back({uint32_t(next), nx, ny});
                 }
             }
         }

@@ -53,8 +53,9 @@ Result<MapLand> surveyLand(TNTFile &map, const std::vector<MapStart> &starts, co
         for (size_t i = 0; i < standable.size(); ++i)
             standable[i] = land.ground.kinds[i] == CellKind::Land;
     }
+    ReachScratch scratch;
     const auto reachOf = [&](const std::vector<MapStart> &some) {
-        return reachByLand(land.ground.width, land.ground.height, standable, some);
+        return reachByLand(land.ground.width, land.ground.height, standable, some, scratch);
     };
     land.reach = reachOf(starts);
     // One pass per count: the first N starts divide the land among themselves, so no pass over all of them

@@ -57,8 +57,9 @@ TEST(LandReach, TerritoriesFollowTheCheapestWalkAndTiesGoToTheLowerNumber) {
         const auto drawn = drawGround(c.ground);
         const LandReach reach = reachByLand(drawn.ground, drawn.starts);
         EXPECT_EQ(ownersOf(reach.owner, reach.width, drawn.starts), c.owners);
-        if (!c.islands.empty())
+        if (!c.islands.empty()) {
             EXPECT_EQ(reach.island, c.islands);
+        }
     }
 }
 
