@@ -1,6 +1,7 @@
 // What the front-end shows of a map's land: the totals line's figures by land, spots and player counts,
 // the facts of the ground, the borders of the territories by land and the spots' rings.
 #include "frontend/FactsPane.h"
+#include "frontend/LegendFrame.h"
 #include "frontend/startpositions/SpotRings.h"
 #include "frontend/startpositions/Territories.h"
 #include "frontend/survey/SurveyTotals.h"
@@ -9,6 +10,7 @@
 #include "terrain/LandReach.h"
 #include "terrain/MapLand.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QtTest>
 
@@ -58,6 +60,7 @@ private slots:
     void olderLineHasNoLand();
     void playerCountChoosesTheShares();
     void sharesBothWays();
+    void legendEntryGivesTheSharesBothWays();
     void landFacts_data();
     void landFacts();
     void bordersByLandLeaveNobodysCellsUndrawn();
@@ -123,6 +126,28 @@ void LandTest::sharesBothWays()
              QStringLiteral("Start 1: 50 % straight line, 20 % by land\nStart 2: 50 % straight line, 80 % by land"));
     // Nothing counted: no share to give either way.
     QCOMPARE(SharesBothWays({{1, 0, 0, LandShare{0, 0}}}), QStringLiteral("Start 1: — straight line, — by land"));
+}
+
+void LandTest::legendEntryGivesTheSharesBothWays()
+{
+    LegendFrame legend;
+    legend.resize(600, 60);
+    const SurveyTotals totals = SurveyTotals::FromLines(kLandLine);
+    legend.showTotals(totals.ForPlayers(2, true));
+    QLabel *metal = nullptr;
+    for (QLabel *label : legend.findChildren<QLabel *>())
+        if (label->text().startsWith(KindLabel(SurveyKind::MetalPatches)))
+            metal = label;
+    QVERIFY(metal);
+    QVERIFY2(metal->text().endsWith(QStringLiteral("fairness 0.25")), qPrintable(metal->text()));
+    QCOMPARE(metal->toolTip(), SharesBothWays(totals.Of(SurveyKind::MetalPatches)->forPlayers(2).starts));
+    // A kind without shares keeps the legend's own tooltip.
+    for (QLabel *label : legend.findChildren<QLabel *>())
+        if (label != metal)
+            QCOMPARE(label->toolTip(), QString());
+    legend.show();
+    QTest::mouseClick(&legend, Qt::LeftButton, {}, metal->geometry().center());
+    QCOMPARE(legend.chosenKind(), SurveyKind::MetalPatches);
 }
 
 void LandTest::landFacts_data()
