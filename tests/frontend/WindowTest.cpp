@@ -892,7 +892,10 @@ void WindowTest::landFollowsThePlayerCount()
 
     const QString picture = ProgramDirectory() + "/Channel.tga";
     QVERIFY(WriteBytes(picture, TgaPicture(64, 64)));
-    StoreSurveyPicture("Channel", picture);
+    const QString totals = ProgramDirectory() + "/Channel.totals";
+    QVERIFY(WriteBytes(totals, R"({"key":"indestructible","value":"1","report":"metal","cells":1,"total":5,)"
+                               R"("starts":[],"fairness":null,"spots":[{"x":5.0,"y":5.0,"cells":1,"total":5}]})"));
+    StoreSurveyPicture("Channel", picture, totals);
     QVERIFY(QFile::remove(picture));
     main->showStoredSurvey();
     QVERIFY(main->pictureView()->isVisible());
@@ -916,6 +919,15 @@ void WindowTest::landFollowsThePlayerCount()
     QCOMPARE(shown(), two);
     action(main, "mnuPlayers0")->trigger();
     QVERIFY(shown() != DrawStartRings(bare, starts));
+
+    // The spots of the kind chosen in the legend: a ring about the middle of cell (5, 5), nothing elsewhere.
+    action(main, "mnuTerritories")->trigger();
+    main->findChild<LegendFrame *>()->chooseKind(SurveyKind::MetalPatches);
+    const QImage withoutSpots = shown();
+    action(main, "mnuSpots")->trigger();
+    const QImage withSpots = shown();
+    QVERIFY(withSpots.pixel(12, 5) != withoutSpots.pixel(12, 5));
+    QCOMPARE(withSpots.copy(20, 0, 44, 64), withoutSpots.copy(20, 0, 44, 64));
 }
 
 // Options > Terrain in colour starts off, and keeps its last state from one start of the program to the next.
