@@ -98,7 +98,7 @@ void LegendFrame::showTotals(const SurveyTotals &totals, const QString &gameDire
 {
     for (size_t i = 0; i < m_kinds.size(); ++i) {
         const std::optional<KindTotals> &kind = totals.Of(m_kinds[i]);
-        m_texts[i]->setText(LegendTextWithFairness(m_kinds[i], kind));
+        m_texts[i]->setText(LegendTextWithFairness(m_kinds[i], kind, totals.FairnessByLand()));
         m_texts[i]->setToolTip(kind && !kind->starts.isEmpty() ? SharesBothWays(kind->starts) : QString());
     }
     showNote(totals.FoundNoDefinitions() ? NoDefinitionsNote(gameDirectory) : QString());

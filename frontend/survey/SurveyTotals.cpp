@@ -122,7 +122,14 @@ KindTotals KindTotals::forPlayers(int count) const {
             shown.fairnessByLand = entry.fairnessByLand;
             return shown;
         }
-    return *this;
+    if (count == 0 || count == starts.size())
+        return *this;
+    // A line written before player counts: the shares of all starts say nothing of the first few.
+    KindTotals shown = *this;
+    shown.starts.clear();
+    shown.fairness.reset();
+    shown.fairnessByLand.reset();
+    return shown;
 }
 
 QList<StartTotal> LandShares(const QList<StartTotal> &starts) {
@@ -150,6 +157,7 @@ QString SharesBothWays(const QList<StartTotal> &starts) {
 
 SurveyTotals SurveyTotals::ForPlayers(int count, bool byLand) const {
     SurveyTotals shown = *this;
+    shown.m_fairnessByLand = byLand;
     for (std::optional<KindTotals> &kind : shown.m_kinds)
         if (kind) {
             kind = kind->forPlayers(count);
@@ -222,10 +230,11 @@ QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals) {
     return text;
 }
 
-QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals) {
+QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals, bool byLand) {
     QString text = LegendText(kind, totals);
     if (totals && totals->fairness)
-        text += QStringLiteral(", fairness ") + QString::number(*totals->fairness, 'f', 2);
+        text += (byLand ? QStringLiteral(", fairness by land ") : QStringLiteral(", fairness ")) +
+                QString::number(*totals->fairness, 'f', 2);
     return text;
 }
 

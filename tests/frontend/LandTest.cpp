@@ -106,13 +106,21 @@ void LandTest::playerCountChoosesTheShares()
     QCOMPARE(two.fairnessByLand, 0.25);
     // The spots are the map's, whatever the count.
     QCOMPARE(two.spots, all.spots);
-    // A count the line does not give, and 0 for all starts, keep every start.
-    QCOMPARE(all.forPlayers(4).starts, all.starts);
+    // 0 and the number of starts are all starts; a count the line does not give has no shares.
+    QCOMPARE(all.forPlayers(0).starts, all.starts);
     QCOMPARE(all.forPlayers(0).fairness, 0.0);
+    KindTotals older = all;
+    older.players.clear();
+    QCOMPARE(older.forPlayers(3).starts, all.starts);
+    QCOMPARE(older.forPlayers(3).fairnessByLand, 0.5);
+    QVERIFY(older.forPlayers(2).starts.isEmpty() && !older.forPlayers(2).fairness);
+    QVERIFY(!older.forPlayers(2).fairnessByLand);
+    QCOMPARE(older.forPlayers(2).spots, all.spots);
 
     QCOMPARE(totals.ForPlayers(2, false).Of(SurveyKind::MetalPatches)->fairness, 1.0);
     QCOMPARE(totals.ForPlayers(2, true).Of(SurveyKind::MetalPatches)->fairness, 0.25);
     QCOMPARE(totals.ForPlayers(0, true).Of(SurveyKind::MetalPatches)->fairness, 0.5);
+    QVERIFY(totals.ForPlayers(0, true).FairnessByLand() && !totals.ForPlayers(2, false).FairnessByLand());
     QCOMPARE(LandShares(two.starts), (QList<StartTotal>{{1, 1, 2, LandShare{1, 2}}, {2, 2, 8, LandShare{2, 8}}}));
 }
 
@@ -139,7 +147,7 @@ void LandTest::legendEntryGivesTheSharesBothWays()
         if (label->text().startsWith(KindLabel(SurveyKind::MetalPatches)))
             metal = label;
     QVERIFY(metal);
-    QVERIFY2(metal->text().endsWith(QStringLiteral("fairness 0.25")), qPrintable(metal->text()));
+    QVERIFY2(metal->text().endsWith(QStringLiteral(", fairness by land 0.25")), qPrintable(metal->text()));
     QCOMPARE(metal->toolTip(), SharesBothWays(totals.Of(SurveyKind::MetalPatches)->forPlayers(2).starts));
     // A kind without shares keeps the legend's own tooltip.
     for (QLabel *label : legend.findChildren<QLabel *>())

@@ -64,7 +64,8 @@ struct KindTotals {
     QList<PlayerCountTotals> players; // per usable player count of the map, ascending
 
     // The figures of a game of `count` players: the starts and fairness of the line's entry for that
-    // count. The figures of all starts for a count the line does not give (0 among them).
+    // count; those of all starts for 0 or the number of starts. Another count the line does not give
+    // (a line of an older console program) has no shares and no fairness.
     KindTotals forPlayers(int count) const;
 };
 
@@ -87,6 +88,8 @@ public:
     // Every kind's figures for a game of `count` players (see KindTotals::forPlayers); with byLand, each
     // kind's fairness is its fairness by land.
     SurveyTotals ForPlayers(int count, bool byLand) const;
+    // The fairness is each kind's fairness by land (see ForPlayers).
+    bool FairnessByLand() const { return m_fairnessByLand; }
     // Every kind was surveyed and no definition matched any of them: the game's archives hold none of the
     // features the surveys look for, most often no definitions at all.
     bool FoundNoDefinitions() const;
@@ -95,6 +98,7 @@ private:
     std::array<std::optional<KindTotals>, prospectra::kSurveyKindCount> m_kinds;
     // Per kind, the definitions that matched its filter; none where no line, or the line, does not say.
     std::array<std::optional<qint64>, prospectra::kSurveyKindCount> m_definitions;
+    bool m_fairnessByLand = false;
 };
 
 // A text of the kinds' table as Qt holds it.
@@ -106,7 +110,8 @@ QString KindLabel(SurveyKind kind);
 QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals);
 // The legend's text with the survey's fairness after its totals when it has one, e.g.
 // "<caption>: 24 spots, 7200 metal, fairness 0.75".
-QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals);
+// With byLand the fairness is named as one by land: "<caption>: 24 spots, 7200 metal, fairness by land 0.75".
+QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals, bool byLand = false);
 
 // The legend's note for a survey that found no feature definitions: where the console program looked for
 // them in the game directory.
