@@ -58,7 +58,21 @@ QString entry(const MapFactRow &row, const QString &value) {
     return row.ownLine ? text : text.replace(QLatin1Char(' '), QChar::Nbsp);
 }
 
+QString figure(const std::optional<int> &value) {
+    return value ? QString::number(*value) : kMissing;
+}
+
 } // namespace
+
+QStringList LandFactEntries(const MapLand *land) {
+    const std::optional<GroundFacts> ground = land ? std::optional(groundFacts(land->ground)) : std::nullopt;
+    const std::optional<double> water = ground ? ground->waterShare : std::nullopt;
+    const bool heights = ground && ground->minHeight && ground->maxHeight;
+    return {QStringLiteral("Water: ") + (water ? QString::number(*water, 'f', 1) + QStringLiteral(" %") : kMissing),
+            QStringLiteral("Heights: ") +
+                (heights ? figure(ground->minHeight) + QStringLiteral("–") + figure(ground->maxHeight) : kMissing),
+            QStringLiteral("Island starts: ") + figure(land ? land->islandStarts() : std::nullopt)};
+}
 
 QStringList FactEntries(const MapFacts &facts, const std::optional<QSize> &cells) {
     QStringList entries;
@@ -85,7 +99,8 @@ FactsPane::FactsPane(QWidget *parent) : QFrame(parent)
     hide();
 }
 
-void FactsPane::showFacts(const std::optional<MapFacts> &facts, const std::optional<QSize> &cells)
+void FactsPane::showFacts(const std::optional<MapFacts> &facts, const std::optional<QSize> &cells,
+                          const MapLand *land)
 {
     if (!facts) {
         m_text->clear();
@@ -100,6 +115,9 @@ void FactsPane::showFacts(const std::optional<MapFacts> &facts, const std::optio
             else
                 run += (run.isEmpty() ? QString() : QString(QChar::Nbsp) + QStringLiteral("·  ")) + entries[qsizetype(i)];
         }
+        for (QString landEntry : LandFactEntries(land))
+            run += (run.isEmpty() ? QString() : QString(QChar::Nbsp) + QStringLiteral("·  ")) +
+                   landEntry.replace(QLatin1Char(' '), QChar::Nbsp);
         m_text->setText(lines + run);
         show();
     }

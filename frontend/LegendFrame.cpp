@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -95,8 +96,11 @@ QRect LegendFrame::outline() const
 
 void LegendFrame::showTotals(const SurveyTotals &totals, const QString &gameDirectory)
 {
-    for (size_t i = 0; i < m_kinds.size(); ++i)
-        m_texts[i]->setText(LegendTextWithFairness(m_kinds[i], totals.Of(m_kinds[i])));
+    for (size_t i = 0; i < m_kinds.size(); ++i) {
+        const std::optional<KindTotals> &kind = totals.Of(m_kinds[i]);
+        m_texts[i]->setText(LegendTextWithFairness(m_kinds[i], kind, totals.FairnessByLand()));
+        m_texts[i]->setToolTip(kind && !kind->starts.isEmpty() ? SharesBothWays(kind->starts) : QString());
+    }
     showNote(totals.FoundNoDefinitions() ? NoDefinitionsNote(gameDirectory) : QString());
     entriesChanged();
     update();
@@ -151,6 +155,9 @@ void LegendFrame::mousePressEvent(QMouseEvent *event)
         if (entry.contains(event->position().toPoint())) {
             const SurveyKind kind = m_kinds[i];
             chooseKind(m_chosen == kind ? std::nullopt : std::optional(kind));
+            // The shares both ways at once, rather than after the pause a tooltip waits for.
+            if (m_chosen && !m_texts[i]->toolTip().isEmpty())
+                QToolTip::showText(event->globalPosition().toPoint(), m_texts[i]->toolTip(), m_texts[i]);
             return;
         }
     }

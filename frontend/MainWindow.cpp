@@ -23,12 +23,17 @@
 #include "frontend/survey/SurveyTotals.h"
 #include "frontend/survey/AllMapsSurvey.h"
 #include "frontend/survey/MapSurvey.h"
+#include "frontend/startpositions/SpotRings.h"
 #include "frontend/startpositions/Territories.h"
+
+#include "maps/OtaFile.h"
+#include "terrain/PlayerCounts.h"
 
 #include "frontend/pictures/DrawPicture.h"
 #include "frontend/pictures/LoadPictureFile.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -226,6 +231,24 @@ void MainWindow::buildMenus()
         updateTerritories();
         m_pictureView->setOverlays(shownOverlays());
     });
+    QMenu *territoryKind = options->addMenu(QStringLiteral("Territories"));
+    territoryKind->menuAction()->setObjectName(QStringLiteral("mnuTerritoryKind"));
+    auto *kinds = new QActionGroup(territoryKind);
+    kinds->addAction(addMenuAction(territoryKind, "mnuStraightLine", QStringLiteral("Straight line"), true));
+    m_byLandAction = kinds->addAction(addMenuAction(territoryKind, "mnuByLand", QStringLiteral("By land")));
+    m_byLandAction->setCheckable(true);
+    connect(m_byLandAction, &QAction::toggled, this, &MainWindow::showChosenPlayers);
+    m_playersMenu = options->addMenu(QStringLiteral("Players"));
+    m_playersMenu->menuAction()->setObjectName(QStringLiteral("mnuPlayers"));
+    m_players = new QActionGroup(m_playersMenu);
+    connect(m_players, &QActionGroup::triggered, this, [this](QAction *chosen) {
+        m_playerCount = chosen->data().toInt();
+        showChosenPlayers();
+    });
+    updatePlayerChoices();
+    m_spotsAction = addMenuAction(options, "mnuSpots", QStringLiteral("Show spots"));
+    m_spotsAction->setCheckable(true);
+    connect(m_spotsAction, &QAction::toggled, this, [this] { m_pictureView->setOverlays(shownOverlays()); });
     connect(addMenuAction(options, "mnuInstall", QStringLiteral("Change TA install Path")), &QAction::triggered,
             this, &MainWindow::changeGamePath);
 
@@ -373,12 +396,20 @@ QList<PictureOverlay> MainWindow::shownOverlays() const
         overlays.append([borders = m_territories](QPainter &painter, const CellMapping &cells) {
             PaintTerritoryBorders(painter, cells, borders);
         });
-    if (m_startPositionsAction->isChecked() && !m_startPositions.isEmpty()) {
+    std::optional<KindTotals> chosen;
+    if (const std::optional<SurveyKind> kind = m_legend->chosenKind())
+        if (const std::optional<KindTotals> &totals = m_totals.Of(*kind))
+            chosen = totals->forPlayers(m_playerCount);
+    if (m_spotsAction->isChecked() && chosen && !chosen->spots.isEmpty())
+        overlays.append([spots = chosen->spots](QPainter &painter, const CellMapping &cells) {
+            PaintSpotRings(painter, cells, spots);
+        });
+    const QList<StartPosition> starts = shownStarts();
+    if (m_startPositionsAction->isChecked() && !starts.isEmpty()) {
         QStringList labels;
-        if (const std::optional<SurveyKind> kind = m_legend->chosenKind())
-            if (const std::optional<KindTotals> &totals = m_totals.Of(*kind))
-                labels = ShareLabels(m_startPositions, totals->starts);
-        overlays.append([starts = m_startPositions, map = QSize(m_picture.Width, m_picture.Height),
+        if (chosen)
+            labels = ShareLabels(starts, territoriesByLand() ? LandShares(chosen->starts) : chosen->starts);
+        overlays.append([starts, map = QSize(m_picture.Width, m_picture.Height),
                          labels](QPainter &painter, const CellMapping &cells) {
             PaintStartRings(painter, cells, starts, map, labels);
         });
@@ -389,8 +420,63 @@ QList<PictureOverlay> MainWindow::shownOverlays() const
 void MainWindow::updateTerritories()
 {
     m_territories.clear();
-    if (m_territoriesAction->isChecked())
-        m_territories = TerritoryBorders(m_startPositions, QSize(m_picture.Width, m_picture.Height));
+    if (!m_territoriesAction->isChecked())
+        return;
+    const QList<StartPosition> starts = shownStarts();
+    if (!territoriesByLand()) {
+        m_territories = TerritoryBorders(starts, QSize(m_picture.Width, m_picture.Height));
+        return;
+    }
+    // Territories by land exist only for the map the picture shows, with the starts the rings show.
+    const std::optional<MapLand> &land = m_mapFiles.land;
+    if (!land || land->starts.size() != size_t(m_startPositions.size()) ||
+        QSize(land->ground.width, land->ground.height) != QSize(m_picture.Width, m_picture.Height))
+        return;
+    if (const LandReach *reach = land->reachFor(size_t(starts.size())))
+        m_territories = LandTerritoryBorders(*reach);
+}
+
+bool MainWindow::territoriesByLand() const
+{
+    return m_byLandAction->isChecked();
+}
+
+QList<StartPosition> MainWindow::shownStarts() const
+{
+    return m_playerCount > 0 ? m_startPositions.first(std::min<qsizetype>(m_playerCount, m_startPositions.size()))
+                             : m_startPositions;
+}
+
+void MainWindow::updatePlayerChoices()
+{
+    std::vector<int> counts;
+    if (m_mapFiles.ota && !m_startPositions.isEmpty())
+        counts = usablePlayerCounts(
+            readMapFacts(std::string_view(m_mapFiles.ota->constData(), size_t(m_mapFiles.ota->size())))
+                .players.value_or(std::string()),
+            size_t(m_startPositions.size()));
+    if (std::find(counts.begin(), counts.end(), m_playerCount) == counts.end())
+        m_playerCount = 0;
+    for (QAction *old : m_players->actions())
+        delete old;
+    const auto offer = [this](const QString &caption, int count) {
+        QAction *choice = m_playersMenu->addAction(caption);
+        choice->setObjectName(QStringLiteral("mnuPlayers%1").arg(count));
+        choice->setCheckable(true);
+        choice->setData(count);
+        choice->setChecked(count == m_playerCount);
+        m_players->addAction(choice);
+    };
+    offer(QStringLiteral("All starts"), 0);
+    for (int count : counts)
+        offer(QStringLiteral("%1 players").arg(count), count);
+}
+
+void MainWindow::showChosenPlayers()
+{
+    m_legend->showTotals(m_totals.ForPlayers(m_playerCount, territoriesByLand()), m_gameDirectory);
+    updateTerritories();
+    m_pictureView->setOverlays(shownOverlays());
 }
 
 void MainWindow::readSelectedMap()
@@ -400,13 +486,12 @@ void MainWindow::readSelectedMap()
     m_facts->showFacts(m_mapFiles.ota ? readMapFacts(std::string_view(m_mapFiles.ota->constData(),
                                                                       size_t(m_mapFiles.ota->size())))
                                       : MapFacts(),
-                       m_mapFiles.cells);
+                       m_mapFiles.cells, m_mapFiles.land ? &*m_mapFiles.land : nullptr);
 }
 
 void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArray> &totals)
 {
     m_totals = totals ? SurveyTotals::FromLines(*totals) : SurveyTotals();
-    m_legend->showTotals(m_totals, m_gameDirectory);
     if (map != m_readMap) {
         m_readMap = map;
         m_mapFiles = ReadMapFiles(MapSearchRoots(m_gameDirectory), map);
@@ -414,6 +499,8 @@ void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArr
     m_startPositions.clear();
     if (m_mapFiles.ota)
         m_startPositions = ParseStartPositions(*m_mapFiles.ota, QSize(m_picture.Width, m_picture.Height));
+    updatePlayerChoices();
+    m_legend->showTotals(m_totals.ForPlayers(m_playerCount, territoriesByLand()), m_gameDirectory);
     updateTerritories();
     refreshPicture();
 }

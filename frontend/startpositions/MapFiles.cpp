@@ -5,6 +5,8 @@
 #include "base/ByteReader.h"
 #include "gamefiles/GameFiles.h"
 #include "mapcollection/MapOta.h"
+#include "maps/OtaFile.h"
+#include "surveycore/Survey.h"
 
 #include <QFile>
 
@@ -59,6 +61,21 @@ std::optional<QByteArray> otaOf(prospectra::GameFiles &files, const std::string 
     return QByteArray(ota->data(), qsizetype(ota->size()));
 }
 
+// The ground, starts and facts as the console program reads them for its totals; the land is an addition
+// to the facts and rings, so a map that cannot be read gives none.
+std::optional<MapLand> landOf(prospectra::GameFiles &files, const std::string &tnt, const std::optional<QByteArray> &ota) {
+    prospectra::Result<std::unique_ptr<OpenedMap>> opened = OpenedMap::open(files, tnt);
+    if (!opened || !*opened)
+        return std::nullopt;
+    TNTFile &map = (*opened)->map();
+    const std::string_view text = ota ? std::string_view(ota->constData(), size_t(ota->size())) : std::string_view();
+    prospectra::Result<MapLand> land =
+        surveyLand(map, readStartPositions(text, map.width(), map.height()), readMapFacts(text));
+    if (!land)
+        return std::nullopt;
+    return std::move(*land);
+}
+
 }  // namespace
 
 QStringList MapSearchRoots(const QString &gameDirectory) {
@@ -78,5 +95,6 @@ MapFiles ReadMapFiles(const QStringList &searchRoots, const QString &mapName) {
     const std::string tnt = tntName(mapName);
     files.ota = otaOf(*search, tnt);
     files.cells = tntCells(*search, tnt);
+    files.land = landOf(*search, tnt, files.ota);
     return files;
 }

@@ -35,26 +35,38 @@ void addRuns(QList<QLine> &lines, int length, Differs differs, Segment segment) 
     }
 }
 
+// The edges between cells of different owners, neither of them kNoStart.
+QList<QLine> bordersOf(const std::vector<uint8_t> &owner, const QSize &cells) {
+    QList<QLine> lines;
+    const int width = cells.width();
+    const auto at = [&](int x, int y) { return owner[size_t(y) * size_t(width) + size_t(x)]; };
+    const auto differ = [](uint8_t a, uint8_t b) { return a != b && a != kNoStart && b != kNoStart; };
+    // Between columns x - 1 and x, down the map; between rows y - 1 and y, across it.
+    for (int x = 1; x < width; ++x)
+        addRuns(lines, cells.height(), [&](int y) { return differ(at(x - 1, y), at(x, y)); },
+                [x](int from, int to) { return QLine(x, from, x, to); });
+    for (int y = 1; y < cells.height(); ++y)
+        addRuns(lines, width, [&](int x) { return differ(at(x, y - 1), at(x, y)); },
+                [y](int from, int to) { return QLine(from, y, to, y); });
+    return lines;
+}
+
 }  // namespace
 
 QList<QLine> TerritoryBorders(const QList<StartPosition> &positions, const QSize &cells) {
-    QList<QLine> lines;
     if (positions.size() < 2 || cells.isEmpty())
-        return lines;
+        return {};
     std::vector<MapStart> starts;
     for (const StartPosition &position : positions)
         starts.push_back({position.number, position.cell.x(), position.cell.y()});
-    const std::vector<uint8_t> owner = owners(starts, cells);
-    const int width = cells.width();
-    const auto at = [&](int x, int y) { return owner[size_t(y) * size_t(width) + size_t(x)]; };
-    // Between columns x - 1 and x, down the map; between rows y - 1 and y, across it.
-    for (int x = 1; x < width; ++x)
-        addRuns(lines, cells.height(), [&](int y) { return at(x - 1, y) != at(x, y); },
-                [x](int from, int to) { return QLine(x, from, x, to); });
-    for (int y = 1; y < cells.height(); ++y)
-        addRuns(lines, width, [&](int x) { return at(x, y - 1) != at(x, y); },
-                [y](int from, int to) { return QLine(from, y, to, y); });
-    return lines;
+    return bordersOf(owners(starts, cells), cells);
+}
+
+QList<QLine> LandTerritoryBorders(const LandReach &reach) {
+    const QSize cells(reach.width, reach.height);
+    if (cells.isEmpty() || reach.owner.size() != size_t(reach.width) * size_t(reach.height))
+        return {};
+    return bordersOf(reach.owner, cells);
 }
 
 void PaintTerritoryBorders(QPainter &painter, const CellMapping &cells, const QList<QLine> &borders) {

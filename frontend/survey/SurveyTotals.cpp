@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QList>
 
+#include "maps/StartShares.h"
+
 #include <cmath>
 
 using namespace prospectra;
@@ -26,6 +28,16 @@ std::optional<qint64> wholeNumber(const QJsonValue &value) {
     return qint64(number);
 }
 
+// A start's "byLand": none for null, for a line without it, or for anything but two whole counts.
+std::optional<LandShare> landShare(const QJsonValue &value) {
+    const QJsonObject share = value.toObject();
+    const std::optional<qint64> cells = wholeNumber(share.value(QStringLiteral("cells")));
+    const std::optional<qint64> total = wholeNumber(share.value(QStringLiteral("total")));
+    if (!cells || !total)
+        return std::nullopt;
+    return LandShare{*cells, *total};
+}
+
 // The line's "starts": all of them, or none when any is not an object of a number and two whole counts.
 QList<StartTotal> startTotals(const QJsonValue &value) {
     QList<StartTotal> starts;
@@ -36,9 +48,26 @@ QList<StartTotal> startTotals(const QJsonValue &value) {
         const std::optional<qint64> total = wholeNumber(start.value(QStringLiteral("total")));
         if (!number || *number < 1 || *number > 10 || !cells || !total)
             return {};
-        starts.append({int(*number), *cells, *total});
+        starts.append({int(*number), *cells, *total, landShare(start.value(QStringLiteral("byLand")))});
     }
     return starts;
+}
+
+// The line's "spots": all of them, or none when any is not an object of a position and two whole counts.
+QList<SpotMark> spotMarks(const QJsonValue &value) {
+    QList<SpotMark> spots;
+    for (const QJsonValue &item : value.toArray()) {
+        const QJsonObject spot = item.toObject();
+        const QJsonValue x = spot.value(QStringLiteral("x"));
+        const QJsonValue y = spot.value(QStringLiteral("y"));
+        const std::optional<qint64> cells = wholeNumber(spot.value(QStringLiteral("cells")));
+        const std::optional<qint64> total = wholeNumber(spot.value(QStringLiteral("total")));
+        if (!x.isDouble() || !y.isDouble() || !std::isfinite(x.toDouble()) || !std::isfinite(y.toDouble()) ||
+            !cells || !total)
+            return {};
+        spots.append({QPointF(x.toDouble(), y.toDouble()), *cells, *total});
+    }
+    return spots;
 }
 
 // A line of an older console run has no fairness, and one with fewer than two starts holds null.
@@ -48,7 +77,95 @@ std::optional<double> fairnessOf(const QJsonValue &value) {
     return value.toDouble();
 }
 
+// The line's "players": the counts given as whole numbers of at least 2 with their starts; others are
+// passed over, as no choice of players can name them.
+QList<PlayerCountTotals> playerCounts(const QJsonValue &value) {
+    QList<PlayerCountTotals> players;
+    for (const QJsonValue &item : value.toArray()) {
+        const QJsonObject entry = item.toObject();
+        const std::optional<qint64> count = wholeNumber(entry.value(QStringLiteral("count")));
+        if (!count || *count < 2 || *count > 10)
+            continue;
+        players.append({int(*count), startTotals(entry.value(QStringLiteral("starts"))),
+                        fairnessOf(entry.value(QStringLiteral("fairness"))),
+                        fairnessOf(entry.value(QStringLiteral("fairnessByLand")))});
+    }
+    return players;
+}
+
+KindTotals kindTotals(const QJsonObject &object, qint64 cells, qint64 total) {
+    KindTotals kind;
+    kind.cells = cells;
+    kind.total = total;
+    kind.starts = startTotals(object.value(QStringLiteral("starts")));
+    kind.fairness = fairnessOf(object.value(QStringLiteral("fairness")));
+    kind.fairnessByLand = fairnessOf(object.value(QStringLiteral("fairnessByLand")));
+    kind.spots = spotMarks(object.value(QStringLiteral("spots")));
+    kind.players = playerCounts(object.value(QStringLiteral("players")));
+    return kind;
+}
+
+QString percentOf(qint64 total, qint64 sum) {
+    if (sum <= 0 || total < 0)
+        return QStringLiteral("—");
+    return QStringLiteral("%1 %").arg(sharePercent(total, sum));
+}
+
 }  // namespace
+
+KindTotals KindTotals::forPlayers(int count) const {
+    for (const PlayerCountTotals &entry : players)
+        if (entry.count == count) {
+            KindTotals shown = *this;
+            shown.starts = entry.starts;
+            shown.fairness = entry.fairness;
+            shown.fairnessByLand = entry.fairnessByLand;
+            return shown;
+        }
+    if (count == 0 || count == starts.size())
+        return *this;
+    // A line written before player counts: the shares of all starts say nothing of the first few.
+    KindTotals shown = *this;
+    shown.starts.clear();
+    shown.fairness.reset();
+    shown.fairnessByLand.reset();
+    return shown;
+}
+
+QList<StartTotal> LandShares(const QList<StartTotal> &starts) {
+    QList<StartTotal> shares;
+    for (const StartTotal &start : starts)
+        if (start.byLand)
+            shares.append({start.number, start.byLand->cells, start.byLand->total, start.byLand});
+    return shares;
+}
+
+QString SharesBothWays(const QList<StartTotal> &starts) {
+    qint64 sum = 0;
+    qint64 landSum = 0;
+    for (const StartTotal &start : starts) {
+        sum += start.total;
+        landSum += start.byLand ? start.byLand->total : 0;
+    }
+    QStringList lines;
+    for (const StartTotal &start : starts)
+        lines.append(QStringLiteral("Start %1: %2 straight line, %3 by land")
+                         .arg(QString::number(start.number), percentOf(start.total, sum),
+                              start.byLand ? percentOf(start.byLand->total, landSum) : QStringLiteral("—")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+SurveyTotals SurveyTotals::ForPlayers(int count, bool byLand) const {
+    SurveyTotals shown = *this;
+    shown.m_fairnessByLand = byLand;
+    for (std::optional<KindTotals> &kind : shown.m_kinds)
+        if (kind) {
+            kind = kind->forPlayers(count);
+            if (byLand)
+                kind->fairness = kind->fairnessByLand;
+        }
+    return shown;
+}
 
 SurveyTotals SurveyTotals::FromLines(const QByteArray &lines) {
     SurveyTotals totals;
@@ -65,9 +182,7 @@ SurveyTotals SurveyTotals::FromLines(const QByteArray &lines) {
             if (holdsText(object, QStringLiteral("key"), row.key) &&
                 holdsText(object, QStringLiteral("value"), row.value) &&
                 holdsText(object, QStringLiteral("report"), row.report)) {
-                totals.m_kinds[size_t(row.kind)] =
-                    KindTotals{*cells, *total, startTotals(object.value(QStringLiteral("starts"))),
-                               fairnessOf(object.value(QStringLiteral("fairness")))};
+                totals.m_kinds[size_t(row.kind)] = kindTotals(object, *cells, *total);
                 totals.m_definitions[size_t(row.kind)] = wholeNumber(object.value(QStringLiteral("definitions")));
             }
         }
@@ -115,10 +230,11 @@ QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals) {
     return text;
 }
 
-QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals) {
+QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals, bool byLand) {
     QString text = LegendText(kind, totals);
     if (totals && totals->fairness)
-        text += QStringLiteral(", fairness ") + QString::number(*totals->fairness, 'f', 2);
+        text += (byLand ? QStringLiteral(", fairness by land ") : QStringLiteral(", fairness ")) +
+                QString::number(*totals->fairness, 'f', 2);
     return text;
 }
 

@@ -16,6 +16,7 @@
 #include "frontend/startpositions/StartPositions.h"
 #include "frontend/pictures/DrawPicture.h"
 #include "tests/common/OwnHome.h"
+#include "maps/TNTWriter.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -97,6 +98,29 @@ QByteArray playersOta(int players)
            specials + "}\n}\n}\n";
 }
 
+// A 64 x 64 map at sea level 50: land of height 100 split by a channel of height 10 in columns 24 to 29.
+QByteArray channelTnt()
+{
+    prospectra::TNTContents map;
+    map.width = 64;
+    map.height = 64;
+    map.seaLevel = 50;
+    map.tileGraphics = {prospectra::uniformTile(0)};
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x) {
+            map.heights.push_back(x >= 24 && x < 30 ? 10 : 100);
+            map.cellFeatures.push_back(prospectra::TNTContents::kNoFeature);
+        }
+    const std::vector<uint8_t> bytes = prospectra::writeTNT(map);
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// Three start positions at cells (16, 32), (32, 32) and (48, 32), for games of 2 players.
+QByteArray channelOta()
+{
+    return playersOta(3).replace("numplayers=3", "numplayers=2");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<QSize>)
@@ -112,6 +136,7 @@ private slots:
     void factEntries();
     void factsPaneShowsTheSelectedMap();
     void looseRevisionBeforeTheArchivedCopy();
+    void landFollowsThePlayerCount();
     void outsideArchivesHiddenWhileRunning_data();
     void outsideArchivesHiddenWhileRunning();
     void notFoundFlow();
@@ -496,7 +521,8 @@ void WindowTest::windowAndLayout()
                         "mnuOptions=Options: mnuMetal=Metal Patches, mnuGeos=Geo Vents, mnuReclaimM=Reclaimable Metal, "
                         "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, "
                         "mnuTerrainColour=Terrain in colour, mnuStartPositions=Show start positions, "
-                        "mnuTerritories=Show territories, mnuInstall=Change TA install Path",
+                        "mnuTerritories=Show territories, mnuTerritoryKind=Territories, mnuPlayers=Players, "
+                        "mnuSpots=Show spots, mnuInstall=Change TA install Path",
                         "mnuHelp=Help: mnuGuide=User Guide, mnuAbout=About"}));
     QCOMPARE(action(main, "mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
     const char *checked[] = {"mnuMetal", "mnuGeos", "mnuReclaimM", "mnuReclaimE"};
@@ -850,6 +876,58 @@ void WindowTest::looseRevisionBeforeTheArchivedCopy()
     const QStringList cells = rows[0].split(QStringLiteral("<td"));
     QVERIFY(cells.size() > 7);
     QVERIFY2(cells[7].startsWith(" class=\"figure\" data-value=\"3\">3</td>"), qPrintable(cells[7]));
+}
+
+// The facts give the map's water, heights and islands; Options > Players offers the map's count, whose
+// starts the rings then show; territories by land leave the channel that parts the two starts undrawn.
+void WindowTest::landFollowsThePlayerCount()
+{
+    const QString game = makeGame(QStringLiteral("game"));
+    QVERIFY(WriteArchiveFiles(game + "/mappack1.ufo",
+                              {{"maps\\Channel.tnt", channelTnt()}, {"maps\\Channel.ota", channelOta()}}));
+    SaveGameDirectory(game);
+    MainWindow *main = loadMain();
+    const QString facts = main->factsPane()->text().replace(QChar::Nbsp, QLatin1Char(' '));
+    QVERIFY2(facts.contains("Water: 9.4 % ·  Heights: 10–100 ·  Island starts: 1"), qPrintable(facts));
+
+    const QString picture = ProgramDirectory() + "/Channel.tga";
+    QVERIFY(WriteBytes(picture, TgaPicture(64, 64)));
+    const QString totals = ProgramDirectory() + "/Channel.totals";
+    QVERIFY(WriteBytes(totals, R"({"key":"indestructible","value":"1","report":"metal","cells":1,"total":5,)"
+                               R"("starts":[],"fairness":null,"spots":[{"x":5.0,"y":5.0,"cells":1,"total":5}]})"));
+    StoreSurveyPicture("Channel", picture, totals);
+    QVERIFY(QFile::remove(picture));
+    main->showStoredSurvey();
+    QVERIFY(main->pictureView()->isVisible());
+    const auto shown = [main] { return main->pictureView()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage bare = PictureImage(main->picture()).convertToFormat(QImage::Format_RGB32);
+    const QList<StartPosition> starts{{1, QPoint(16, 32)}, {2, QPoint(32, 32)}, {3, QPoint(48, 32)}};
+    QCOMPARE(shown(), DrawStartRings(bare, starts));
+
+    QStringList offered;
+    for (QAction *item : action(main, "mnuPlayers")->menu()->actions())
+        offered << item->text() + (item->isChecked() ? "*" : "");
+    QCOMPARE(offered, (QStringList{"All starts*", "2 players"}));
+    action(main, "mnuPlayers2")->trigger();
+    const QImage two = DrawStartRings(bare, starts.first(2));
+    QCOMPARE(shown(), two);
+
+    // Straight-line territories part starts 1 and 2 halfway; by land the channel alone parts them.
+    action(main, "mnuTerritories")->trigger();
+    QVERIFY(shown() != two);
+    action(main, "mnuByLand")->trigger();
+    QCOMPARE(shown(), two);
+    action(main, "mnuPlayers0")->trigger();
+    QVERIFY(shown() != DrawStartRings(bare, starts));
+
+    // The spots of the kind chosen in the legend: a ring about the middle of cell (5, 5), nothing elsewhere.
+    action(main, "mnuTerritories")->trigger();
+    main->findChild<LegendFrame *>()->chooseKind(SurveyKind::MetalPatches);
+    const QImage withoutSpots = shown();
+    action(main, "mnuSpots")->trigger();
+    const QImage withSpots = shown();
+    QVERIFY(withSpots.pixel(12, 5) != withoutSpots.pixel(12, 5));
+    QCOMPARE(withSpots.copy(20, 0, 44, 64), withoutSpots.copy(20, 0, 44, 64));
 }
 
 // Options > Terrain in colour starts off, and keeps its last state from one start of the program to the next.

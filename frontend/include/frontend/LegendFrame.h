@@ -22,7 +22,8 @@ public:
     // Beside each kind its cells and total for the shown map ("<caption>: 24 spots, 7200 metal"), or
     // its caption alone when the survey left no totals for it. The entries wrap into as many rows as the
     // legend's width needs.
-    // Each kind's fairness follows its totals when the survey counted one. When the survey found no
+    // Each kind's fairness follows its totals when the survey counted one. An entry's tooltip, shown also
+    // when it is clicked, gives each start's shares straight-line and by land (see SharesBothWays). When the survey found no
     // definitions at all, a note under the entries says so and where they were looked for.
     void showTotals(const SurveyTotals &totals, const QString &gameDirectory = QString());
 

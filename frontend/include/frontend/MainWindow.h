@@ -19,6 +19,7 @@
 #include <string_view>
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -83,6 +84,13 @@ private:
     // What is painted over the shown picture, in the order painted, as its options ask.
     QList<PictureOverlay> shownOverlays() const;
     void updateTerritories();
+    // The player counts the map offers under Options > Players: all starts and its usable listed counts.
+    void updatePlayerChoices();
+    // The first starts of the chosen player count, all for "all starts".
+    QList<StartPosition> shownStarts() const;
+    bool territoriesByLand() const;
+    // After a change of player count or kind of territory: the legend, borders and rings follow.
+    void showChosenPlayers();
     void scrollToCorner();
 
     QString m_gameDirectory;
@@ -101,6 +109,11 @@ private:
     QAction *m_terrainColourAction = nullptr;
     QAction *m_startPositionsAction = nullptr;
     QAction *m_territoriesAction = nullptr;
+    QAction *m_byLandAction = nullptr;  // of Options > Territories, straight line when unchecked
+    QAction *m_spotsAction = nullptr;
+    QMenu *m_playersMenu = nullptr;
+    QActionGroup *m_players = nullptr;
+    int m_playerCount = 0;              // the chosen count, 0 for all starts
     FactsPane *m_facts = nullptr;
     QString m_readMap;  // the map whose files m_mapFiles holds
     MapFiles m_mapFiles;

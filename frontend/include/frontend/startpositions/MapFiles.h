@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "terrain/MapLand.h"
+
 #include <optional>
 
 // The folders the console program searches when the front-end runs it, in its order: the work folder it
@@ -21,9 +23,12 @@ QStringList MapSearchRoots(const QString &gameDirectory);
 std::optional<QByteArray> ReadMapOta(const QStringList &searchRoots, const QString &mapName);
 
 // The map's ".ota" as ReadMapOta gives it, and the width and height in cells of its ".tnt" header, found
-// the same way (none when the header is cut short or gives no positive size).
+// the same way (none when the header is cut short or gives no positive size). With its land, the map's
+// ground and the territories by land of the .ota's starts, as the console program's totals count them
+// (none when the map cannot be read whole).
 struct MapFiles {
     std::optional<QByteArray> ota;
     std::optional<QSize> cells;
+    std::optional<prospectra::MapLand> land;
 };
 MapFiles ReadMapFiles(const QStringList &searchRoots, const QString &mapName);

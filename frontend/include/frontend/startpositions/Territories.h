@@ -8,10 +8,17 @@
 #include <QList>
 #include <QSize>
 
+#include "terrain/LandReach.h"
+
 // The cell edges, in picture coordinates (cell (x, y) spans x to x + 1 and y to y + 1), between
 // neighbouring cells of a map of `cells` that belong to different starts; runs along one line joined
 // into one segment. None with fewer than two starts.
 QList<QLine> TerritoryBorders(const QList<StartPosition> &positions, const QSize &cells);
+
+// The borders of the territories by land, as TerritoryBorders gives them: edges between cells of two
+// different starts. A cell of nobody (water, void, or land no start reaches) is left undrawn, so no edge
+// runs beside it: such ground is no one's, rather than a territory of its own.
+QList<QLine> LandTerritoryBorders(const prospectra::LandReach &reach);
 
 // The borders as lines of a fixed width on the screen, light over dark as the rings are.
 void PaintTerritoryBorders(QPainter &painter, const CellMapping &cells, const QList<QLine> &borders);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 #include "surveycore/SurveyKinds.h"
@@ -15,13 +16,40 @@
 
 using prospectra::SurveyKind;
 
-// One start position's share of a survey: the counted cells nearest to it and their weights.
+// The counted cells of a start's territory by land and their weights.
+struct LandShare {
+    qint64 cells = 0;
+    qint64 total = 0;
+
+    bool operator==(const LandShare &) const = default;
+};
+
+// One start position's share of a survey: the counted cells nearest to it and their weights, and those of
+// its territory by land where the line gives them (none where the land is unknown or the line is older).
 struct StartTotal {
     int number = 0;
     qint64 cells = 0;
     qint64 total = 0;
+    std::optional<LandShare> byLand = std::nullopt;
 
     bool operator==(const StartTotal &) const = default;
+};
+
+// A spot of the survey: counted cells one extractor could cover, at the weighted mean of their positions.
+struct SpotMark {
+    QPointF cell; // in cells, the spot's cells' own coordinates averaged (cell (x, y) is the point (x, y))
+    qint64 cells = 0;
+    qint64 total = 0;
+
+    bool operator==(const SpotMark &) const = default;
+};
+
+// The shares of the first `count` starts, for a game of that many players.
+struct PlayerCountTotals {
+    int count = 0;
+    QList<StartTotal> starts;
+    std::optional<double> fairness;
+    std::optional<double> fairnessByLand;
 };
 
 struct KindTotals {
@@ -31,7 +59,22 @@ struct KindTotals {
     QList<StartTotal> starts;
     // The smallest start total over the largest; none where the line says null or says nothing.
     std::optional<double> fairness;
+    std::optional<double> fairnessByLand;
+    QList<SpotMark> spots;
+    QList<PlayerCountTotals> players; // per usable player count of the map, ascending
+
+    // The figures of a game of `count` players: the starts and fairness of the line's entry for that
+    // count; those of all starts for 0 or the number of starts. Another count the line does not give
+    // (a line of an older console program) has no shares and no fairness.
+    KindTotals forPlayers(int count) const;
 };
+
+// The by-land shares of the starts as start totals; a start the line gives none for is left out.
+QList<StartTotal> LandShares(const QList<StartTotal> &starts);
+
+// Each start's share of the total both ways, a line per start, e.g.
+// "Start 2: 40 % straight line, 25 % by land" ("—" for a figure the totals do not give).
+QString SharesBothWays(const QList<StartTotal> &starts);
 
 class SurveyTotals {
 public:
@@ -42,6 +85,11 @@ public:
 
     const std::optional<KindTotals> &Of(SurveyKind kind) const { return m_kinds[size_t(kind)]; }
     bool IsEmpty() const;
+    // Every kind's figures for a game of `count` players (see KindTotals::forPlayers); with byLand, each
+    // kind's fairness is its fairness by land.
+    SurveyTotals ForPlayers(int count, bool byLand) const;
+    // The fairness is each kind's fairness by land (see ForPlayers).
+    bool FairnessByLand() const { return m_fairnessByLand; }
     // Every kind was surveyed and no definition matched any of them: the game's archives hold none of the
     // features the surveys look for, most often no definitions at all.
     bool FoundNoDefinitions() const;
@@ -50,6 +98,7 @@ private:
     std::array<std::optional<KindTotals>, prospectra::kSurveyKindCount> m_kinds;
     // Per kind, the definitions that matched its filter; none where no line, or the line, does not say.
     std::array<std::optional<qint64>, prospectra::kSurveyKindCount> m_definitions;
+    bool m_fairnessByLand = false;
 };
 
 // A text of the kinds' table as Qt holds it.
@@ -61,7 +110,8 @@ QString KindLabel(SurveyKind kind);
 QString LegendText(SurveyKind kind, const std::optional<KindTotals> &totals);
 // The legend's text with the survey's fairness after its totals when it has one, e.g.
 // "<caption>: 24 spots, 7200 metal, fairness 0.75".
-QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals);
+// With byLand the fairness is named as one by land: "<caption>: 24 spots, 7200 metal, fairness by land 0.75".
+QString LegendTextWithFairness(SurveyKind kind, const std::optional<KindTotals> &totals, bool byLand = false);
 
 // The legend's note for a survey that found no feature definitions: where the console program looked for
 // them in the game directory.
