@@ -264,11 +264,16 @@ bool WriteGalleryPictures(const QString &folder, int index, int count, const QSt
 
 QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QList<GalleryEntry> &entries) {
     const MapFactRow *titling = mapFactTitlingPageRows();
+    // The land's columns and filters only on a page that has the land: one written without it (the
+    // front-end's export) stays as it was.
+    const bool land = std::any_of(surveys.begin(), surveys.end(), [](const GallerySurvey &s) { return s.landColumns; });
     QString rows;
     for (int i = 0; i < entries.size(); ++i) {
         const GalleryEntry &map = entries[i];
         const QSize thumbnail = thumbnailSize(map.pictureSize);
-        rows += QStringLiteral("<tr data-map=\"%1\" data-players=\"%2\"").arg(i).arg(playerCountsText(map.playerCounts));
+        rows += QStringLiteral("<tr data-map=\"%1\"").arg(i);
+        if (land)
+            rows += QStringLiteral(" data-players=\"%1\"").arg(playerCountsText(map.playerCounts));
         if (titling && map.facts.*titling->field.member)
             rows += QStringLiteral(" title=\"%1\"").arg(escaped(factText(*(map.facts.*titling->field.member))));
         rows += QLatin1Char('>');
@@ -285,7 +290,8 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
             rows += fairnessCell(s < map.figures.size() ? map.figures[s] : std::nullopt);
         for (const MapFactRow *fact : mapFactsInPageOrder())
             rows += factCell(*fact, map.facts);
-        rows += waterCell(map.waterShare);
+        if (land)
+            rows += waterCell(map.waterShare);
         for (int s = 0; s < surveys.size(); ++s)
             if (surveys[s].landColumns) {
                 const std::optional<GalleryFigures> figures = s < map.figures.size() ? map.figures[s] : std::nullopt;
@@ -306,8 +312,9 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
                         .arg(survey.colour.name(), escaped(survey.name));
     for (const MapFactRow *fact : mapFactsInPageOrder())
         headings += QStringLiteral("<th data-type=\"number\">%1</th>").arg(escaped(caption(*fact)));
-    headings += QStringLiteral("<th data-type=\"number\" data-filter=\"water\" title=\"The share of the map's cells "
-                               "below its sea level\">Water</th>");
+    if (land)
+        headings += QStringLiteral("<th data-type=\"number\" data-filter=\"water\" title=\"The share of the map's "
+                                   "cells below its sea level\">Water</th>");
     for (const GallerySurvey &survey : surveys) {
         if (!survey.landColumns)
             continue;
@@ -329,7 +336,7 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
                           "<table id=\"maps\">\n<thead><tr>%3</tr></thead>\n<tbody>\n%4</tbody>\n</table>\n"
                           "<script>//<![CDATA[\n%5//]]></script>\n</body>\n</html>\n")
         .arg(pageText(prospectra::kPageStyle), QString::number(entries.size()), headings, rows,
-             pageText(prospectra::kPageScript), filterForm(entries))
+             pageText(prospectra::kPageScript), land ? filterForm(entries) : QString())
         .toUtf8();
 }
 

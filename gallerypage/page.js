@@ -75,7 +75,9 @@
     });
     table.setAttribute('data-shown', String(shown));
   }
-  [players, water, fairness].forEach(function (control) {
+  // A page without the land has no filters.
+  var filters = [players, water, fairness].filter(function (control) { return control !== null; });
+  filters.forEach(function (control) {
     control.addEventListener('input', filter);
     control.addEventListener('change', filter);
   });
@@ -88,8 +90,10 @@
       return;
     }
     var setting = /^(players|water|fairness)=([0-9a-z.]+)$/.exec(part);
-    if (setting) document.getElementById(setting[1]).value = setting[2];
+    if (setting) {
+      if (document.getElementById(setting[1])) document.getElementById(setting[1]).value = setting[2];
+    }
   });
-  filter();
+  if (filters.length === 3) filter();
   table.setAttribute('data-ready', 'yes');
 })();

@@ -105,10 +105,9 @@ TEST(GalleryPage, LandColumnsComeLastWithTheirFigures) {
     QList<GallerySurvey> plain = surveys();
     plain[1].landColumns = false;
     const Table without = tableOf(GalleryPage(4, plain, maps()));
-    // The water column is the map's, whatever the surveys; each survey's land adds two.
-    ASSERT_EQ(withLand.headings.size(), without.headings.size() + 2);
+    ASSERT_EQ(withLand.headings.size(), without.headings.size() + 3);
     EXPECT_EQ(withLand.headings.mid(0, without.headings.size()), without.headings);
-    const qsizetype water = without.headings.size() - 1;
+    const qsizetype water = without.headings.size();
     EXPECT_EQ(withLand.headings.mid(water),
               (QStringList{"Water", "Metal Patches spots", "Metal Patches fairness by land"}));
 
@@ -126,10 +125,13 @@ TEST(GalleryPage, LandColumnsComeLastWithTheirFigures) {
         SCOPED_TRACE(row);
         EXPECT_EQ(withLand.texts[row].mid(water), expected[row].texts);
         EXPECT_EQ(withLand.values[row].mid(water), expected[row].values);
-        EXPECT_EQ(withLand.texts[row].mid(0, water + 1), without.texts[row]);
+        EXPECT_EQ(withLand.texts[row].mid(0, water), without.texts[row]);
     }
     EXPECT_EQ(withLand.players, (QStringList{"2 4", "2", "", ""}));
     EXPECT_EQ(withLand.offered, (QStringList{"", "2", "4"}));
+    // A page without a survey's land (the front-end's export) has neither its columns nor its filters.
+    EXPECT_EQ(without.players, QStringList(4, QString()));
+    EXPECT_TRUE(without.offered.isEmpty());
 }
 
 // The visible rows' data-map numbers, top to bottom, once the script has run on the page opened with the

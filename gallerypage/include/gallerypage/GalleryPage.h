@@ -26,7 +26,8 @@ struct GallerySurvey {
     QString cellMany; // and several, e.g. "spots"
     QString report;   // what its total sums, e.g. "metal"; empty when every cell weighs 1
     // Its spots and its fairness by land get columns of their own: worth it for the survey whose spots
-    // players build on, noise for the others.
+    // players build on, noise for the others. A page with such a survey also shows each map's water and
+    // filters by player count, water and fairness by land.
     bool landColumns = false;
 };
 
