@@ -289,10 +289,7 @@ TEST(Batch, MapNamesOfEntries) {
 TEST(Batch, PageShowsTheLandOfMapsJson) {
     TempDir top;
     const fs::path game = top.path() / "game";
-    prospectra::InstallOptions install;
-    install.folder = game;
-    install.small = true;
-    prospectra::generateInstallation(install);
+    prospectra::generateInstallation({game, 1, true});
     const ChildResult batch = run("prospectra-batch", {"--game", game.string(), "--quiet", "out"}, top.path());
     ASSERT_EQ(batch.status, 0) << batch.out << batch.err;
 

@@ -53,6 +53,16 @@ protected:
         delete s_folder;
     }
     static std::filesystem::path game() { return s_folder->path() / "game"; }
+    // The maps made around the landform; the demo has at least one.
+    static std::vector<const DemoMap *> shaped(Landform landform)
+    {
+        std::vector<const DemoMap *> found;
+        for (const DemoMap &map : *s_maps)
+            if (map.installed->plan.landform == landform)
+                found.push_back(&map);
+        EXPECT_FALSE(found.empty());
+        return found;
+    }
 
     static inline TempDir *s_folder = nullptr;
     static inline Installation *s_installation = nullptr;
@@ -150,35 +160,25 @@ TEST_F(DemoLand, HasWaterAndDryLand)
 // every start can walk to every other.
 TEST_F(DemoLand, TheChannelSplitsItsMapWithStartsOnBothSides)
 {
-    int channels = 0;
-    for (const DemoMap &map : *s_maps) {
-        if (map.installed->plan.landform != Landform::Channel)
-            continue;
-        SCOPED_TRACE(map.installed->plan.name);
-        ++channels;
-        const LandReach reach = reachByLand(map.ground, map.starts);
+    for (const DemoMap *map : shaped(Landform::Channel)) {
+        SCOPED_TRACE(map->installed->plan.name);
+        const LandReach reach = reachByLand(map->ground, map->starts);
         EXPECT_EQ(std::count(reach.island.begin(), reach.island.end(), true), 0);
-        const auto groups = landGroups(reach, map.starts.size());
+        const auto groups = landGroups(reach, map->starts.size());
         EXPECT_GE(groups.size(), 2u);
         for (const auto &group : groups)
             EXPECT_GE(group.size(), 2u);
     }
-    EXPECT_GE(channels, 1);
 }
 
 TEST_F(DemoLand, EveryStartOfTheIslandsMapIsAnIsland)
 {
-    int islandMaps = 0;
-    for (const DemoMap &map : *s_maps) {
-        if (map.installed->plan.landform != Landform::Islands)
-            continue;
-        SCOPED_TRACE(map.installed->plan.name);
-        ++islandMaps;
-        const LandReach reach = reachByLand(map.ground, map.starts);
+    for (const DemoMap *map : shaped(Landform::Islands)) {
+        SCOPED_TRACE(map->installed->plan.name);
+        const LandReach reach = reachByLand(map->ground, map->starts);
         ASSERT_GE(reach.island.size(), 2u);
         EXPECT_EQ(std::count(reach.island.begin(), reach.island.end(), true), std::ptrdiff_t(reach.island.size()));
     }
-    EXPECT_GE(islandMaps, 1);
 }
 
 // The installation's own movement classes, read from its archive: the walker crosses the escarpment, the
@@ -212,12 +212,9 @@ TEST_F(DemoLand, TheEscarpmentStopsTheHeavyClassButNotTheWalker)
     ASSERT_EQ(classes.size(), 3u);
     ASSERT_TRUE(classes.count("KBOTDEMO1") && classes.count("TANKHEAVY3") && classes.count("HOVERDEMO3"));
 
-    int escarpments = 0;
-    for (const DemoMap &map : *s_maps) {
-        if (map.installed->plan.landform != Landform::Escarpment)
-            continue;
+    for (const DemoMap *shapedMap : shaped(Landform::Escarpment)) {
+        const DemoMap &map = *shapedMap;
         SCOPED_TRACE(map.installed->plan.name);
-        ++escarpments;
         // The groups that hold a start the class can stand on: a start it cannot stand on is a group of
         // its own, which says nothing about the escarpment.
         const auto groupsOf = [&](const MoveClass &move) {
@@ -237,7 +234,6 @@ TEST_F(DemoLand, TheEscarpmentStopsTheHeavyClassButNotTheWalker)
         // Without a class every land cell is walkable: the step alone divides nobody.
         EXPECT_EQ(landGroups(reachByLand(map.ground, map.starts), map.starts.size()).size(), 1u);
     }
-    EXPECT_GE(escarpments, 1);
 }
 
 } // namespace
