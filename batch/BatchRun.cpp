@@ -53,6 +53,8 @@ BatchSurvey survey(const prospectra::SurveyKindRow &kind) {
     s.filter.report = kind.report;
     s.style.markerColour = prospectra::markerColour(kind);
     s.style.showText = false;
+    // The spots of metal patches are where extractors go: what a player counts before picking a map.
+    s.landColumns = kind.kind == prospectra::SurveyKind::MetalPatches;
     return s;
 }
 

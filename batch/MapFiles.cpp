@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -54,7 +57,38 @@ GallerySurvey gallerySurvey(const BatchSurvey &survey) {
     const Colour &c = survey.style.markerColour;
     return {QString::fromStdString(survey.label), QColor(int(c.red), int(c.green), int(c.blue)),
             QString::fromStdString(survey.cellOne), QString::fromStdString(survey.cellMany),
-            QString::fromStdString(survey.filter.report)};
+            QString::fromStdString(survey.filter.report), survey.landColumns};
+}
+
+QJsonObject jsonObject(const std::string &text) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+std::optional<double> numberOf(const QJsonValue &value) {
+    return value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt;
+}
+
+// What the page shows of the land from a survey's totals line: its spots, and its fairness by land for the
+// fewest players the map lists (of all starts when it lists none). A line written before the land was
+// figured has neither.
+void addLandFigures(GalleryFigures &figures, const QJsonObject &totals) {
+    if (const QJsonValue spots = totals.value(QStringLiteral("spots")); spots.isArray())
+        figures.spots = spots.toArray().size();
+    const QJsonArray players = totals.value(QStringLiteral("players")).toArray();
+    if (players.isEmpty()) {
+        figures.fairnessByLand = numberOf(totals.value(QStringLiteral("fairnessByLand")));
+        return;
+    }
+    const QJsonObject fewest = players.first().toObject();
+    figures.fairnessByLand = numberOf(fewest.value(QStringLiteral("fairnessByLand")));
+    figures.fairnessPlayers = fewest.value(QStringLiteral("count")).toInt();
+}
+
+QList<int> playerCountsOf(const QJsonObject &totals) {
+    QList<int> counts;
+    for (const QJsonValue &count : totals.value(QStringLiteral("players")).toArray())
+        counts.append(count.toObject().value(QStringLiteral("count")).toInt());
+    return counts;
 }
 
 GalleryEntry galleryEntry(const MapRecord &map) {
@@ -66,10 +100,16 @@ GalleryEntry galleryEntry(const MapRecord &map) {
         GalleryFigures figures{survey.cells, survey.total, std::nullopt};
         if (!survey.fairness.empty())
             figures.fairness = std::strtod(survey.fairness.c_str(), nullptr);
+        const QJsonObject totals = jsonObject(survey.totalsJson);
+        addLandFigures(figures, totals);
+        // Every survey of a map lists the same player counts: they come from the map's facts.
+        if (entry.figures.isEmpty())
+            entry.playerCounts = playerCountsOf(totals);
         entry.figures.push_back(figures);
     }
     entry.facts = map.facts;
     entry.startPositions = map.startCount;
+    entry.waterShare = numberOf(jsonObject(map.terrainJson).value(QStringLiteral("waterShare")));
     return entry;
 }
 

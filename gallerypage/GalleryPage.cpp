@@ -175,6 +175,52 @@ QString fairnessCell(const std::optional<GalleryFigures> &figures) {
     return numberCell(figures->fairness, QString::number(*figures->fairness, 'f', 3));
 }
 
+QString spotsCell(const std::optional<GalleryFigures> &figures) {
+    if (!figures || !figures->spots)
+        return numberCell(std::nullopt, {});
+    return numberCell(double(*figures->spots), QString::number(*figures->spots));
+}
+
+QString landFairnessCell(const std::optional<GalleryFigures> &figures) {
+    if (!figures || !figures->fairnessByLand)
+        return numberCell(std::nullopt, {});
+    QString text = QString::number(*figures->fairnessByLand, 'f', 3);
+    if (figures->fairnessPlayers > 0)
+        text += QStringLiteral(" (%1 players)").arg(figures->fairnessPlayers);
+    return numberCell(figures->fairnessByLand, text);
+}
+
+QString waterCell(const std::optional<double> &share) {
+    return numberCell(share, share ? QString::number(*share, 'f', 1) + QStringLiteral(" %") : QString());
+}
+
+QString playerCountsText(const QList<int> &counts) {
+    QStringList words;
+    for (const int count : counts)
+        words << QString::number(count);
+    return words.join(QLatin1Char(' '));
+}
+
+// The filters over the table; the script applies them. The player counts offered are those some map lists.
+QString filterForm(const QList<GalleryEntry> &entries) {
+    QList<int> counts;
+    for (const GalleryEntry &map : entries)
+        for (const int count : map.playerCounts)
+            if (!counts.contains(count))
+                counts.append(count);
+    std::sort(counts.begin(), counts.end());
+    QString players = QStringLiteral("<option value=\"\">any</option>");
+    for (const int count : counts)
+        players += QStringLiteral("<option value=\"%1\">%1</option>").arg(count);
+    return QStringLiteral("<form id=\"filters\"><label>Players <select id=\"players\">%1</select></label> "
+                          "<label>Water <select id=\"water\"><option value=\"\">any</option>"
+                          "<option value=\"none\">none</option><option value=\"some\">some</option>"
+                          "<option value=\"much\">a quarter or more</option></select></label> "
+                          "<label>Fairness by land at least <input id=\"fairness\" type=\"number\" min=\"0\" "
+                          "max=\"1\" step=\"0.05\"/></label></form>\n")
+        .arg(players);
+}
+
 // Through the project's one writer of whole files: a stopped run leaves the old file or the new one,
 // never a part, and no flush to the disk per file (a batch writes thousands; its outputs can be made again).
 bool writeWhole(const QString &path, const QByteArray &bytes) {
@@ -218,11 +264,16 @@ bool WriteGalleryPictures(const QString &folder, int index, int count, const QSt
 
 QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QList<GalleryEntry> &entries) {
     const MapFactRow *titling = mapFactTitlingPageRows();
+    // The land's columns and filters only on a page that has the land: one written without it (the
+    // front-end's export) stays as it was.
+    const bool land = std::any_of(surveys.begin(), surveys.end(), [](const GallerySurvey &s) { return s.landColumns; });
     QString rows;
     for (int i = 0; i < entries.size(); ++i) {
         const GalleryEntry &map = entries[i];
         const QSize thumbnail = thumbnailSize(map.pictureSize);
         rows += QStringLiteral("<tr data-map=\"%1\"").arg(i);
+        if (land)
+            rows += QStringLiteral(" data-players=\"%1\"").arg(playerCountsText(map.playerCounts));
         if (titling && map.facts.*titling->field.member)
             rows += QStringLiteral(" title=\"%1\"").arg(escaped(factText(*(map.facts.*titling->field.member))));
         rows += QLatin1Char('>');
@@ -239,6 +290,13 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
             rows += fairnessCell(s < map.figures.size() ? map.figures[s] : std::nullopt);
         for (const MapFactRow *fact : mapFactsInPageOrder())
             rows += factCell(*fact, map.facts);
+        if (land)
+            rows += waterCell(map.waterShare);
+        for (int s = 0; s < surveys.size(); ++s)
+            if (surveys[s].landColumns) {
+                const std::optional<GalleryFigures> figures = s < map.figures.size() ? map.figures[s] : std::nullopt;
+                rows += spotsCell(figures) + landFairnessCell(figures);
+            }
         rows += QStringLiteral("</tr>\n");
     }
     QString headings = QStringLiteral("<th>Picture</th><th>Map</th>");
@@ -254,15 +312,31 @@ QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QLi
                         .arg(survey.colour.name(), escaped(survey.name));
     for (const MapFactRow *fact : mapFactsInPageOrder())
         headings += QStringLiteral("<th data-type=\"number\">%1</th>").arg(escaped(caption(*fact)));
+    if (land)
+        headings += QStringLiteral("<th data-type=\"number\" data-filter=\"water\" title=\"The share of the map's "
+                                   "cells below its sea level\">Water</th>");
+    for (const GallerySurvey &survey : surveys) {
+        if (!survey.landColumns)
+            continue;
+        const QString swatch = QStringLiteral("<span class=\"swatch\" style=\"background: %1\"></span>")
+                                   .arg(survey.colour.name());
+        headings += QStringLiteral("<th data-type=\"number\" title=\"Groups of cells that one extractor's 3 \u00d7 3 "
+                                   "footprint could cover\">%1%2 spots</th>")
+                        .arg(swatch, escaped(survey.name));
+        headings += QStringLiteral("<th data-type=\"number\" data-filter=\"fairness\" title=\"The fairness of the "
+                                   "territories that units walking on land reach first, for the fewest players the "
+                                   "map is made for\">%1%2 fairness by land</th>")
+                        .arg(swatch, escaped(survey.name));
+    }
 
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                           "<title>Geological survey</title>\n<style>/*<![CDATA[*/\n%1/*]]>*/</style>\n</head>\n"
                           "<body>\n<h1>Geological survey</h1>\n"
-                          "<p>%2 maps. Click a heading to sort by it; click it again to reverse.</p>\n"
+                          "<p>%2 maps. Click a heading to sort by it; click it again to reverse.</p>\n%6"
                           "<table id=\"maps\">\n<thead><tr>%3</tr></thead>\n<tbody>\n%4</tbody>\n</table>\n"
                           "<script>//<![CDATA[\n%5//]]></script>\n</body>\n</html>\n")
         .arg(pageText(prospectra::kPageStyle), QString::number(entries.size()), headings, rows,
-             pageText(prospectra::kPageScript))
+             pageText(prospectra::kPageScript), land ? filterForm(entries) : QString())
         .toUtf8();
 }
 

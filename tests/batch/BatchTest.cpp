@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <filesystem>
@@ -281,6 +282,76 @@ TEST(Batch, MapNamesOfEntries) {
         EXPECT_EQ(prospectra::mapStemOfEntry(entry), stem) << entry;
         EXPECT_EQ(prospectra::unusableMapName(stem).empty(), usable) << entry;
     }
+}
+
+// The page shows the land as maps.json gives it: each map's water share, and of the metal patches survey
+// its spots and the fairness by land of the fewest players listed, with the listed counts to filter by.
+TEST(Batch, PageShowsTheLandOfMapsJson) {
+    TempDir top;
+    const fs::path game = top.path() / "game";
+    prospectra::generateInstallation({game, 1, true});
+    const ChildResult batch = run("prospectra-batch", {"--game", game.string(), "--quiet", "out"}, top.path());
+    ASSERT_EQ(batch.status, 0) << batch.out << batch.err;
+
+    // Per map name, the page's water, spots and fairness-by-land values and its player counts.
+    std::map<QString, QStringList> shown;
+    QXmlStreamReader xml(QByteArray::fromStdString(readFile(top.path() / "out" / "index.html")));
+    QStringList headings, *row = nullptr;
+    QString players;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == QLatin1String("th")) {
+            headings << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (xml.name() == QLatin1String("tr") && attributes.hasAttribute(QLatin1String("data-map"))) {
+            players = attributes.value(QLatin1String("data-players")).toString();
+            row = nullptr;
+        } else if (xml.name() == QLatin1String("td")) {
+            const QString value = attributes.value(QLatin1String("data-value")).toString();
+            if (!row) {
+                row = &shown[value + QStringLiteral(".tnt")];
+                *row << players;
+            } else {
+                *row << value;
+            }
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    const qsizetype water = headings.indexOf(QStringLiteral("Water"));
+    ASSERT_GT(water, 0);
+    ASSERT_EQ(headings.mid(water), (QStringList{"Water", "Metal Patches spots", "Metal Patches fairness by land"}));
+
+    const auto number = [](const QJsonValue &value) {
+        return value.isDouble() ? QString::number(value.toDouble()) : QString();
+    };
+    int wet = 0;
+    const QJsonArray maps = batch_testing::mapsJsonOf(top.path() / "out")["maps"].toArray();
+    ASSERT_FALSE(maps.isEmpty());
+    for (const QJsonValue &value : maps) {
+        const QJsonObject map = value.toObject();
+        SCOPED_TRACE(map["name"].toString().toStdString());
+        QJsonObject patches;
+        for (const QJsonValue &survey : map["surveys"].toArray())
+            if (survey.toObject()["key"] == QStringLiteral("indestructible"))
+                patches = survey.toObject();
+        ASSERT_FALSE(patches.isEmpty());
+        const QJsonArray counts = patches["players"].toArray();
+        QStringList listed;
+        for (const QJsonValue &count : counts)
+            listed << QString::number(count.toObject()["count"].toInt());
+        const QString fairness =
+            number(counts.isEmpty() ? patches["fairnessByLand"] : counts.first().toObject()["fairnessByLand"]);
+        const QString share = number(map["terrain"].toObject()["waterShare"]);
+        wet += share != QStringLiteral("0");
+        const QStringList expected = {listed.join(' '), share, QString::number(patches["spots"].toArray().size()),
+                                      fairness};
+        const QStringList &row = shown[map["name"].toString()];
+        ASSERT_EQ(row.size(), water + 3);
+        EXPECT_EQ((QStringList{row.first()} + row.mid(water)), expected);
+    }
+    EXPECT_GT(wet, 0);
 }
 
 } // namespace

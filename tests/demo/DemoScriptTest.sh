@@ -45,6 +45,11 @@ expect "the colour key" has "$root/out" "Colour key:"
 expect "where the picture is" has "$root/out" "Survey picture: $pictures/$map.tga"
 expect "where the colour picture is" has "$root/out" "In colour:      $pictures/$map (colour).tga"
 expect "no word of missing definitions" lacks "$root/out" "No feature definitions"
+expect "no island among connected starts" has "$root/out" "  Island starts (no other start reachable by land): 0 of 2"
+
+# The map of two islands: each of its starts is one.
+"$root/scripts/demo" --no-gui "Tamec Islands" > "$root/out" 2> "$root/err" || { cat "$root/out" "$root/err"; exit 1; }
+expect "the island starts" has "$root/out" "  Island starts (no other start reachable by land): 2 of 2"
 
 # A game folder with the map and no definitions at all: the demo says so, and where the program looked.
 saved=$root/saved-maps

@@ -3,6 +3,9 @@
 #ifndef DEMO_SUPPORT_H
 #define DEMO_SUPPORT_H
 
+#include "hpiutil/Archive.h"
+#include "tagen/Installation.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,10 +23,32 @@ inline std::vector<uint8_t> readBytes(const std::filesystem::path &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// One file of an archive, extracted through a file in `scratch`; empty when it cannot be read.
+inline std::vector<uint8_t> archivedBytes(const std::filesystem::path &archive, const std::string &innerPath,
+                                          const std::filesystem::path &scratch)
+{
+    const prospectra::Archive hpi = prospectra::Archive::open(archive);
+    if (!hpi)
+        return {};
+    const auto out = scratch / "extracted";
+    const bool ok = hpi.extractFile(innerPath.c_str(), out.c_str());
+    return ok ? readBytes(out) : std::vector<uint8_t>{};
+}
+
+// The map's file of the given extension, from its archive or the loose maps folder.
+inline std::vector<uint8_t> mapBytes(const std::filesystem::path &game, const prospectra::InstalledMap &map,
+                                     const std::filesystem::path &scratch, const std::string &extension = ".tnt")
+{
+    const std::string file = map.plan.name + extension;
+    if (map.plan.container == "maps")
+        return readBytes(game / "maps" / file);
+    return archivedBytes(game / map.plan.container, "maps\\" + file, scratch);
+}
+
 // The map as the console program's reader sees it: header fields, the name table and the feature number
 // of every cell. Throws when a region lies outside the file.
 struct TntView {
-    int32_t width = 0, height = 0, tileCount = 0;
+    int32_t width = 0, height = 0, tileCount = 0, seaLevel = 0;
     std::vector<std::string> names;
     std::vector<uint16_t> cellFeatures;
     std::vector<uint8_t> heights; // per cell, the first byte of its attributes
@@ -46,6 +71,7 @@ struct TntView {
         height = int32_t(u32(8));
         const size_t tileMap = u32(12), attributes = u32(16), graphics = u32(20), namesAt = u32(32);
         tileCount = int32_t(u32(24));
+        seaLevel = int32_t(u32(36));
         const auto featureCount = u32(28);
         if (graphics + size_t(tileCount) * 1024 > bytes.size())
             throw std::runtime_error("tile graphics past the end");

@@ -19,6 +19,7 @@ using namespace prospectra;
 namespace {
 
 using demo_test::OtaView;
+using demo_test::mapBytes;
 using demo_test::readBytes;
 using demo_test::TntView;
 
@@ -34,21 +35,6 @@ std::map<std::string, std::vector<uint8_t>> allFiles(const std::filesystem::path
 prospectra::Installation generate(const std::filesystem::path &folder, uint64_t seed)
 {
     return prospectra::generateInstallation({folder, seed, true});
-}
-
-// The map's file of the given extension, from its archive or the loose maps folder.
-std::vector<uint8_t> mapBytes(const std::filesystem::path &game, const prospectra::InstalledMap &map,
-                              const std::filesystem::path &scratch, const std::string &extension = ".tnt")
-{
-    const std::string file = map.plan.name + extension;
-    if (map.plan.container == "maps")
-        return readBytes(game / "maps" / file);
-    const prospectra::Archive hpi = prospectra::Archive::open(game / map.plan.container);
-    if (!hpi)
-        return {};
-    const auto out = scratch / ("extracted" + extension);
-    const bool ok = hpi.extractFile(("maps\\" + file).c_str(), out.c_str());
-    return ok ? readBytes(out) : std::vector<uint8_t>{};
 }
 
 // Every text file under "features" of one archive.

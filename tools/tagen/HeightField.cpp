@@ -3,6 +3,8 @@
 #include "tagen/ValueNoise.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 using namespace prospectra;
 
@@ -15,6 +17,7 @@ HeightField::HeightField(const MapPlan &plan, Random random)
     shapeHills(random.next());
     raisePlateaus(random, plan.plateaus);
     floodToSea(plan.water);
+    shapeLandform(plan.landform);
 }
 
 void HeightField::shapeHills(uint64_t seed)
@@ -72,6 +75,71 @@ void HeightField::floodToSea(double waterShare)
         else
             h = high > shore ? seaLevel + (255.0 - seaLevel) * (v - shore) / (high - shore) : seaLevel;
         m_cells[i] = uint8_t(std::clamp(h, 0.0, 255.0));
+    }
+}
+
+void HeightField::shapeLandform(Landform landform)
+{
+    switch (landform) {
+    case Landform::Natural:
+        break;
+    case Landform::Channel:
+        cutChannel();
+        break;
+    case Landform::Islands:
+        leaveIslands();
+        break;
+    case Landform::Escarpment:
+        raiseEscarpment();
+        break;
+    }
+}
+
+// A winding sea, deepest in its middle and wide enough that no diagonal step of a unit crosses it.
+void HeightField::cutChannel()
+{
+    const int half = std::max(3, m_width / 48);
+    for (int y = 0; y < m_height; ++y) {
+        const double bend = std::sin(2 * std::numbers::pi * 1.5 * y / m_height);
+        const int centre = m_width / 2 + int(std::lround(m_width / 12.0 * bend));
+        for (int x = std::max(0, centre - half); x <= std::min(m_width - 1, centre + half); ++x) {
+            const int depth = 8 + 24 * (half - std::abs(x - centre)) / half;
+            cell(x, y) = uint8_t(std::min<int>(cell(x, y), seaLevel - depth));
+        }
+    }
+}
+
+// Two round islands whose shores stay apart, so that what starts on one cannot walk to the other.
+void HeightField::leaveIslands()
+{
+    const double radius = std::min(m_width, m_height) * 0.22;
+    const double centres[2][2] = {{m_width / 4.0, m_height / 2.0}, {m_width * 3 / 4.0, m_height / 2.0}};
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            bool onIsland = false;
+            for (const auto &c : centres)
+                onIsland = onIsland || std::hypot(x - c[0], y - c[1]) <= radius;
+            cell(x, y) = onIsland ? uint8_t(std::max<int>(cell(x, y), seaLevel + 8))
+                                  : uint8_t(std::min<int>(cell(x, y), seaLevel - 8));
+        }
+    }
+}
+
+// The ground east of a winding line stands one step higher. The land is pressed together first, so that
+// the step keeps its full height up to the highest hill.
+void HeightField::raiseEscarpment()
+{
+    for (int y = 0; y < m_height; ++y) {
+        const double bend = std::sin(2 * std::numbers::pi * y / m_height);
+        const int line = m_width / 2 + int(std::lround(m_width / 10.0 * bend));
+        for (int x = 0; x < m_width; ++x) {
+            int h = cell(x, y);
+            if (h >= seaLevel)
+                h = seaLevel + (h - seaLevel) * (255 - escarpmentStep - seaLevel) / (255 - seaLevel);
+            if (x >= line)
+                h += escarpmentStep;
+            cell(x, y) = uint8_t(h);
+        }
     }
 }
 

@@ -58,6 +58,8 @@ public:
         prepareFolder();
         // The game keeps its palette in its first archive; the tile graphics are indices into it.
         archive(baseArchive).add("palettes\\PALETTE.PAL", demoPalette());
+        // Its movement classes too, so that a survey by class has classes to choose from.
+        archive(baseArchive).add("gamedata\\moveinfo.tdf", bytesOf(demoMoveInfo(lineEndOf(baseArchive))));
         addDefinitions();
         for (const auto &plan : demoMaps(m_options.small))
             addMap(plan);
@@ -158,17 +160,46 @@ std::vector<MapPlan> demoMaps(bool small)
     return {
         {"Lake Shore", 128, 128, World::Green, 0.45, 1, 2, corpseArchive},
         {"Red Canyon", 256, 256, World::Desert, 0.05, 4, 4, corpseArchive},
-        {"Hunter's Ridge", 192, 192, World::Tropical, 0.3, 2, 4, tropicalArchive},
+        {"Hunter's Ridge", 192, 192, World::Tropical, 0.3, 2, 4, tropicalArchive, Landform::Escarpment},
         {"Twin Plateaus", 128, 96, World::Green, 0.15, 2, 2, baseArchive},
         {"Ice Field", 160, 160, World::Arctic, 0.2, 2, 4, storedArchive},
-        {"Great Divide", 1024, 1024, World::Green, 0.35, 8, 10, coreContingency},
+        {"Great Divide", 1024, 1024, World::Green, 0.35, 8, 10, coreContingency, Landform::Channel},
         {"Archipelago", 512, 512, World::Tropical, 0.6, 3, 8, worldsArchive},
         {"Dune Sea", 384, 256, World::Desert, 0.0, 3, 6, packArchive},
         {revisedMap, 96, 96, World::Arctic, 0.25, 1, 2, packArchive},
         {"Tamec Crossing", 256, 256, World::Green, 0.2, 3, 4, outsideArchiveB},
-        {"Tamec Islands", 128, 128, World::Tropical, 0.55, 0, 2, outsideArchive},
+        {"Tamec Islands", 128, 128, World::Tropical, 0.55, 0, 2, outsideArchive, Landform::Islands},
         {"Proving Ground", 64, 64, World::Desert, 0.1, 1, 2, looseMaps},
     };
+}
+
+std::string demoMoveInfo(const std::string &lineEnd)
+{
+    // A walker that climbs what the escarpment asks and wades a little; a heavy tracked unit that takes
+    // neither the escarpment nor steep hills; a hovercraft that crosses any sea but climbs little more than
+    // the heavy one. A missing key is the game's default: no water depth limit for the hovercraft.
+    struct MoveClass {
+        const char *name;
+        int footprint;
+        std::vector<std::pair<const char *, int>> limits;
+    };
+    static const MoveClass classes[] = {
+        {"KBOTDEMO1", 1, {{"MaxWaterDepth", 10}, {"MaxSlope", 40}}},
+        {"TANKHEAVY3", 3, {{"MaxWaterDepth", 20}, {"MaxSlope", HeightField::escarpmentStep / 2}}},
+        {"HOVERDEMO3", 3, {{"MaxSlope", 16}, {"MaxWaterSlope", 255}}},
+    };
+    std::string text;
+    for (size_t i = 0; i < std::size(classes); ++i) {
+        const MoveClass &c = classes[i];
+        text += "[CLASS" + std::to_string(i) + "]" + lineEnd + "{" + lineEnd;
+        text += "  Name = " + std::string(c.name) + ";" + lineEnd;
+        text += "  FootprintX = " + std::to_string(c.footprint) + ";" + lineEnd;
+        text += "  FootprintZ = " + std::to_string(c.footprint) + ";" + lineEnd;
+        for (const auto &[key, value] : c.limits)
+            text += "  " + std::string(key) + " = " + std::to_string(value) + ";" + lineEnd;
+        text += "}" + lineEnd;
+    }
+    return text;
 }
 
 OtaFacts demoFacts(const MapPlan &plan)

@@ -31,6 +31,7 @@ struct BatchSurvey {
     std::string label;    // the gallery's column heading, as the front-end's legend names the survey
     std::string cellOne;  // what one counted cell is, e.g. "spot"
     std::string cellMany; // and several
+    bool landColumns = false; // the gallery gives its spots and fairness by land columns of their own
 };
 std::vector<BatchSurvey> frontEndSurveys();
 

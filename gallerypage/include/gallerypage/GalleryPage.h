@@ -25,6 +25,10 @@ struct GallerySurvey {
     QString cellOne;  // what one counted cell is, e.g. "spot"
     QString cellMany; // and several, e.g. "spots"
     QString report;   // what its total sums, e.g. "metal"; empty when every cell weighs 1
+    // Its spots and its fairness by land get columns of their own: worth it for the survey whose spots
+    // players build on, noise for the others. A page with such a survey also shows each map's water and
+    // filters by player count, water and fairness by land.
+    bool landColumns = false;
 };
 
 // What one survey of a map counted: the fields of its totals line.
@@ -32,6 +36,11 @@ struct GalleryFigures {
     qint64 cells = 0;
     qint64 total = 0;
     std::optional<double> fairness; // none with fewer than two starts or nothing found
+    std::optional<qint64> spots = {}; // how many spots its cells make; none when not counted
+    // The fairness by land of the smallest player count the map lists (fairnessPlayers), or of all starts
+    // (fairnessPlayers 0) when it lists none; none when the land gives none.
+    std::optional<double> fairnessByLand = {};
+    int fairnessPlayers = 0;
 };
 
 // One map's row of the page.
@@ -43,6 +52,8 @@ struct GalleryEntry {
     QList<std::optional<GalleryFigures>> figures;
     MapFacts facts; // all missing without a readable .ota
     int startPositions = 0;
+    std::optional<double> waterShare; // the water cells' share of the map in per cent; none when unknown
+    QList<int> playerCounts;          // the player counts the map lists and its starts can play
 };
 
 // The file names of the map at index (0-based) of count maps: the picture and its thumbnail. Made of the

@@ -13,6 +13,8 @@ namespace prospectra {
 class HeightField {
 public:
     static constexpr int seaLevel = 64;
+    // The escarpment's step: more than a heavy unit climbs from one cell to the next, less than a walker.
+    static constexpr int escarpmentStep = 26;
 
     HeightField(const MapPlan &plan, Random random);
 
@@ -25,6 +27,11 @@ private:
     void shapeHills(uint64_t seed);
     void raisePlateaus(Random &random, int count);
     void floodToSea(double waterShare);
+    void shapeLandform(Landform landform);
+    void cutChannel();
+    void leaveIslands();
+    void raiseEscarpment();
+    uint8_t &cell(int x, int y) { return m_cells[size_t(y) * size_t(m_width) + size_t(x)]; }
 
     int m_width;
     int m_height;

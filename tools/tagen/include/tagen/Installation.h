@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace prospectra {
@@ -37,6 +38,10 @@ struct Installation {
 
 // The maps of the demo installation (the small set for tests).
 std::vector<MapPlan> demoMaps(bool small);
+
+// The installation's gamedata\moveinfo.tdf, laid out as the game's: a small walker, a heavy tracked unit
+// and a hovercraft, each line ended by `lineEnd`.
+std::string demoMoveInfo(const std::string &lineEnd);
 
 // What the .ota of a demo map states about it; each map has facts of its own.
 OtaFacts demoFacts(const MapPlan &plan);
