@@ -7,6 +7,7 @@
 
 #include "terrain/Ground.h"
 #include "terrain/LandReach.h"
+#include "terrain/MoveClass.h"
 
 #include <gtest/gtest.h>
 
@@ -98,51 +99,6 @@ std::vector<std::set<int>> landGroups(const LandReach &reach, size_t startCount)
     return result;
 }
 
-// A movement class of the demo's moveinfo.tdf, with the limits the demo's classes give.
-struct MoveClass {
-    std::string name;
-    int footprint = 1;
-    int maxSlope = 255;
-    int maxWaterDepth = 10000;
-};
-
-std::string trimmed(const std::string &text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Where a unit of the class can stand, by the game's rules for a class without a water slope or a least
-// depth of its own (blocking features left out: the escarpment's cells hold none that matter here).
-std::vector<uint8_t> standable(const Ground &ground, const MoveClass &move)
-{
-    const int32_t w = ground.width, h = ground.height;
-    auto at = [&](int32_t x, int32_t y) { return int(ground.heights[size_t(y) * size_t(w) + size_t(x)]); };
-    std::vector<uint8_t> passable(size_t(w) * size_t(h));
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            int low = at(x, y), high = low;
-            for (const auto &[nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}, std::pair{x + 1, y + 1}})
-                if (nx < w && ny < h) {
-                    low = std::min(low, at(nx, ny));
-                    high = std::max(high, at(nx, ny));
-                }
-            const bool deep = low < ground.seaLevel - move.maxWaterDepth;
-            const bool isVoid = ground.kinds[size_t(y) * size_t(w) + size_t(x)] == CellKind::Void;
-            passable[size_t(y) * size_t(w) + size_t(x)] = !deep && !isVoid && high - low <= move.maxSlope;
-        }
-    std::vector<uint8_t> result(passable.size());
-    for (int32_t y = 0; y + move.footprint <= h; ++y)
-        for (int32_t x = 0; x + move.footprint <= w; ++x) {
-            bool all = true;
-            for (int dy = 0; dy < move.footprint && all; ++dy)
-                for (int dx = 0; dx < move.footprint && all; ++dx)
-                    all = passable[size_t(y + dy) * size_t(w) + size_t(x + dx)] != 0;
-            result[size_t(y) * size_t(w) + size_t(x)] = all;
-        }
-    return result;
-}
-
 TEST_F(DemoLand, HasWaterAndDryLand)
 {
     double most = 0, least = 100;
@@ -187,30 +143,12 @@ TEST_F(DemoLand, TheEscarpmentStopsTheHeavyClassButNotTheWalker)
 {
     const auto bytes = archivedBytes(game() / "totala1.hpi", "gamedata\\moveinfo.tdf", s_folder->path());
     ASSERT_FALSE(bytes.empty());
-    const OtaView moveInfo(std::string(bytes.begin(), bytes.end()));
-    std::map<std::string, MoveClass> classes;
-    for (int c = 0;; ++c) {
-        const std::string section = "CLASS" + std::to_string(c);
-        if (moveInfo.namesIn(section).empty())
-            break;
-        MoveClass move;
-        for (const auto &field : moveInfo.fields) {
-            if (field.section != section)
-                continue;
-            const std::string name = trimmed(field.name), value = trimmed(field.value);
-            if (name == "Name")
-                move.name = value;
-            else if (name == "FootprintX")
-                move.footprint = std::stoi(value);
-            else if (name == "MaxSlope")
-                move.maxSlope = std::stoi(value);
-            else if (name == "MaxWaterDepth")
-                move.maxWaterDepth = std::stoi(value);
-        }
-        classes[move.name] = move;
-    }
-    ASSERT_EQ(classes.size(), 3u);
-    ASSERT_TRUE(classes.count("KBOTDEMO1") && classes.count("TANKHEAVY3") && classes.count("HOVERDEMO3"));
+    const std::optional<std::vector<MoveClass>> classes = readMoveClasses(std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(classes);
+    ASSERT_EQ(classes->size(), 3u);
+    const MoveClass *walker = findMoveClass(*classes, "KBOTDEMO1");
+    const MoveClass *heavy = findMoveClass(*classes, "TANKHEAVY3");
+    ASSERT_TRUE(walker && heavy && findMoveClass(*classes, "HOVERDEMO3"));
 
     for (const DemoMap *shapedMap : shaped(Landform::Escarpment)) {
         const DemoMap &map = *shapedMap;
@@ -219,7 +157,7 @@ TEST_F(DemoLand, TheEscarpmentStopsTheHeavyClassButNotTheWalker)
         // its own, which says nothing about the escarpment.
         const auto groupsOf = [&](const MoveClass &move) {
             const LandReach reach =
-                reachByLand(map.ground.width, map.ground.height, standable(map.ground, move), map.starts);
+                reachByLand(map.ground.width, map.ground.height, standablePositions(map.ground, move, {}), map.starts);
             std::vector<std::set<int>> standing;
             for (const auto &group : landGroups(reach, map.starts.size()))
                 if (std::any_of(group.begin(), group.end(), [&](int number) {
@@ -229,8 +167,8 @@ TEST_F(DemoLand, TheEscarpmentStopsTheHeavyClassButNotTheWalker)
                     standing.push_back(group);
             return standing;
         };
-        EXPECT_EQ(groupsOf(classes["KBOTDEMO1"]).size(), 1u);
-        EXPECT_GE(groupsOf(classes["TANKHEAVY3"]).size(), 2u);
+        EXPECT_EQ(groupsOf(*walker).size(), 1u);
+        EXPECT_GE(groupsOf(*heavy).size(), 2u);
         // Without a class every land cell is walkable: the step alone divides nobody.
         EXPECT_EQ(landGroups(reachByLand(map.ground, map.starts), map.starts.size()).size(), 1u);
     }

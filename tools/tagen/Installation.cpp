@@ -185,7 +185,11 @@ std::string demoMoveInfo(const std::string &lineEnd)
     };
     static const MoveClass classes[] = {
         {"KBOTDEMO1", 1, {{"MaxWaterDepth", 10}, {"MaxSlope", 40}}},
-        {"TANKHEAVY3", 3, {{"MaxWaterDepth", 20}, {"MaxSlope", HeightField::escarpmentStep / 2}}},
+        // Its water slope as low as its land slope: where the escarpment runs under the sea, a shallow-water
+        // crossing would otherwise let it round the step.
+        {"TANKHEAVY3", 3,
+         {{"MaxWaterDepth", 20}, {"MaxSlope", HeightField::escarpmentStep / 2},
+          {"MaxWaterSlope", HeightField::escarpmentStep / 2}}},
         {"HOVERDEMO3", 3, {{"MaxSlope", 16}, {"MaxWaterSlope", 255}}},
     };
     std::string text;
