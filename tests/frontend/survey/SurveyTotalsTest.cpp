@@ -127,15 +127,15 @@ void SurveyTotalsTest::legendText_data() {
     QTest::addColumn<SurveyKind>("kind");
     QTest::addColumn<std::optional<KindTotals>>("totals");
     QTest::addColumn<QString>("text");
-    QTest::newRow("metal patches") << SurveyKind::MetalPatches << std::optional(KindTotals{24, 7200, {}, {}})
+    QTest::newRow("metal patches") << SurveyKind::MetalPatches << std::optional(KindTotals{24, 7200, {}, {}, {}, {}, {}})
                                    << "Metal Patches: 24 spots, 7200 metal";
-    QTest::newRow("one patch") << SurveyKind::MetalPatches << std::optional(KindTotals{1, 75, {}, {}}) << "Metal Patches: 1 spot, 75 metal";
-    QTest::newRow("reclaimable metal") << SurveyKind::ReclaimableMetal << std::optional(KindTotals{7, 34, {}, {}})
+    QTest::newRow("one patch") << SurveyKind::MetalPatches << std::optional(KindTotals{1, 75, {}, {}, {}, {}, {}}) << "Metal Patches: 1 spot, 75 metal";
+    QTest::newRow("reclaimable metal") << SurveyKind::ReclaimableMetal << std::optional(KindTotals{7, 34, {}, {}, {}, {}, {}})
                                        << "Reclaimable Metal: 7 features, 34 metal";
-    QTest::newRow("reclaimable energy") << SurveyKind::ReclaimableEnergy << std::optional(KindTotals{1, 60, {}, {}})
+    QTest::newRow("reclaimable energy") << SurveyKind::ReclaimableEnergy << std::optional(KindTotals{1, 60, {}, {}, {}, {}, {}})
                                         << "Reclaimable Energy: 1 feature, 60 energy";
-    QTest::newRow("geo vents count only") << SurveyKind::GeoVents << std::optional(KindTotals{3, 3, {}, {}}) << "Geo Vents: 3 vents";
-    QTest::newRow("no geo vent") << SurveyKind::GeoVents << std::optional(KindTotals{0, 0, {}, {}}) << "Geo Vents: 0 vents";
+    QTest::newRow("geo vents count only") << SurveyKind::GeoVents << std::optional(KindTotals{3, 3, {}, {}, {}, {}, {}}) << "Geo Vents: 3 vents";
+    QTest::newRow("no geo vent") << SurveyKind::GeoVents << std::optional(KindTotals{0, 0, {}, {}, {}, {}, {}}) << "Geo Vents: 0 vents";
     QTest::newRow("no totals") << SurveyKind::ReclaimableEnergy << std::optional<KindTotals>() << "Reclaimable Energy";
 }
 
