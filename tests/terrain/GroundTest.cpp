@@ -48,9 +48,11 @@ TEST(Ground, OddSeaLevelsAndEmptyOrVoidMapsGiveNoMadeUpFigures) {
         EXPECT_EQ(facts.seaLevel, c.seaLevelFact);
         EXPECT_EQ(facts.minHeight, c.lowest);
         EXPECT_EQ(facts.waterShare, c.waterShare);
-        if (!ground.seaLevelKnown())
-            for (CellKind kind : ground.kinds)
+        if (!ground.seaLevelKnown()) {
+            for (CellKind kind : ground.kinds) {
                 EXPECT_NE(kind, CellKind::Land) << "no land is made up without a sea level";
+            }
+        }
     }
 }
 

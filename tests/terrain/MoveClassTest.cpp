@@ -6,6 +6,7 @@
 
 #include "terrain/MapLand.h"
 #include "terrain/MoveClass.h"
+#include "tests/common/RealData.h"
 #include "tests/terrain/DrawnGround.h"
 
 using namespace prospectra;
@@ -20,6 +21,7 @@ std::string realFile(const std::string &path) {
 }
 
 TEST(MoveClasses, TheCommunitysFileWithItsLeftOutKeys) {
+    SKIP_WITHOUT_REALDATA();
     const std::string text = realFile("gamedata/moveinfo.tdf");
     ASSERT_FALSE(text.empty()) << "the community's moveinfo.tdf is missing";
     const std::optional<std::vector<MoveClass>> classes = readMoveClasses(text);

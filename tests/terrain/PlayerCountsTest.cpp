@@ -35,8 +35,9 @@ TEST(PlayerCounts, ListsRangesAndSingleNumbersAsMakersWriteThem) {
              {"-3", {}, {}},
          }) {
         SCOPED_TRACE(c.text);
-        if (c.text != "1-2000000000")
+        if (c.text != "1-2000000000") {
             EXPECT_EQ(listedPlayerCounts(c.text), c.listed);
+        }
         EXPECT_EQ(usablePlayerCounts(c.text, 4), c.usableWithFourStarts);
     }
 }
