@@ -53,20 +53,16 @@ Result<MapLand> surveyLand(TNTFile &map, const std::vector<MapStart> &starts, co
         for (size_t i = 0; i < standable.size(); ++i)
             standable[i] = land.ground.kinds[i] == CellKind::Land;
     }
-    ReachScratch scratch;
-    const auto reachOf = [&](const std::vector<MapStart> &some) {
-        return reachByLand(land.ground.width, land.ground.height, standable, some, scratch);
-    };
-    land.reach = reachOf(starts);
-    // One pass per count: the first N starts divide the land among themselves, so no pass over all of them
-    // can answer for them.
-    for (int count : land.playerCounts) {
-        if (size_t(count) == starts.size()) {
-            land.reachOfFirst.emplace_back();
-            continue;
-        }
-        land.reachOfFirst.push_back(reachOf(std::vector<MapStart>(starts.begin(), starts.begin() + count)));
-    }
+    // The counts and all starts in one growing pass: the first N starts divide the land among themselves,
+    // so no pass over all of them alone can answer for them.
+    std::vector<size_t> counts(land.playerCounts.begin(), land.playerCounts.end());
+    counts.push_back(starts.size());
+    std::vector<LandReach> reaches =
+        reachOfFirst(land.ground.width, land.ground.height, standable, starts, std::move(counts));
+    land.reach = std::move(reaches.back());
+    reaches.pop_back();
+    for (size_t i = 0; i < reaches.size(); ++i)
+        land.reachOfFirst.push_back(size_t(land.playerCounts[i]) == starts.size() ? LandReach{} : std::move(reaches[i]));
     return land;
 }
 

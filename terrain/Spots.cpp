@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
 
 namespace prospectra {
 
@@ -25,35 +24,35 @@ std::vector<Spot> groupSpots(const std::vector<WeightedCell> &input) {
     std::stable_sort(cells.begin(), cells.end(), [](const WeightedCell &a, const WeightedCell &b) {
         return a.y != b.y ? a.y < b.y : a.x < b.x;
     });
-    // Only cells that carry weight are kept, a few hundred on a real map, so a table of them by position
-    // costs less than a grid of the map's size.
-    const auto key = [](int64_t x, int64_t y) { return (y << 32) ^ (x & 0xFFFFFFFF); };
-    std::unordered_map<int64_t, size_t> at;
-    at.reserve(cells.size());
-    for (size_t i = 0; i < cells.size(); ++i)
-        at.emplace(key(cells[i].x, cells[i].y), i); // a cell given twice joins its first
+    // Only cells that carry weight are kept, a few hundred to a few thousand on a real map, so they are
+    // joined by looking each one's earlier neighbours up in the sorted list: the cells of one row lie
+    // together, ordered by x. The relation is symmetric, so looking back is enough.
     std::vector<size_t> parent(cells.size());
     std::iota(parent.begin(), parent.end(), size_t(0));
+    const auto byPosition = [](const WeightedCell &cell, std::pair<int64_t, int64_t> yx) {
+        return std::pair<int64_t, int64_t>(cell.y, cell.x) < yx;
+    };
     for (size_t i = 0; i < cells.size(); ++i)
-        for (int64_t dy = -2; dy <= 2; ++dy)
-            for (int64_t dx = -2; dx <= 2; ++dx) {
-                const auto found = at.find(key(cells[i].x + dx, cells[i].y + dy));
-                if (found != at.end())
-                    parent[root(parent, found->second)] = root(parent, i);
-            }
+        for (int64_t dy = -2; dy <= 0; ++dy) {
+            const int64_t y = int64_t(cells[i].y) + dy;
+            auto near = std::lower_bound(cells.begin(), cells.begin() + ptrdiff_t(i),
+                                         std::pair<int64_t, int64_t>(y, int64_t(cells[i].x) - 2), byPosition);
+            for (; near != cells.begin() + ptrdiff_t(i) && near->y == y && near->x <= int64_t(cells[i].x) + 2; ++near)
+                parent[root(parent, size_t(near - cells.begin()))] = root(parent, i);
+        }
 
     std::vector<Spot> spots;
-    std::unordered_map<size_t, size_t> spotOf;
+    constexpr size_t kNone = SIZE_MAX;
+    std::vector<size_t> spotOf(cells.size(), kNone); // per root cell
     std::vector<double> sumX, sumY;
     for (size_t i = 0; i < cells.size(); ++i) {
-        const size_t r = root(parent, i);
-        auto [it, added] = spotOf.emplace(r, spots.size());
-        if (added) {
+        size_t &s = spotOf[root(parent, i)];
+        if (s == kNone) {
+            s = spots.size();
             spots.emplace_back();
             sumX.push_back(0);
             sumY.push_back(0);
         }
-        const size_t s = it->second;
         spots[s].total += cells[i].weight;
         spots[s].cells += 1;
         sumX[s] += double(cells[i].weight) * cells[i].x;

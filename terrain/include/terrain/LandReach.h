@@ -27,19 +27,17 @@ struct LandReach {
     uint8_t ownerAt(int32_t x, int32_t y) const { return owner[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-// The working memory of a pass, kept from pass to pass of one map: each pass then finds it ready instead of
-// asking the system for a fresh, zeroed block of the map's size.
-struct ReachScratch {
-    std::vector<uint64_t> costs;
-};
-
 // One multi-source pass over the positions from every start at once. `standable` holds, per position row
-// by row, whether a unit can stand there (width x height entries). At most 254 starts take part; those
+// by row, whether a unit can stand there (width x height entries). At most 127 starts take part; those
 // beyond reach nothing.
 LandReach reachByLand(int32_t width, int32_t height, const std::vector<uint8_t> &standable,
                       const std::vector<MapStart> &starts);
-LandReach reachByLand(int32_t width, int32_t height, const std::vector<uint8_t> &standable,
-                      const std::vector<MapStart> &starts, ReachScratch &scratch);
+
+// The territories by land of the first N starts, for each N of `counts` (in that order; an N above the
+// number of starts takes them all), as reachByLand gives them for those starts alone. One pass grows from
+// the fewest starts to the most, so the work is that of one pass plus what the later starts take.
+std::vector<LandReach> reachOfFirst(int32_t width, int32_t height, const std::vector<uint8_t> &standable,
+                                    const std::vector<MapStart> &starts, std::vector<size_t> counts);
 
 // Every land cell can be stood on: the reach of a unit that walks on any land.
 LandReach reachByLand(const Ground &ground, const std::vector<MapStart> &starts);
