@@ -64,10 +64,10 @@ struct StartGroups {
 
 LandReach reachByLand(int32_t width, int32_t height, const std::vector<uint8_t> &standable,
                       const std::vector<MapStart> &starts) {
-    return std::move(reachOfFirst(width, height, standable, starts, {starts.size()}).front());
+    return std::move(reachOfFirst(width, height, std::vector<uint8_t>(standable), starts, {starts.size()}).front());
 }
 
-std::vector<LandReach> reachOfFirst(int32_t width, int32_t height, const std::vector<uint8_t> &standable,
+std::vector<LandReach> reachOfFirst(int32_t width, int32_t height, std::vector<uint8_t> standable,
                                     const std::vector<MapStart> &starts, std::vector<size_t> counts) {
     for (size_t &count : counts)
         count = std::min(count, starts.size());
@@ -91,9 +91,12 @@ std::vector<LandReach> reachOfFirst(int32_t width, int32_t height, const std::ve
         for (size_t x = 0; x < size_t(width); ++x)
             out[x] = in[x] ? kFree : kBlocked;
     }
+    // Framed, the positions a unit can stand on are no longer needed: a map's peak memory is the sum of
+    // what the pass holds.
+    std::vector<uint8_t>().swap(standable);
     // A position's cost is read only once it has an owner, which writes it first: the memory needs no
     // clearing.
-    const std::unique_ptr<uint64_t[]> costs(new uint64_t[framed]);
+    std::unique_ptr<uint64_t[]> costs(new uint64_t[framed]);
     uint64_t *const cost = costs.get();
     // A move adds 1 or √2 < 2 to the whole part: three lists, used in turn, hold every part in reach.
     std::array<std::vector<uint32_t>, 3> lists;
@@ -110,7 +113,7 @@ std::vector<LandReach> reachOfFirst(int32_t width, int32_t height, const std::ve
     uint8_t *const owners = state.data();
     // Offers a position the cost `through` from start `owner`; lists it when that is lower than the cost it
     // holds. An equal cost from a lower start changes only the owner: the entry already listed serves.
-    const auto offer = [&](size_t next, uint64_t through, uint8_t owner) {
+    const auto offer = [&](size_t next, uint64_t through, uint8_t owner, std::vector<uint32_t> &list) {
         const uint8_t held = owners[next];
         if (held & kDone)
             return;
@@ -126,7 +129,7 @@ std::vector<LandReach> reachOfFirst(int32_t width, int32_t height, const std::ve
         }
         cost[next] = through;
         owners[next] = owner;
-        lists[wholePart(unpacked(through)) % 3].push_back(uint32_t(next));
+        list.push_back(uint32_t(next));
     };
 
     // The territories of the first N starts grow into those of more starts: a start added later takes a
@@ -167,15 +170,22 @@ std::vector<LandReach> reachOfFirst(int32_t width, int32_t height, const std::ve
                 const uint8_t owner = owners[at];
                 owners[at] |= kDone;
                 const uint64_t here = cost[at];
+                // The four moves of each kind cost the same, and so go to the same list.
+                const uint64_t straightCost = here + kStraightMove, diagonalCost = here + kDiagonalMove;
+                std::vector<uint32_t> &straightList = lists[wholePart(unpacked(straightCost)) % 3];
+                std::vector<uint32_t> &diagonalList = lists[wholePart(unpacked(diagonalCost)) % 3];
                 for (const ptrdiff_t move : straight)
-                    offer(size_t(ptrdiff_t(at) + move), here + kStraightMove, owner);
+                    offer(size_t(ptrdiff_t(at) + move), straightCost, owner, straightList);
                 for (const std::array<ptrdiff_t, 3> &diagonal : diagonals)
                     if (owners[size_t(ptrdiff_t(at) + diagonal[1])] != kBlocked &&
                         owners[size_t(ptrdiff_t(at) + diagonal[2])] != kBlocked)
-                        offer(size_t(ptrdiff_t(at) + diagonal[0]), here + kDiagonalMove, owner);
+                        offer(size_t(ptrdiff_t(at) + diagonal[0]), diagonalCost, owner, diagonalList);
             }
             list.clear();
         }
+        // The costs are done with after the last step: their memory makes room for its territory.
+        if (step == steps.back())
+            costs.reset();
         // Copied row by row into memory not filled first, then marked: the owner, or nobody.
         std::vector<uint8_t> &territory = territories.emplace_back();
         territory.reserve(positions);

@@ -58,7 +58,7 @@ Result<MapLand> surveyLand(TNTFile &map, const std::vector<MapStart> &starts, co
     std::vector<size_t> counts(land.playerCounts.begin(), land.playerCounts.end());
     counts.push_back(starts.size());
     std::vector<LandReach> reaches =
-        reachOfFirst(land.ground.width, land.ground.height, standable, starts, std::move(counts));
+        reachOfFirst(land.ground.width, land.ground.height, std::move(standable), starts, std::move(counts));
     land.reach = std::move(reaches.back());
     reaches.pop_back();
     for (size_t i = 0; i < reaches.size(); ++i)

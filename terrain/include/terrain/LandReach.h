@@ -35,8 +35,9 @@ LandReach reachByLand(int32_t width, int32_t height, const std::vector<uint8_t> 
 
 // The territories by land of the first N starts, for each N of `counts` (in that order; an N above the
 // number of starts takes them all), as reachByLand gives them for those starts alone. One pass grows from
-// the fewest starts to the most, so the work is that of one pass plus what the later starts take.
-std::vector<LandReach> reachOfFirst(int32_t width, int32_t height, const std::vector<uint8_t> &standable,
+// the fewest starts to the most, so the work is that of one pass plus what the later starts take. It takes
+// `standable` to release it as soon as it is read.
+std::vector<LandReach> reachOfFirst(int32_t width, int32_t height, std::vector<uint8_t> standable,
                                     const std::vector<MapStart> &starts, std::vector<size_t> counts);
 
 // Every land cell can be stood on: the reach of a unit that walks on any land.
