@@ -235,7 +235,7 @@ TEST(Batch, UsageErrorsEndWithStatusTwo) {
         std::string err;
     };
     const std::string usage =
-        "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] [--move-class NAME] OUT-FOLDER\n";
+        "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] [--move-class NAME]... OUT-FOLDER\n";
     const std::vector<Case> cases = {
         {{}, "prospectra-batch: no output folder given\n" + usage},
         {{"out", "more"}, "prospectra-batch: more than one output folder: more\n" + usage},
