@@ -523,8 +523,8 @@ void WindowTest::windowAndLayout()
                         "mnuOptions=Options: mnuMetal=Metal Patches, mnuGeos=Geo Vents, mnuReclaimM=Reclaimable Metal, "
                         "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, "
                         "mnuTerrainColour=Terrain in colour, mnuStartPositions=Show start positions, "
-                        "mnuTerritories=Show territories, mnuTerritoryKind=Territories, mnuPlayers=Players, "
-                        "mnuSpots=Show spots, mnuInstall=Change TA install Path",
+                        "mnuTerritories=Show territories, mnuTerritoryKind=Territories, mnuMoveClass=Movement class, "
+                        "mnuPlayers=Players, mnuSpots=Show spots, mnuInstall=Change TA install Path",
                         "mnuHelp=Help: mnuGuide=User Guide, mnuAbout=About"}));
     QCOMPARE(action(main, "mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
     const char *checked[] = {"mnuMetal", "mnuGeos", "mnuReclaimM", "mnuReclaimE"};
