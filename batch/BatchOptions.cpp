@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] "
-    "[--move-class NAME] OUT-FOLDER";
+    "[--move-class NAME]... OUT-FOLDER";
 
 // More threads than this only wait on each other and the disk.
 constexpr long kMostJobs = 256;
@@ -42,10 +42,11 @@ BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std
                    "               the terrain in the game's colours or in grey (default: grey)\n"
                    "  --move-class NAME\n"
                    "               reach by land follows this movement class of gamedata\\moveinfo.tdf\n"
-                   "               (default: every land cell is walkable)\n\n"
+                   "               (default: every land cell is walkable); given again, each class's\n"
+                   "               figures by land follow in maps.json, the first's in the plain fields\n\n"
                    "A map keeps its number and file names from run to run. A later run surveys again only the maps\n"
                    "that failed, are new, or whose files went into them changed (the .tnt's and .ota's archive or\n"
-                   "loose file, size or time; a definition archive; --terrain or the palette).\n"
+                   "loose file, size or time; a definition archive; --terrain or the palette; the movement classes).\n"
                    "Ctrl-C (or SIGTERM, or a hang-up) stops after the maps under way and writes maps.json and the\n"
                    "page; the next run goes on from there. A second Ctrl-C stops at once.\n\n"
                    "Exit status: 0 every map surveyed, 1 some maps or archives failed, 2 usage error, no game\n"
@@ -64,7 +65,7 @@ BatchParse parseBatchArguments(int argc, char **argv, BatchOptions &options, std
                 continue;
             }
             if (argument == "--move-class") {
-                options.moveClass = value;
+                options.moveClasses.push_back(value);
                 continue;
             }
             if (argument == "--terrain") {

@@ -112,8 +112,9 @@ struct Catalogue {
     std::vector<FeatureDatabase> databases = std::vector<FeatureDatabase>(surveys.size());
     CatalogueReport report;
     std::string error; // when the walk itself failed (out of memory): every map fails with it
-    // The movement class the reach by land follows, and the features in its way; none: every land cell.
-    std::optional<MoveClass> moveClass;
+    // The movement classes the reach by land follows, in the order asked for, and the features in their
+    // way; none: every land cell.
+    std::vector<MoveClass> moveClasses;
     BlockingFeatures blocking;
 
     std::vector<SurveyRun> runs() const {
@@ -129,7 +130,7 @@ void loadCatalogue(prospectra::GameFiles &files, Catalogue &catalogue, std::ostr
     std::vector<CatalogueSelection> selections;
     for (size_t i = 0; i < catalogue.surveys.size(); ++i)
         selections.push_back({catalogue.surveys[i].filter, catalogue.databases[i]});
-    if (catalogue.moveClass)
+    if (!catalogue.moveClasses.empty())
         for (const CatalogueSelection &selection : catalogue.blocking.selections())
             selections.push_back(selection);
     const CatalogueNotes notes = [&err](const CatalogueNote &note) {
@@ -167,19 +168,29 @@ prospectra::Result<void> countSurveys(prospectra::GameFiles &files, TNTFile &map
     const std::vector<MapStart> starts = ota ? readStartPositions(*ota, map.width(), map.height()) : std::vector<MapStart>{};
     record.facts = ota ? readMapFacts(*ota) : MapFacts{};
     record.startCount = int(starts.size());
+    // The features in the way are the map's own: one look for every class.
     std::vector<uint8_t> blocked;
-    if (catalogue.moveClass) {
+    if (!catalogue.moveClasses.empty()) {
         prospectra::Result<std::vector<uint8_t>> cells = blockedCellsOf(map, catalogue.blocking);
         if (!cells)
             return cells.error();
         blocked = std::move(*cells);
     }
-    const prospectra::Result<MapLand> land =
-        surveyLand(map, starts, record.facts, catalogue.moveClass ? &*catalogue.moveClass : nullptr, blocked);
-    record.terrainJson = terrainJson(land ? &*land : nullptr);
+    std::vector<prospectra::Result<MapLand>> lands;
+    if (catalogue.moveClasses.empty())
+        lands.push_back(surveyLand(map, starts, record.facts));
+    for (const MoveClass &moveClass : catalogue.moveClasses)
+        lands.push_back(surveyLand(map, starts, record.facts, &moveClass, blocked));
+    // A land that cannot be read is none for every class: the ground is the same for all.
+    std::vector<const MapLand *> read;
+    for (const prospectra::Result<MapLand> &land : lands)
+        if (land)
+            read.push_back(&*land);
+    if (read.size() != lands.size())
+        read.clear();
+    record.terrainJson = terrainJson(read);
     for (size_t i = 0; i < catalogue.surveys.size(); ++i) {
-        const prospectra::Result<CellTotals> totals =
-            countMatchingCells(map, catalogue.databases[i], starts, land ? &*land : nullptr);
+        const prospectra::Result<CellTotals> totals = countMatchingCells(map, catalogue.databases[i], starts, read);
         if (!totals)
             return totals.error();
         std::string line = totalsLine(record.name, catalogue.surveys[i].filter, catalogue.databases[i].size(), *totals);
@@ -538,16 +549,21 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
         for (BatchSurvey &survey : catalogue.surveys)
             survey.style.terrainPalette = palette ? std::optional<Palette>(*palette) : std::nullopt;
     }
-    if (options.moveClass) {
+    if (!options.moveClasses.empty()) {
         const prospectra::Result<std::vector<MoveClass>> classes = loadMoveClasses(*files);
-        const MoveClass *found = classes ? findMoveClass(*classes, *options.moveClass) : nullptr;
         if (!classes)
             err << classes.error().text() << '\n';
-        else if (!found)
-            err << "No movement class " << *options.moveClass << " in gamedata\\" << kMoveInfoName
-                << ": reach by land counts every land cell\n";
-        else
-            catalogue.moveClass = *found;
+        std::set<std::string> asked;
+        for (const std::string &name : options.moveClasses) {
+            // A class named twice, in whatever case, counts once, where it was first named.
+            if (!classes || !asked.insert(prospectra::lowerAsciiText(name)).second)
+                continue;
+            if (const MoveClass *found = findMoveClass(*classes, name))
+                catalogue.moveClasses.push_back(*found);
+            else
+                err << "No movement class " << name << " in gamedata\\" << kMoveInfoName
+                    << ": reach by land counts every land cell\n";
+        }
     }
     loadCatalogue(*files, catalogue, err);
     // Every map would show 0 of everything; say why once, before the maps.
@@ -558,13 +574,13 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     const std::optional<BatchState> previous = readState(options.outFolder);
     BatchState state;
     state.settings = surveySettings(catalogue.surveys);
-    // The class as found (its limits too): another class, or the same name with other limits, changes the
-    // figures by land.
-    if (const std::optional<MoveClass> &c = catalogue.moveClass)
-        state.settings += "moveClass=" + c->name + " " + std::to_string(c->footprintX) + "x" +
-                          std::to_string(c->footprintZ) + " slope=" + std::to_string(c->maxSlope) + "," +
-                          std::to_string(c->maxWaterSlope) + " depth=" + std::to_string(c->minWaterDepth) + "," +
-                          std::to_string(c->maxWaterDepth) + ";";
+    // Each class as found (its limits too), in order: another class, another order, or the same name with
+    // other limits changes the figures by land.
+    for (const MoveClass &c : catalogue.moveClasses)
+        state.settings += "moveClass=" + c.name + " " + std::to_string(c.footprintX) + "x" +
+                          std::to_string(c.footprintZ) + " slope=" + std::to_string(c.maxSlope) + "," +
+                          std::to_string(c.maxWaterSlope) + " depth=" + std::to_string(c.minWaterDepth) + "," +
+                          std::to_string(c.maxWaterDepth) + ";";
     state.definitions = definitionsStamp(catalogue.report);
     Plan plan = planRun(collection, previous, state, options.force, options.outFolder);
     removeFiles(options.outFolder, plan.leftover);

@@ -11,6 +11,8 @@ namespace {
 
 std::string stringOrNull(const std::string &text, bool present) { return present ? jsonString(text) : "null"; }
 
+std::string numberOrNull(const std::optional<int32_t> &value) { return value ? std::to_string(*value) : "null"; }
+
 std::string factsJson(const MapFacts &facts) {
     std::string json = "{";
     for (const MapFactField &field : mapFactFields()) {
@@ -32,7 +34,6 @@ std::vector<std::string> MapRecord::files() const {
 }
 
 std::string terrainJson(const MapLand *land) {
-    const auto number = [](const std::optional<int32_t> &value) { return value ? std::to_string(*value) : "null"; };
     GroundFacts facts;
     std::optional<int32_t> islands, onWater;
     if (land) {
@@ -47,9 +48,22 @@ std::string terrainJson(const MapLand *land) {
         std::snprintf(text, sizeof text, "%.1f", *facts.waterShare);
         share = text;
     }
-    return "{\"seaLevel\":" + number(facts.seaLevel) + ",\"minHeight\":" + number(facts.minHeight) +
-           ",\"maxHeight\":" + number(facts.maxHeight) + ",\"waterShare\":" + share +
-           ",\"islandStarts\":" + number(islands) + ",\"startsOnWater\":" + number(onWater) + "}";
+    return "{\"seaLevel\":" + numberOrNull(facts.seaLevel) + ",\"minHeight\":" + numberOrNull(facts.minHeight) +
+           ",\"maxHeight\":" + numberOrNull(facts.maxHeight) + ",\"waterShare\":" + share +
+           ",\"islandStarts\":" + numberOrNull(islands) + ",\"startsOnWater\":" + numberOrNull(onWater) + "}";
+}
+
+std::string terrainJson(const std::vector<const MapLand *> &lands) {
+    std::string json = terrainJson(lands.empty() ? nullptr : lands.front());
+    if (lands.size() < 2)
+        return json;
+    std::string classes;
+    for (const MapLand *land : lands)
+        classes += (classes.empty() ? "{" : ",{") + std::string("\"moveClass\":") +
+                   (land->moveClass ? jsonString(*land->moveClass) : std::string("null")) +
+                   ",\"islandStarts\":" + numberOrNull(land->islandStarts()) + "}";
+    json.pop_back();
+    return json + ",\"islandStartsByClass\":[" + classes + "]}";
 }
 
 std::string mapJson(const MapRecord &map) {

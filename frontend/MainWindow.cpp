@@ -238,6 +238,14 @@ void MainWindow::buildMenus()
     m_byLandAction = kinds->addAction(addMenuAction(territoryKind, "mnuByLand", QStringLiteral("By land")));
     m_byLandAction->setCheckable(true);
     connect(m_byLandAction, &QAction::toggled, this, &MainWindow::showChosenPlayers);
+    m_moveClassMenu = options->addMenu(QStringLiteral("Movement class"));
+    m_moveClassMenu->menuAction()->setObjectName(QStringLiteral("mnuMoveClass"));
+    m_moveClasses = new QActionGroup(m_moveClassMenu);
+    connect(m_moveClasses, &QActionGroup::triggered, this, [this](QAction *chosen) {
+        SaveRegistryString(HiveCurrentUser, OptionsKey, MoveClassValue, chosen->data().toString());
+        useMoveClass(chosen->data().toString());
+    });
+    updateMoveClassChoices();
     m_playersMenu = options->addMenu(QStringLiteral("Players"));
     m_playersMenu->menuAction()->setObjectName(QStringLiteral("mnuPlayers"));
     m_players = new QActionGroup(m_playersMenu);
@@ -329,6 +337,7 @@ void MainWindow::startUp()
     }
     UseResultsOf(m_gameDirectory);
     m_mapList->clear();
+    updateMoveClassChoices();
     m_archiveScan.Hide(m_gameDirectory);
     const QStringList archives = ArchiveScan::Collect(m_gameDirectory);
     ArchiveScan::Open(
@@ -472,6 +481,53 @@ void MainWindow::updatePlayerChoices()
         offer(QStringLiteral("%1 players").arg(count), count);
 }
 
+void MainWindow::updateMoveClassChoices()
+{
+    for (QAction *old : m_moveClasses->actions())
+        delete old;
+    std::vector<MoveClass> classes;
+    if (!m_gameDirectory.isEmpty())
+        classes = ReadMoveClasses(MapSearchRoots(m_gameDirectory));
+    const QString remembered = LoadRegistryString(HiveCurrentUser, OptionsKey, MoveClassValue);
+    const MoveClass *chosen = findMoveClass(classes, remembered.toStdString());
+    const auto offer = [this](const QString &caption, const QString &objectName, const QString &name, bool checked) {
+        QAction *choice = m_moveClassMenu->addAction(caption);
+        choice->setObjectName(objectName);
+        choice->setCheckable(true);
+        choice->setData(name);
+        choice->setChecked(checked);
+        m_moveClasses->addAction(choice);
+    };
+    offer(QStringLiteral("Every land cell"), QStringLiteral("mnuEveryLandCell"), QString(), !chosen);
+    for (const MoveClass &moveClass : classes) {
+        const QString name = QString::fromStdString(moveClass.name);
+        offer(name, QStringLiteral("mnuMoveClass_") + name, name, &moveClass == chosen);
+    }
+    // A class no longer in the file falls back to every land cell, and the choice stays for a file that
+    // has it again.
+    m_counting = chosen ? MoveClassCounting::Load(MapSearchRoots(m_gameDirectory), QString::fromStdString(chosen->name))
+                        : nullptr;
+}
+
+void MainWindow::useMoveClass(const QString &name)
+{
+    m_counting = name.isEmpty() ? nullptr : MoveClassCounting::Load(MapSearchRoots(m_gameDirectory), name);
+    if (m_readMap.isEmpty())
+        return;
+    m_mapFiles = ReadMapFiles(MapSearchRoots(m_gameDirectory), m_readMap, m_counting.get());
+    if (m_readMap == selectedMapName())
+        showSelectedFacts();
+    updateShownTotals();
+    showChosenPlayers();
+}
+
+void MainWindow::updateShownTotals()
+{
+    m_totals = m_counting && m_mapFiles.classTotals
+                   ? m_storedTotals.WithLandOf(SurveyTotals::FromLines(*m_mapFiles.classTotals))
+                   : m_storedTotals;
+}
+
 void MainWindow::showChosenPlayers()
 {
     m_legend->showTotals(m_totals.ForPlayers(m_playerCount, territoriesByLand()), m_gameDirectory);
@@ -482,7 +538,12 @@ void MainWindow::showChosenPlayers()
 void MainWindow::readSelectedMap()
 {
     m_readMap = selectedMapName();
-    m_mapFiles = ReadMapFiles(MapSearchRoots(m_gameDirectory), m_readMap);
+    m_mapFiles = ReadMapFiles(MapSearchRoots(m_gameDirectory), m_readMap, m_counting.get());
+    showSelectedFacts();
+}
+
+void MainWindow::showSelectedFacts()
+{
     m_facts->showFacts(m_mapFiles.ota ? readMapFacts(std::string_view(m_mapFiles.ota->constData(),
                                                                       size_t(m_mapFiles.ota->size())))
                                       : MapFacts(),
@@ -491,11 +552,12 @@ void MainWindow::readSelectedMap()
 
 void MainWindow::showMapDetails(const QString &map, const std::optional<QByteArray> &totals)
 {
-    m_totals = totals ? SurveyTotals::FromLines(*totals) : SurveyTotals();
+    m_storedTotals = totals ? SurveyTotals::FromLines(*totals) : SurveyTotals();
     if (map != m_readMap) {
         m_readMap = map;
-        m_mapFiles = ReadMapFiles(MapSearchRoots(m_gameDirectory), map);
+        m_mapFiles = ReadMapFiles(MapSearchRoots(m_gameDirectory), map, m_counting.get());
     }
+    updateShownTotals();
     m_startPositions.clear();
     if (m_mapFiles.ota)
         m_startPositions = ParseStartPositions(*m_mapFiles.ota, QSize(m_picture.Width, m_picture.Height));

@@ -65,6 +65,20 @@ std::string oneDecimal(double value) {
     return text;
 }
 
+// A share by land as every object of the line writes it: {"cells":N,"total":N}, or null where unknown.
+std::string byLandJson(const std::optional<std::vector<StartShare>> &shares, size_t i) {
+    if (!shares)
+        return "null";
+    return "{\"cells\":" + std::to_string((*shares)[i].cells) + ",\"total\":" + std::to_string((*shares)[i].total) +
+           "}";
+}
+
+// Start i's figures by land: its share and whether it is an island.
+std::string startByLandFields(const CellTotals::ByLand &land, size_t i) {
+    const std::string island = land.islands ? ((*land.islands)[i] ? "true" : "false") : "null";
+    return "\"byLand\":" + byLandJson(land.shares, i) + ",\"island\":" + island;
+}
+
 // What the land adds to start i's object.
 std::string landFields(const CellTotals &totals, size_t i) {
     const MapStart &start = totals.shares[i].start;
@@ -77,15 +91,48 @@ std::string landFields(const CellTotals &totals, size_t i) {
     std::string nearest;
     for (double distance : nearestSpotDistances(start, totals.spots))
         nearest += (nearest.empty() ? "" : ",") + oneDecimal(distance);
-    std::string byLand = "null";
-    if (totals.sharesByLand)
-        byLand = "{\"cells\":" + std::to_string((*totals.sharesByLand)[i].cells) +
-                 ",\"total\":" + std::to_string((*totals.sharesByLand)[i].total) + "}";
-    std::string island = "null";
-    if (totals.islands)
-        island = (*totals.islands)[i] ? "true" : "false";
-    return ",\"spots\":" + std::to_string(spots) + ",\"nearestSpots\":[" + nearest + "],\"byLand\":" + byLand +
-           ",\"island\":" + island;
+    return ",\"spots\":" + std::to_string(spots) + ",\"nearestSpots\":[" + nearest + "]," +
+           startByLandFields(totals.byLand.front(), i);
+}
+
+// Each player count's object; `straightLine` adds the straight-line figures, which no class changes.
+std::string playersJson(const CellTotals &totals, const CellTotals::ByLand &land, bool straightLine) {
+    std::string players;
+    for (size_t p = 0; p < totals.players.size(); ++p) {
+        const CellTotals::PlayerCount &count = totals.players[p];
+        std::string shares;
+        for (size_t i = 0; i < count.shares.size(); ++i) {
+            const StartShare &share = count.shares[i];
+            shares += (i ? "," : "") + std::string("{\"number\":") + std::to_string(share.start.number) +
+                      (straightLine ? ",\"cells\":" + std::to_string(share.cells) +
+                                          ",\"total\":" + std::to_string(share.total)
+                                    : std::string()) +
+                      ",\"byLand\":" + byLandJson(land.players[p], i) + "}";
+        }
+        players += (players.empty() ? "" : ",") + std::string("{\"count\":") + std::to_string(count.count) +
+                   (straightLine ? ",\"fairness\":" + fairnessJson(count.shares) : std::string()) +
+                   ",\"fairnessByLand\":" + fairnessJson(land.players[p]) + ",\"starts\":[" + shares + "]}";
+    }
+    return players;
+}
+
+std::string moveClassJson(const CellTotals::ByLand &land) {
+    return land.moveClass ? jsonString(*land.moveClass) : std::string("null");
+}
+
+// Every land's figures by land, each as the line writes those of the first.
+std::string landByClassJson(const CellTotals &totals) {
+    std::string classes;
+    for (const CellTotals::ByLand &land : totals.byLand) {
+        std::string starts;
+        for (size_t i = 0; i < totals.shares.size(); ++i)
+            starts += (i ? "," : "") + std::string("{\"number\":") + std::to_string(totals.shares[i].start.number) +
+                      "," + startByLandFields(land, i) + "}";
+        classes += (classes.empty() ? "{" : ",{") + std::string("\"moveClass\":") + moveClassJson(land) +
+                   ",\"starts\":[" + starts + "],\"fairnessByLand\":" + fairnessJson(land.shares) +
+                   ",\"players\":[" + playersJson(totals, land, false) + "]}";
+    }
+    return "[" + classes + "]";
 }
 
 std::vector<StartShare> firstShares(const std::vector<MapStart> &starts, int count) {
@@ -119,37 +166,54 @@ MapDescription readMapDescription(prospectra::GameFiles &files, const std::strin
 
 prospectra::Result<CellTotals> countMatchingCells(TNTFile &map, const FeatureDatabase &database,
                                                  const std::vector<MapStart> &starts, const MapLand *land) {
+    return countMatchingCells(map, database, starts, land ? std::vector{land} : std::vector<const MapLand *>{});
+}
+
+prospectra::Result<CellTotals> countMatchingCells(TNTFile &map, const FeatureDatabase &database,
+                                                 const std::vector<MapStart> &starts,
+                                                 const std::vector<const MapLand *> &lands) {
     CellTotals totals;
     totals.shares = emptyShares(starts);
     std::vector<WeightedCell> weighted;
-    if (land) {
+    // Per land, the reach of all starts and of each player count: null where unknown.
+    std::vector<std::vector<const LandReach *>> reaches;
+    if (!lands.empty()) {
         totals.landGiven = true;
-        totals.moveClass = land->moveClass;
-        if (const LandReach *reach = land->reachFor(starts.size())) {
-            totals.sharesByLand = emptyShares(starts);
-            totals.islands = reach->island;
+        for (int count : lands.front()->playerCounts)
+            totals.players.push_back({count, firstShares(starts, count)});
+    }
+    for (const MapLand *land : lands) {
+        CellTotals::ByLand &byLand = totals.byLand.emplace_back();
+        std::vector<const LandReach *> &reach = reaches.emplace_back();
+        byLand.moveClass = land->moveClass;
+        reach.push_back(land->reachFor(starts.size()));
+        if (reach.back()) {
+            byLand.shares = emptyShares(starts);
+            byLand.islands = reach.back()->island;
         }
-        for (int count : land->playerCounts)
-            totals.players.push_back(
-                {count, firstShares(starts, count),
-                 land->reachFor(size_t(count)) ? std::optional(firstShares(starts, count)) : std::nullopt});
+        for (const CellTotals::PlayerCount &players : totals.players) {
+            reach.push_back(land->reachFor(size_t(players.count)));
+            byLand.players.push_back(reach.back() ? std::optional(firstShares(starts, players.count)) : std::nullopt);
+        }
     }
     const auto add = [&](const FeatureRecord *record, int32_t x, int32_t y) {
-        if (record) {
-            totals.cells += record->weight > 0;
-            totals.total += record->weight;
-            addToShares(totals.shares, x, y, record->weight);
-            if (land && record->weight > 0) {
-                weighted.push_back({x, y, record->weight});
-                if (totals.sharesByLand)
-                    addByLand(*totals.sharesByLand, *land->reachFor(starts.size()), x, y, record->weight);
-                for (CellTotals::PlayerCount &players : totals.players) {
-                    addToShares(players.shares, x, y, record->weight);
-                    if (players.sharesByLand)
-                        addByLand(*players.sharesByLand, *land->reachFor(size_t(players.count)), x, y,
-                                  record->weight);
-                }
-            }
+        if (!record)
+            return;
+        totals.cells += record->weight > 0;
+        totals.total += record->weight;
+        addToShares(totals.shares, x, y, record->weight);
+        if (lands.empty() || record->weight <= 0)
+            return;
+        weighted.push_back({x, y, record->weight});
+        for (CellTotals::PlayerCount &players : totals.players)
+            addToShares(players.shares, x, y, record->weight);
+        for (size_t k = 0; k < lands.size(); ++k) {
+            CellTotals::ByLand &byLand = totals.byLand[k];
+            if (byLand.shares)
+                addByLand(*byLand.shares, *reaches[k][0], x, y, record->weight);
+            for (size_t p = 0; p < byLand.players.size(); ++p)
+                if (byLand.players[p])
+                    addByLand(*byLand.players[p], *reaches[k][p + 1], x, y, record->weight);
         }
     };
     FeatureWeights weights(map.featureNames(), database);
@@ -259,30 +323,15 @@ std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, 
                   (totals.landGiven ? landFields(totals, i) : std::string()) + "}";
     std::string land;
     if (totals.landGiven) {
-        std::string players;
-        for (const CellTotals::PlayerCount &count : totals.players) {
-            std::string shares;
-            for (size_t i = 0; i < count.shares.size(); ++i) {
-                const StartShare &share = count.shares[i];
-                shares += (i ? "," : "") + std::string("{\"number\":") + std::to_string(share.start.number) +
-                          ",\"cells\":" + std::to_string(share.cells) + ",\"total\":" + std::to_string(share.total) +
-                          ",\"byLand\":" +
-                          (count.sharesByLand ? "{\"cells\":" + std::to_string((*count.sharesByLand)[i].cells) +
-                                                    ",\"total\":" + std::to_string((*count.sharesByLand)[i].total) + "}"
-                                              : std::string("null")) +
-                          "}";
-            }
-            players += (players.empty() ? "" : ",") + std::string("{\"count\":") + std::to_string(count.count) +
-                       ",\"fairness\":" + fairnessJson(count.shares) +
-                       ",\"fairnessByLand\":" + fairnessJson(count.sharesByLand) + ",\"starts\":[" + shares + "]}";
-        }
+        const CellTotals::ByLand &first = totals.byLand.front();
         std::string spots;
         for (const Spot &spot : totals.spots)
             spots += (spots.empty() ? "{\"x\":" : ",{\"x\":") + oneDecimal(spot.x) + ",\"y\":" + oneDecimal(spot.y) +
                      ",\"cells\":" + std::to_string(spot.cells) + ",\"total\":" + std::to_string(spot.total) + "}";
-        land = ",\"spots\":[" + spots + "]" +
-               ",\"fairnessByLand\":" + fairnessJson(totals.sharesByLand) + ",\"players\":[" + players + "]" +
-               ",\"moveClass\":" + (totals.moveClass ? jsonString(*totals.moveClass) : std::string("null"));
+        land = ",\"spots\":[" + spots + "]" + ",\"fairnessByLand\":" + fairnessJson(first.shares) +
+               ",\"players\":[" + playersJson(totals, first, true) + "]" + ",\"moveClass\":" + moveClassJson(first);
+        if (totals.byLand.size() > 1)
+            land += ",\"landByClass\":" + landByClassJson(totals);
     }
     return "{\"map\":" + jsonString(mapName) + ",\"key\":" + jsonString(filter.key) +
            ",\"value\":" + jsonString(filter.value) + ",\"report\":" + jsonString(filter.report) +

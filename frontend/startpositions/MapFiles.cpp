@@ -6,6 +6,7 @@
 #include "gamefiles/GameFiles.h"
 #include "mapcollection/MapOta.h"
 #include "maps/OtaFile.h"
+#include "surveycore/Catalogue.h"
 #include "surveycore/Survey.h"
 
 #include <QFile>
@@ -62,18 +63,41 @@ std::optional<QByteArray> otaOf(prospectra::GameFiles &files, const std::string 
 }
 
 // The ground, starts and facts as the console program reads them for its totals; the land is an addition
-// to the facts and rings, so a map that cannot be read gives none.
-std::optional<MapLand> landOf(prospectra::GameFiles &files, const std::string &tnt, const std::optional<QByteArray> &ota) {
+// to the facts and rings, so a map that cannot be read gives none. With a class, also every kind's totals
+// line counted by it.
+void readLand(prospectra::GameFiles &files, const std::string &tnt, const MoveClassCounting *counting,
+              MapFiles &into) {
     prospectra::Result<std::unique_ptr<OpenedMap>> opened = OpenedMap::open(files, tnt);
     if (!opened || !*opened)
-        return std::nullopt;
+        return;
     TNTFile &map = (*opened)->map();
-    const std::string_view text = ota ? std::string_view(ota->constData(), size_t(ota->size())) : std::string_view();
+    const std::string_view text =
+        into.ota ? std::string_view(into.ota->constData(), size_t(into.ota->size())) : std::string_view();
+    const std::vector<MapStart> starts = readStartPositions(text, map.width(), map.height());
+    std::vector<uint8_t> blocked;
+    if (counting) {
+        prospectra::Result<std::vector<uint8_t>> cells = blockedCellsOf(map, counting->blocking());
+        if (!cells)
+            return;
+        blocked = std::move(*cells);
+    }
     prospectra::Result<MapLand> land =
-        surveyLand(map, readStartPositions(text, map.width(), map.height()), readMapFacts(text));
+        surveyLand(map, starts, readMapFacts(text), counting ? &counting->moveClass() : nullptr, blocked);
     if (!land)
-        return std::nullopt;
-    return std::move(*land);
+        return;
+    into.land = std::move(*land);
+    if (!counting)
+        return;
+    QByteArray lines;
+    for (size_t kind = 0; kind < kSurveyKindCount; ++kind) {
+        const prospectra::Result<CellTotals> totals =
+            countMatchingCells(map, counting->database(kind), starts, &*into.land);
+        if (!totals)
+            return;
+        lines += QByteArray::fromStdString(
+            totalsLine(tnt, counting->filter(kind), counting->database(kind).size(), *totals));
+    }
+    into.classTotals = lines;
 }
 
 }  // namespace
@@ -87,7 +111,39 @@ std::optional<QByteArray> ReadMapOta(const QStringList &searchRoots, const QStri
     return search ? otaOf(*search, tntName(mapName)) : std::nullopt;
 }
 
-MapFiles ReadMapFiles(const QStringList &searchRoots, const QString &mapName) {
+std::vector<prospectra::MoveClass> ReadMoveClasses(const QStringList &searchRoots) {
+    std::optional<prospectra::GameFiles> search = searchOver(searchRoots);
+    if (!search)
+        return {};
+    prospectra::Result<std::vector<MoveClass>> classes = loadMoveClasses(*search);
+    return classes ? std::move(*classes) : std::vector<MoveClass>{};
+}
+
+std::shared_ptr<const MoveClassCounting> MoveClassCounting::Load(const QStringList &searchRoots,
+                                                                 const QString &className) {
+    std::optional<prospectra::GameFiles> search = searchOver(searchRoots);
+    if (!search)
+        return nullptr;
+    const prospectra::Result<std::vector<MoveClass>> classes = loadMoveClasses(*search);
+    const MoveClass *found = classes ? findMoveClass(*classes, className.toStdString()) : nullptr;
+    if (!found)
+        return nullptr;
+    auto counting = std::make_shared<MoveClassCounting>();
+    counting->m_moveClass = *found;
+    std::vector<CatalogueSelection> selections = counting->m_blocking.selections();
+    for (size_t kind = 0; kind < kSurveyKindCount; ++kind) {
+        const SurveyKindRow &row = kSurveyKinds[kind];
+        counting->m_filters[kind] = FeatureFilter{std::string(row.key), std::string(row.value), std::string(row.report)};
+        selections.push_back({counting->m_filters[kind], counting->m_databases[kind]});
+    }
+    // As the batch walks them: a damaged archive costs only what it holds.
+    CatalogueReport passedOver;
+    if (!loadFeatureCatalogue(*search, selections, passedOver))
+        return nullptr;
+    return counting;
+}
+
+MapFiles ReadMapFiles(const QStringList &searchRoots, const QString &mapName, const MoveClassCounting *counting) {
     MapFiles files;
     std::optional<prospectra::GameFiles> search = searchOver(searchRoots);
     if (!search)
@@ -95,6 +151,6 @@ MapFiles ReadMapFiles(const QStringList &searchRoots, const QString &mapName) {
     const std::string tnt = tntName(mapName);
     files.ota = otaOf(*search, tnt);
     files.cells = tntCells(*search, tnt);
-    files.land = landOf(*search, tnt, files.ota);
+    readLand(*search, tnt, counting, files);
     return files;
 }

@@ -8,6 +8,7 @@
 
 #include "maps/StartShares.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace prospectra;
@@ -130,6 +131,43 @@ KindTotals KindTotals::forPlayers(int count) const {
     shown.fairness.reset();
     shown.fairnessByLand.reset();
     return shown;
+}
+
+namespace {
+
+// Each start's share by land from the start of the same number in `counted`, none where it has none.
+QList<StartTotal> withSharesByLand(QList<StartTotal> starts, const QList<StartTotal> &counted) {
+    for (StartTotal &start : starts) {
+        start.byLand.reset();
+        for (const StartTotal &other : counted)
+            if (other.number == start.number)
+                start.byLand = other.byLand;
+    }
+    return starts;
+}
+
+KindTotals withLandOf(KindTotals kind, const std::optional<KindTotals> &counted) {
+    kind.starts = withSharesByLand(kind.starts, counted ? counted->starts : QList<StartTotal>{});
+    kind.fairnessByLand = counted ? counted->fairnessByLand : std::nullopt;
+    const QList<PlayerCountTotals> otherCounts = counted ? counted->players : QList<PlayerCountTotals>{};
+    for (PlayerCountTotals &players : kind.players) {
+        const auto other = std::find_if(otherCounts.begin(), otherCounts.end(),
+                                        [&](const PlayerCountTotals &entry) { return entry.count == players.count; });
+        const bool found = other != otherCounts.end();
+        players.starts = withSharesByLand(players.starts, found ? other->starts : QList<StartTotal>{});
+        players.fairnessByLand = found ? other->fairnessByLand : std::nullopt;
+    }
+    return kind;
+}
+
+} // namespace
+
+SurveyTotals SurveyTotals::WithLandOf(const SurveyTotals &counted) const {
+    SurveyTotals merged = *this;
+    for (size_t kind = 0; kind < m_kinds.size(); ++kind)
+        if (m_kinds[kind])
+            merged.m_kinds[kind] = withLandOf(*m_kinds[kind], counted.m_kinds[kind]);
+    return merged;
 }
 
 QList<StartTotal> LandShares(const QList<StartTotal> &starts) {

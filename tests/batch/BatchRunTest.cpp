@@ -235,6 +235,53 @@ TEST(BatchRerun, TerrainAndMovementClassInMapsJson) {
     EXPECT_FALSE(firstMap()["terrain"].isNull());
 }
 
+// The state names every movement class in order: another list or order surveys every map again, while a
+// class named twice, or one the file lacks, changes nothing the figures rest on.
+TEST(BatchRerun, ChangingTheMovementClassesSurveysAgain) {
+    TempDir top;
+    SmallGame game(top.path() / "game");
+    game.addArchivedMap("alpha.ufo", "Alpha", 1);
+    game.addLooseMap("Delta", 4);
+    fs::create_directories(game.path() / "gamedata");
+    Installation::writeFile((game.path() / "gamedata" / "moveinfo.tdf").string(),
+                            "[CLASS0]\n{\n  Name = WALKER;\n  MaxSlope = 30;\n}\n"
+                            "[CLASS1]\n{\n  Name = TRACKED;\n  FootprintX = 2;\n  FootprintZ = 2;\n}\n");
+    const fs::path work = top.path() / "work", out = work / "out";
+    const std::set<std::string> all = {"Alpha.tnt", "Delta.tnt"};
+    const auto classesOf = [&] {
+        std::vector<QString> names;
+        for (const QJsonValue &entry :
+             mapsJsonOf(out)["maps"].toArray()[0].toObject()["surveys"].toArray()[0].toObject()["landByClass"].toArray())
+            names.push_back(entry["moveClass"].toString());
+        return names;
+    };
+    struct Step {
+        const char *what;
+        std::vector<std::string> classes;
+        std::set<std::string> surveyed;
+        std::vector<QString> listed; // landByClass of the first survey
+    };
+    for (const Step &step : std::vector<Step>{
+             {"one class", {"walker"}, all, {}},
+             {"a second class", {"walker", "tracked"}, all, {"WALKER", "TRACKED"}},
+             {"the same two", {"WALKER", "TRACKED"}, {}, {"WALKER", "TRACKED"}},
+             {"another order", {"tracked", "walker"}, all, {"TRACKED", "WALKER"}},
+             {"a class twice", {"tracked", "walker", "tracked"}, {}, {"TRACKED", "WALKER"}},
+             {"a class the file lacks", {"tracked", "hover", "walker"}, {}, {"TRACKED", "WALKER"}},
+             {"the first alone", {"tracked"}, all, {}},
+         }) {
+        SCOPED_TRACE(step.what);
+        std::vector<std::string> args;
+        for (const std::string &name : step.classes)
+            args.insert(args.end(), {"--move-class", name});
+        args.insert(args.end(), {"--game", game.path().string(), "out"});
+        const ChildResult again = run("prospectra-batch", args, work);
+        EXPECT_EQ(again.status, 0) << again.out << again.err;
+        EXPECT_EQ(surveyedIn(again.out), step.surveyed) << again.out;
+        EXPECT_EQ(classesOf(), step.listed);
+    }
+}
+
 // A definition file that fails to parse costs only its archive: its syntax error is told on standard error
 // where the walk meets it, before the archive's failure, as the console tells it.
 TEST(BatchFailures, DefinitionSyntaxErrorFailsOnlyItsArchive) {

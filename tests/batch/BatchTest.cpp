@@ -235,7 +235,7 @@ TEST(Batch, UsageErrorsEndWithStatusTwo) {
         std::string err;
     };
     const std::string usage =
-        "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] [--move-class NAME] OUT-FOLDER\n";
+        "Usage: prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] [--move-class NAME]... OUT-FOLDER\n";
     const std::vector<Case> cases = {
         {{}, "prospectra-batch: no output folder given\n" + usage},
         {{"out", "more"}, "prospectra-batch: more than one output folder: more\n" + usage},
@@ -352,6 +352,144 @@ TEST(Batch, PageShowsTheLandOfMapsJson) {
         EXPECT_EQ((QStringList{row.first()} + row.mid(water)), expected);
     }
     EXPECT_GT(wet, 0);
+}
+
+// The demo's movement classes, several at once: each survey keeps the figures of the first class, member for
+// member the console's line with that class, and lists every class's own figures by land in
+// "landByClass", each as a run with that class alone gives them.
+class BatchClasses : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_top = new TempDir;
+        prospectra::generateInstallation({game(), 1, true});
+    }
+    static void TearDownTestSuite() {
+        delete s_top;
+        s_top = nullptr;
+    }
+    static fs::path game() { return s_top->path() / "game"; }
+    // The batch with these classes into a folder of their own; its standard error.
+    static std::string batchWith(const std::vector<std::string> &classes, const std::string &out) {
+        std::vector<std::string> args = {"--game", game().string(), "--quiet"};
+        for (const std::string &name : classes)
+            args.insert(args.end(), {"--move-class", name});
+        args.push_back(out);
+        const ChildResult result = run("prospectra-batch", args, s_top->path() / "runs");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        return result.err;
+    }
+    static std::string mapsJsonText(const std::string &out) { return readFile(s_top->path() / "runs" / out / "maps.json"); }
+    static QJsonArray mapsOf(const std::string &out) {
+        return batch_testing::mapsJsonOf(s_top->path() / "runs" / out)["maps"].toArray();
+    }
+
+    static inline TempDir *s_top = nullptr;
+};
+
+// A class's figures by land as a survey's plain fields give them, in the form of a "landByClass" entry.
+QJsonObject plainByLand(const QJsonObject &survey) {
+    QJsonArray starts, players;
+    for (const QJsonValue &start : survey["starts"].toArray())
+        starts.append(QJsonObject{{"number", start["number"]}, {"byLand", start["byLand"]}, {"island", start["island"]}});
+    for (const QJsonValue &count : survey["players"].toArray()) {
+        QJsonArray shares;
+        for (const QJsonValue &start : count["starts"].toArray())
+            shares.append(QJsonObject{{"number", start["number"]}, {"byLand", start["byLand"]}});
+        players.append(QJsonObject{{"count", count["count"]}, {"fairnessByLand", count["fairnessByLand"]}, {"starts", shares}});
+    }
+    return {{"moveClass", survey["moveClass"]},
+            {"starts", starts},
+            {"fairnessByLand", survey["fairnessByLand"]},
+            {"players", players}};
+}
+
+TEST_F(BatchClasses, EachClassAsItsOwnRunGivesIt) {
+    const std::string noClass = "No movement class nosuch in gamedata\\moveinfo.tdf: reach by land counts every land cell\n";
+    EXPECT_EQ(batchWith({"TANKHEAVY3", "nosuch", "KBOTDEMO1", "tankheavy3", "nosuch"}, "both"), noClass);
+    batchWith({"TANKHEAVY3"}, "heavy");
+    batchWith({"KBOTDEMO1"}, "walker");
+    const QJsonArray both = mapsOf("both"), heavy = mapsOf("heavy"), walker = mapsOf("walker");
+    ASSERT_EQ(both.size(), heavy.size());
+    ASSERT_EQ(both.size(), walker.size());
+    ASSERT_FALSE(both.isEmpty());
+    bool classesDiffer = false;
+    for (qsizetype m = 0; m < both.size(); ++m) {
+        const QJsonObject map = both[m].toObject();
+        SCOPED_TRACE(map["name"].toString().toStdString());
+        // Without what the classes add, the map is that of the first class alone.
+        QJsonObject terrain = map["terrain"].toObject();
+        const QJsonArray islands = terrain.take("islandStartsByClass").toArray();
+        EXPECT_EQ(terrain, heavy[m]["terrain"].toObject());
+        EXPECT_EQ(islands, (QJsonArray{QJsonObject{{"moveClass", "TANKHEAVY3"}, {"islandStarts", heavy[m]["terrain"]["islandStarts"]}},
+                                      QJsonObject{{"moveClass", "KBOTDEMO1"}, {"islandStarts", walker[m]["terrain"]["islandStarts"]}}}));
+        const QJsonArray surveys = map["surveys"].toArray();
+        ASSERT_EQ(surveys.size(), 4);
+        for (qsizetype s = 0; s < surveys.size(); ++s) {
+            QJsonObject survey = surveys[s].toObject();
+            const QJsonArray classes = survey.take("landByClass").toArray();
+            EXPECT_EQ(survey, heavy[m]["surveys"][s].toObject());
+            ASSERT_EQ(classes.size(), 2);
+            EXPECT_EQ(classes[0].toObject(), plainByLand(survey));
+            EXPECT_EQ(classes[1].toObject(), plainByLand(walker[m]["surveys"][s].toObject()));
+            classesDiffer = classesDiffer || classes[0]["starts"] != classes[1]["starts"];
+        }
+    }
+    EXPECT_TRUE(classesDiffer) << "no map tells the two classes apart";
+
+    // Each survey's object is the console's line with the first class, the classes' list after it.
+    const std::vector<std::vector<std::string>> kinds = {
+        {"-k", "reclaimable", "-v", "1", "-r", "metal"},
+        {"-k", "indestructible", "-v", "1", "-r", "metal"},
+        {"-k", "category", "-v", "steamvents"},
+        {"-k", "reclaimable", "-v", "1", "-r", "energy"},
+    };
+    const std::string mapsText = mapsJsonText("both");
+    const fs::path console = s_top->path() / "console";
+    for (const std::vector<std::string> &kind : kinds) {
+        std::vector<std::string> args = {"-m", "Lake Shore.tnt", "-o", "picture.tga", "--game", game().string(),
+                                         "--totals", "lines.json", "--move-class", "TANKHEAVY3", "-n"};
+        args.insert(args.end(), kind.begin(), kind.end());
+        const ChildResult result = run("prospectra", args, console);
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+    }
+    std::istringstream lines(readFile(console / "lines.json"));
+    int found = 0;
+    for (std::string line; std::getline(lines, line); ++found) {
+        ASSERT_TRUE(line.ends_with("}")) << line;
+        line.pop_back();
+        EXPECT_NE(mapsText.find(line + ",\"landByClass\":[{\"moveClass\":\"TANKHEAVY3\",\"starts\":[{\"number\":1,\"byLand\":"),
+                  std::string::npos)
+            << line;
+    }
+    EXPECT_EQ(found, 4);
+}
+
+// With one class or none, nothing is added; a class named twice, or one not in the file, leaves maps.json
+// as the run without it writes it.
+TEST_F(BatchClasses, OneClassOrNoneWritesMapsJsonAsBefore) {
+    const std::string noClass = "No movement class nosuch in gamedata\\moveinfo.tdf: reach by land counts every land cell\n";
+    batchWith({}, "none");
+    batchWith({"KBOTDEMO1"}, "one");
+    EXPECT_EQ(mapsJsonText("one").find("ByClass"), std::string::npos);
+    EXPECT_EQ(mapsJsonText("none").find("ByClass"), std::string::npos);
+    EXPECT_NE(mapsJsonText("one"), mapsJsonText("none"));
+    struct Case {
+        std::vector<std::string> classes;
+        std::string err;
+        std::string sameAs;
+    };
+    const std::vector<Case> cases = {
+        {{"KBOTDEMO1", "kbotdemo1"}, "", "one"},
+        {{"nosuch", "KBOTDEMO1"}, noClass, "one"},
+        {{"nosuch"}, noClass, "none"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.classes.front() + " ... like " + c.sameAs);
+        const std::string folder = "case" + std::to_string(i);
+        EXPECT_EQ(batchWith(c.classes, folder), c.err);
+        EXPECT_TRUE(mapsJsonText(folder) == mapsJsonText(c.sameAs));
+    }
 }
 
 } // namespace

@@ -61,6 +61,7 @@ private slots:
     void playerCountChoosesTheShares();
     void sharesBothWays();
     void legendEntryGivesTheSharesBothWays();
+    void classFiguresReplaceTheLinesByLand();
     void landFacts_data();
     void landFacts();
     void bordersByLandLeaveNobodysCellsUndrawn();
@@ -156,6 +157,34 @@ void LandTest::legendEntryGivesTheSharesBothWays()
     legend.show();
     QTest::mouseClick(&legend, Qt::LeftButton, {}, metal->geometry().center());
     QCOMPARE(legend.chosenKind(), SurveyKind::MetalPatches);
+}
+
+// A movement class's count of the same map gives the figures by land; the straight-line ones stay the
+// survey's, and a figure the class's count cannot match to a start or a player count is none.
+void LandTest::classFiguresReplaceTheLinesByLand()
+{
+    const SurveyTotals stored = SurveyTotals::FromLines(kLandLine);
+    const QByteArray counted =
+        R"({"key":"indestructible","value":"1","report":"metal","cells":9,"total":99,"starts":[)"
+        R"({"number":1,"cells":9,"total":99,"byLand":{"cells":2,"total":5}},{"number":2,"cells":0,"total":0,"byLand":{"cells":0,"total":0}}],)"
+        R"("fairness":0.000,"fairnessByLand":0.000,"players":[{"count":2,"fairness":0.000,"fairnessByLand":0.125,"starts":[)"
+        R"({"number":1,"cells":0,"total":0,"byLand":{"cells":1,"total":1}},{"number":2,"cells":0,"total":0,"byLand":{"cells":2,"total":8}}]}]})";
+    const KindTotals before = *stored.Of(SurveyKind::MetalPatches);
+    const KindTotals merged = *stored.WithLandOf(SurveyTotals::FromLines(counted)).Of(SurveyKind::MetalPatches);
+    QCOMPARE(merged.starts, (QList<StartTotal>{{1, 2, 6, LandShare{2, 5}}, {2, 2, 6, LandShare{0, 0}}, {3, 0, 0, std::nullopt}}));
+    QCOMPARE(merged.cells, before.cells);
+    QCOMPARE(merged.fairness, before.fairness);
+    QCOMPARE(merged.fairnessByLand, 0.0);
+    QCOMPARE(merged.spots, before.spots);
+    QCOMPARE(merged.players.size(), 2);
+    QCOMPARE(merged.players[0].starts, (QList<StartTotal>{{1, 2, 6, LandShare{1, 1}}, {2, 2, 6, LandShare{2, 8}}}));
+    QCOMPARE(merged.players[0].fairness, 1.0);
+    QCOMPARE(merged.players[0].fairnessByLand, 0.125);
+    QVERIFY(!merged.players[1].fairnessByLand);
+    // Counted without this kind: nothing by land is left to show beside the class's territories.
+    const KindTotals none = *stored.WithLandOf(SurveyTotals()).Of(SurveyKind::MetalPatches);
+    QVERIFY(LandShares(none.starts).isEmpty() && !none.fairnessByLand && !none.players[0].fairnessByLand);
+    QVERIFY(!stored.WithLandOf(SurveyTotals::FromLines(counted)).Of(SurveyKind::GeoVents));
 }
 
 void LandTest::landFacts_data()

@@ -17,6 +17,7 @@
 #include "frontend/pictures/DrawPicture.h"
 #include "tests/common/OwnHome.h"
 #include "maps/TNTWriter.h"
+#include "tagen/Installation.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -153,6 +154,7 @@ private slots:
     void scrollBars();
     void legendWrapsInsteadOfWidening();
     void terrainInColourIsRemembered();
+    void movementClassFollowsTheChoice();
 
 private:
     QString makeGame(const QString &name);
@@ -521,8 +523,8 @@ void WindowTest::windowAndLayout()
                         "mnuOptions=Options: mnuMetal=Metal Patches, mnuGeos=Geo Vents, mnuReclaimM=Reclaimable Metal, "
                         "mnuReclaimE=Reclaimable Energy, mnuUrban=Urban Map Mode, "
                         "mnuTerrainColour=Terrain in colour, mnuStartPositions=Show start positions, "
-                        "mnuTerritories=Show territories, mnuTerritoryKind=Territories, mnuPlayers=Players, "
-                        "mnuSpots=Show spots, mnuInstall=Change TA install Path",
+                        "mnuTerritories=Show territories, mnuTerritoryKind=Territories, mnuMoveClass=Movement class, "
+                        "mnuPlayers=Players, mnuSpots=Show spots, mnuInstall=Change TA install Path",
                         "mnuHelp=Help: mnuGuide=User Guide, mnuAbout=About"}));
     QCOMPARE(action(main, "mnuStart")->shortcut(), QKeySequence(Qt::Key_F5));
     const char *checked[] = {"mnuMetal", "mnuGeos", "mnuReclaimM", "mnuReclaimE"};
@@ -948,6 +950,87 @@ void WindowTest::terrainInColourIsRemembered()
     action(main, "mnuTerrainColour")->trigger();
     main = loadMain();
     QVERIFY(!action(main, "mnuTerrainColour")->isChecked());
+}
+
+// Options > Movement class offers every land cell and the game's classes. On the demo's escarpment map the
+// territories by land, the shares by land in the legend's tooltip and the island starts follow the class
+// chosen; the choice is remembered, and a class the file no longer has falls back to every land cell.
+void WindowTest::movementClassFollowsTheChoice()
+{
+    const QString game = makeGame(QStringLiteral("game"));
+    prospectra::generateInstallation({std::filesystem::path(game.toStdString()), 1, false});
+    SaveGameDirectory(game);
+    const QString map = QStringLiteral("Hunter's Ridge");
+    // A stored survey of the map whose line gives each of its four starts the same share both ways.
+    const QString picture = ProgramDirectory() + "/ridge.tga";
+    const QString totals = ProgramDirectory() + "/ridge.totals";
+    QByteArray starts;
+    for (int n = 1; n <= 4; ++n)
+        starts += (n > 1 ? "," : "") + QByteArray(R"({"number":)") + QByteArray::number(n) +
+                  R"(,"cells":1,"total":10,"byLand":{"cells":1,"total":10}})";
+    QVERIFY(WriteBytes(picture, TgaPicture(192, 192)));
+    QVERIFY(WriteBytes(totals, R"({"key":"indestructible","value":"1","report":"metal","cells":4,"total":40,"starts":[)" +
+                                   starts + R"(],"fairness":1.000,"fairnessByLand":1.000,"spots":[],"players":[]})"));
+    StoreSurveyPicture(map, picture, totals);
+    const auto offered = [](MainWindow *main) {
+        QStringList items;
+        for (QAction *item : action(main, "mnuMoveClass")->menu()->actions())
+            items << item->text() + (item->isChecked() ? "*" : "");
+        return items;
+    };
+    struct Shown {
+        QImage picture;
+        QString shares;
+        QString facts;
+    };
+    // The map's stored survey with its territories by land, as the window shows it.
+    const auto show = [&](MainWindow *main) {
+        main->mapList()->setCurrentItem(main->mapList()->findItems(map, Qt::MatchExactly).first());
+        if (!action(main, "mnuTerritories")->isChecked())
+            action(main, "mnuTerritories")->trigger();
+        action(main, "mnuByLand")->trigger();
+        QLabel *metal = nullptr;
+        for (QLabel *label : main->findChild<LegendFrame *>()->findChildren<QLabel *>())
+            if (label->text().startsWith(KindLabel(SurveyKind::MetalPatches)))
+                metal = label;
+        const QString facts = main->factsPane()->text().replace(QChar::Nbsp, QLatin1Char(' '));
+        return Shown{main->pictureView()->grab().toImage(), metal ? metal->toolTip() : QString(),
+                     facts.mid(facts.indexOf("Island starts"))};
+    };
+
+    MainWindow *main = loadMain();
+    QCOMPARE(offered(main), (QStringList{"Every land cell*", "KBOTDEMO1", "TANKHEAVY3", "HOVERDEMO3"}));
+    const Shown everyCell = show(main);
+    QCOMPARE(everyCell.shares, QStringLiteral("Start 1: 25 % straight line, 25 % by land\n"
+                                              "Start 2: 25 % straight line, 25 % by land\n"
+                                              "Start 3: 25 % straight line, 25 % by land\n"
+                                              "Start 4: 25 % straight line, 25 % by land"));
+    action(main, "mnuMoveClass_KBOTDEMO1")->trigger();
+    const Shown walker = show(main);
+    action(main, "mnuMoveClass_TANKHEAVY3")->trigger();
+    QCOMPARE(offered(main), (QStringList{"Every land cell", "KBOTDEMO1", "TANKHEAVY3*", "HOVERDEMO3"}));
+    const Shown heavy = show(main);
+    // The step the heavy class cannot climb parts the land the walker crosses.
+    QVERIFY(heavy.picture != everyCell.picture);
+    QVERIFY(heavy.picture != walker.picture);
+    QVERIFY2(heavy.shares != walker.shares && walker.shares != everyCell.shares, qPrintable(heavy.shares));
+    QVERIFY2(heavy.shares.contains("25 % straight line"), qPrintable(heavy.shares));
+    QVERIFY2(heavy.facts != walker.facts, qPrintable(heavy.facts));
+
+    main = loadMain();
+    QCOMPARE(offered(main), (QStringList{"Every land cell", "KBOTDEMO1", "TANKHEAVY3*", "HOVERDEMO3"}));
+    const Shown again = show(main);
+    QCOMPARE(again.picture, heavy.picture);
+    QCOMPARE(again.shares, heavy.shares);
+    QCOMPARE(again.facts, heavy.facts);
+
+    QVERIFY(QDir(game).mkpath(QStringLiteral("gamedata")));
+    QVERIFY(WriteBytes(game + "/gamedata/moveinfo.tdf", "[CLASS0]\n{\n  Name = WALKER;\n}\n"));
+    main = loadMain();
+    QCOMPARE(offered(main), (QStringList{"Every land cell*", "WALKER"}));
+    const Shown fallen = show(main);
+    QCOMPARE(fallen.picture, everyCell.picture);
+    QCOMPARE(fallen.shares, everyCell.shares);
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,10 +1,11 @@
 #pragma once
 // The batch's command line:
-// prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] [--move-class NAME]
+// prospectra-batch [--game DIR] [--jobs N] [--force] [--quiet] [--terrain colour|grey] [--move-class NAME]...
 //                  OUT-FOLDER
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace prospectra {
 
@@ -14,7 +15,9 @@ struct BatchOptions {
     bool force = false;                       // --force: every map again
     bool quiet = false;                       // --quiet: only failures and the summary
     bool colourTerrain = false;               // --terrain colour: terrain in the game's palette
-    std::optional<std::string> moveClass;     // --move-class: reach by land follows this class
+    // --move-class, as often as given: reach by land follows each class, in this order; maps.json's plain
+    // figures by land are those of the first.
+    std::vector<std::string> moveClasses;
     std::string outFolder;
 };
 

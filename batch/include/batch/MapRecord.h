@@ -51,6 +51,9 @@ std::string mapJson(const MapRecord &map);
 // {"seaLevel":N,"minHeight":N,"maxHeight":N,"waterShare":F,"islandStarts":N,"startsOnWater":N}, the water
 // share in per cent to one decimal; null for each figure the land cannot give, and for all without a land.
 std::string terrainJson(const MapLand *land);
+// The same of the map's lands, one per movement class: the figures of the first, and with two lands or more
+// "islandStartsByClass":[{"moveClass":…,"islandStarts":N},…] after them, each land's in the order given.
+std::string terrainJson(const std::vector<const MapLand *> &lands);
 
 // The whole of maps.json: {"maps":[...],"unreadableArchives":[{"archive":…,"error":…},…]}.
 std::string mapsJson(const std::vector<MapRecord> &maps,

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 class QAction;
@@ -80,6 +81,8 @@ private:
     void showMapDetails(const QString &map, const std::optional<QByteArray> &totals);
     // Reads the selected map's .ota and size once, for its facts and its start positions.
     void readSelectedMap();
+    // The facts pane for the selected map, from the files last read of it.
+    void showSelectedFacts();
     void refreshPicture();
     // What is painted over the shown picture, in the order painted, as its options ask.
     QList<PictureOverlay> shownOverlays() const;
@@ -89,6 +92,13 @@ private:
     // The first starts of the chosen player count, all for "all starts".
     QList<StartPosition> shownStarts() const;
     bool territoriesByLand() const;
+    // Options > Movement class: "Every land cell" and each class of the game's file, the remembered one
+    // checked when the file still has it.
+    void updateMoveClassChoices();
+    // After a choice of class: the land, the facts and the shares by land of the shown map follow it.
+    void useMoveClass(const QString &name);
+    // The stored totals, with the shares by land of the chosen class when there is one.
+    void updateShownTotals();
     // After a change of player count or kind of territory: the legend, borders and rings follow.
     void showChosenPlayers();
     void scrollToCorner();
@@ -111,6 +121,10 @@ private:
     QAction *m_territoriesAction = nullptr;
     QAction *m_byLandAction = nullptr;  // of Options > Territories, straight line when unchecked
     QAction *m_spotsAction = nullptr;
+    QMenu *m_moveClassMenu = nullptr;
+    QActionGroup *m_moveClasses = nullptr;
+    // The chosen class with what counting by it needs; none for every land cell.
+    std::shared_ptr<const MoveClassCounting> m_counting;
     QMenu *m_playersMenu = nullptr;
     QActionGroup *m_players = nullptr;
     int m_playerCount = 0;              // the chosen count, 0 for all starts
@@ -120,6 +134,7 @@ private:
     std::array<QAction *, 4> m_zoomActions{}; // in, out, actual size, fit to window
     QList<StartPosition> m_startPositions; // of the shown picture's map
     QList<QLine> m_territories;            // their borders, while shown
-    SurveyTotals m_totals;                 // of the shown picture
+    SurveyTotals m_storedTotals;           // of the shown picture, as its survey counted them
+    SurveyTotals m_totals;                 // the same, by land as the chosen class reaches
     QPointer<NotFoundDialog> m_notFoundDialog;
 };

@@ -17,6 +17,8 @@ inline const QString HiveCurrentUser = QStringLiteral("HKEY_CURRENT_USER");
 inline const QString OptionsKey = QStringLiteral("Software\\Prospectra\\Visual Prospectra");
 // Options > Terrain in colour: "1" when on.
 inline const QString TerrainColourValue = QStringLiteral("TerrainInColour");
+// Options > Movement class: the chosen class's name, empty for every land cell.
+inline const QString MoveClassValue = QStringLiteral("MoveClass");
 
 // The registry file's path for the present environment.
 QString RegistryFilePath();

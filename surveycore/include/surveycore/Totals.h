@@ -28,19 +28,25 @@ struct CellTotals {
     int64_t total = 0; // the sum of the weights of every matching cell, the weights the markers are drawn with
     std::vector<StartShare> shares; // one per start position, in number order
 
-    // What the map's land adds, when it is given. Shares by land count each cell into the territory by
-    // land that holds it; a cell of nobody's counts for no start. None where the land is unknown.
+    // What the map's land adds, when it is given: its spots, and the straight-line shares of each usable
+    // count of the map's `players` fact, whatever class the reach follows.
     bool landGiven = false;
-    std::optional<std::string> moveClass; // the movement class the reach by land follows
-    std::optional<std::vector<StartShare>> sharesByLand;
-    std::optional<std::vector<bool>> islands; // per start
     std::vector<Spot> spots;
     struct PlayerCount {
         int count = 0;
         std::vector<StartShare> shares; // the first `count` starts'
-        std::optional<std::vector<StartShare>> sharesByLand;
     };
-    std::vector<PlayerCount> players; // per usable count of the map's `players` fact
+    std::vector<PlayerCount> players;
+    // The figures by land of one reach: shares by land count each cell into the territory by land that
+    // holds it; a cell of nobody's counts for no start. None where the land is unknown.
+    struct ByLand {
+        std::optional<std::string> moveClass; // the movement class the reach follows
+        std::optional<std::vector<StartShare>> shares;
+        std::optional<std::vector<bool>> islands; // per start
+        std::vector<std::optional<std::vector<StartShare>>> players; // per entry of `players`
+    };
+    // One per land given, in the order given (one per movement class); the first is the line's own.
+    std::vector<ByLand> byLand;
 };
 
 // The start positions of the map's .ota (see mapcollection/MapOta.h); none when there is no such file or it
@@ -82,6 +88,11 @@ prospectra::Result<std::vector<uint8_t>> blockedCellsOf(TNTFile &map, const Bloc
 // Fails as the map's reader does on a cell it cannot read.
 prospectra::Result<CellTotals> countMatchingCells(TNTFile &map, const FeatureDatabase &database,
                                                  const std::vector<MapStart> &starts, const MapLand *land = nullptr);
+// The same with several lands of the map, one per movement class (each of the same starts and facts): one
+// walk over the cells counts the straight-line figures once and the figures by land of every land.
+prospectra::Result<CellTotals> countMatchingCells(TNTFile &map, const FeatureDatabase &database,
+                                                 const std::vector<MapStart> &starts,
+                                                 const std::vector<const MapLand *> &lands);
 
 // A JSON string for 8-bit text. Well-formed UTF-8 is kept; every other byte from 128 up is taken as the
 // Latin-1 character of that code (the game's own texts are 8-bit Windows text), written \u00XX. Quotes,
@@ -96,7 +107,10 @@ std::string jsonString(std::string_view bytes);
 // position to one decimal, in the order of groupSpots), "fairnessByLand" and "players"
 // ([{"count":N,"fairness":F,"fairnessByLand":F,"starts":[{"number":N,"cells":N,"total":N,"byLand":{…}},…]},…]:
 // the shares of the first N starts, straight-line and by land), then "moveClass" (its name, or null when every
-// land cell counts as walkable).
+// land cell counts as walkable). These figures by land are those of the first land given; with two lands or
+// more the line ends in "landByClass", each land's own in the order given:
+// [{"moveClass":…,"starts":[{"number":N,"byLand":…,"island":…},…],"fairnessByLand":F,
+//   "players":[{"count":N,"fairnessByLand":F,"starts":[{"number":N,"byLand":…},…]},…]},…].
 std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, size_t definitions,
                        const CellTotals &totals);
 

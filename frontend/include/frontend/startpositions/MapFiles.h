@@ -7,9 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "surveycore/SurveyKinds.h"
+#include "surveycore/Totals.h"
 #include "terrain/MapLand.h"
+#include "terrain/MoveClass.h"
 
+#include <array>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The folders the console program searches when the front-end runs it, in its order: the work folder it
 // runs in, then the game folder.
@@ -30,5 +36,36 @@ struct MapFiles {
     std::optional<QByteArray> ota;
     std::optional<QSize> cells;
     std::optional<prospectra::MapLand> land;
+    // With a movement class: every kind's totals line as the console program writes it with --move-class
+    // (see prospectra::totalsLine), so that the shares by land can follow the class; none without a class
+    // or a land.
+    std::optional<QByteArray> classTotals;
 };
-MapFiles ReadMapFiles(const QStringList &searchRoots, const QString &mapName);
+
+// The game's movement classes (gamedata\moveinfo.tdf, found as the console program finds it), in the
+// file's order; none without the file or when it is no definition file.
+std::vector<prospectra::MoveClass> ReadMoveClasses(const QStringList &searchRoots);
+
+// A movement class with what counting by it needs, as the console program reads it: the features in its
+// way (blocking=1) and those each kind of survey counts, from one walk of the game's definitions.
+class MoveClassCounting {
+public:
+    // None when the class is not in the game's file.
+    static std::shared_ptr<const MoveClassCounting> Load(const QStringList &searchRoots, const QString &className);
+
+    const prospectra::MoveClass &moveClass() const { return m_moveClass; }
+    const prospectra::BlockingFeatures &blocking() const { return m_blocking; }
+    const prospectra::FeatureFilter &filter(size_t kind) const { return m_filters[kind]; }
+    const prospectra::FeatureDatabase &database(size_t kind) const { return m_databases[kind]; }
+
+private:
+    prospectra::MoveClass m_moveClass;
+    prospectra::BlockingFeatures m_blocking;
+    std::array<prospectra::FeatureFilter, prospectra::kSurveyKindCount> m_filters;
+    std::array<prospectra::FeatureDatabase, prospectra::kSurveyKindCount> m_databases;
+};
+
+// With `counting`, the land follows its class (its blocking features too) and the kinds' lines are counted
+// by it.
+MapFiles ReadMapFiles(const QStringList &searchRoots, const QString &mapName,
+                      const MoveClassCounting *counting = nullptr);

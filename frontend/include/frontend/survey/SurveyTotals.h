@@ -90,6 +90,11 @@ public:
     SurveyTotals ForPlayers(int count, bool byLand) const;
     // The fairness is each kind's fairness by land (see ForPlayers).
     bool FairnessByLand() const { return m_fairnessByLand; }
+    // These totals with the figures by land of `counted` (the same map's kinds counted by another reach, a
+    // movement class's): each start's share by land, the fairness by land, and those of each player count.
+    // A figure `counted` cannot match to the same start or count is none: no share of one reach is shown
+    // beside the territories of another.
+    SurveyTotals WithLandOf(const SurveyTotals &counted) const;
     // Every kind was surveyed and no definition matched any of them: the game's archives hold none of the
     // features the surveys look for, most often no definitions at all.
     bool FoundNoDefinitions() const;
