@@ -57,11 +57,11 @@ const JsonValue &memberOf(const JsonValue &object, std::string_view name) {
     return member ? *member : kNone;
 }
 
-std::optional<double> numberOf(const JsonValue &value) { return value.numberValue(); }
+std::optional<double> numberOf(const JsonValue &value) { return value.number(); }
 
 // A whole number that an int holds; 0 for anything else.
 int intOf(const JsonValue &value) {
-    const std::optional<double> number = value.numberValue();
+    const std::optional<double> number = value.number();
     return number && std::trunc(*number) == *number && *number >= -2147483648.0 && *number <= 2147483647.0
                ? int(*number)
                : 0;
