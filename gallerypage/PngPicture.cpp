@@ -9,10 +9,12 @@
 
 namespace {
 
-// The gallery's pictures are previews written by the thousand: libdeflate's default level packs them
-// tighter than zlib's fastest did, in less time. zlib is slower at the same level but found on every
-// platform.
-constexpr int kPngLevel = 6;
+// The gallery's pictures are previews written by the thousand. Measured on a generated collection of 300
+// maps: libdeflate's fastest level with every row Paeth-filtered takes 0.4 of the time of its level 6 with
+// stb's choice of filter per row, and gives files 3 % larger, still a tenth smaller than zlib's fastest
+// level through libpng.
+constexpr int kPngLevel = 1;
+constexpr int kPaethFilter = 4;
 constexpr int kThumbnailSide = 160;
 
 // The PNG writer's deflate and checksum, through the project's compression; its buffers are malloc's.
@@ -49,6 +51,13 @@ unsigned int crcForPng(unsigned char *bytes, int length) {
 #define STB_IMAGE_RESIZE_STATIC
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb_image_resize.h>
+
+namespace {
+
+// Set once before any thread writes a picture: the writer reads it for every picture.
+[[maybe_unused]] const int kFilterChosen = stbi_write_force_png_filter = kPaethFilter;
+
+} // namespace
 
 namespace prospectra {
 
