@@ -588,7 +588,6 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     const Progress::Mode mode =
         options.quiet ? Progress::Mode::Quiet : outIsTerminal ? Progress::Mode::Terminal : Progress::Mode::Lines;
     Progress progress(out, mode, plan.work.size());
-    preparePictureFiles();
     runWorkers(gameDirectory, options, catalogue, plan, progress, stop);
     progress.finish();
     // A map surveyed again under other names, or failed, leaves nothing of its earlier files.

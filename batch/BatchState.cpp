@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "batch/JsonValue.h"
 #include "maps/MapFactTable.h"
 #include "surveycore/Totals.h"
 
@@ -154,179 +155,6 @@ std::optional<BatchState> parseOldState(const std::string &text) {
 
 constexpr std::string_view kFormat = "prospectra-batch state 2";
 
-// A JSON value as the state needs it: strings as the bytes they stand for, numbers as their text, and
-// each value's own text, so that a survey's object is kept byte for byte as the totals line wrote it.
-struct JsonValue {
-    enum class Kind { Null, Boolean, Number, String, Array, Object } kind = Kind::Null;
-    std::string text; // a string's bytes, a number's or a boolean's text
-    std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;
-    std::string_view raw;
-
-    const JsonValue *member(std::string_view key) const {
-        for (const auto &[name, value] : members)
-            if (name == key)
-                return &value;
-        return nullptr;
-    }
-};
-
-// Reads JSON as this program writes it. A "\u00XX" escape stands for the byte XX: the writer escapes so
-// every byte that is not part of well-formed UTF-8, and writes every character of that range as it is.
-class JsonReader {
-public:
-    explicit JsonReader(std::string_view text) : m_text(text) {}
-
-    std::optional<JsonValue> document() {
-        JsonValue value;
-        if (!read(value, 0))
-            return std::nullopt;
-        blanks();
-        return m_at == m_text.size() ? std::optional(std::move(value)) : std::nullopt;
-    }
-
-private:
-    // Deeper than this is no state of ours, and would only spend the stack.
-    static constexpr int kDeepest = 16;
-
-    void blanks() {
-        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\n' || m_text[m_at] == '\r' ||
-                                        m_text[m_at] == '\t'))
-            ++m_at;
-    }
-    bool take(char c) {
-        blanks();
-        if (m_at < m_text.size() && m_text[m_at] == c) {
-            ++m_at;
-            return true;
-        }
-        return false;
-    }
-    bool word(std::string_view w) {
-        if (m_text.substr(m_at, w.size()) != w)
-            return false;
-        m_at += w.size();
-        return true;
-    }
-
-    bool read(JsonValue &value, int depth) {
-        blanks();
-        if (m_at >= m_text.size() || depth > kDeepest)
-            return false;
-        const size_t start = m_at;
-        const char c = m_text[m_at];
-        bool good = false;
-        if (c == '{') {
-            value.kind = JsonValue::Kind::Object;
-            good = members(value, depth);
-        } else if (c == '[') {
-            value.kind = JsonValue::Kind::Array;
-            good = items(value, depth);
-        } else if (c == '"') {
-            value.kind = JsonValue::Kind::String;
-            good = string(value.text);
-        } else if (c == 'n') {
-            good = word("null");
-        } else if (c == 't' || c == 'f') {
-            value.kind = JsonValue::Kind::Boolean;
-            good = word(c == 't' ? "true" : "false");
-        } else {
-            value.kind = JsonValue::Kind::Number;
-            good = number();
-        }
-        value.raw = m_text.substr(start, m_at - start);
-        if (value.kind == JsonValue::Kind::Number || value.kind == JsonValue::Kind::Boolean)
-            value.text = std::string(value.raw);
-        return good;
-    }
-    bool members(JsonValue &value, int depth) {
-        ++m_at;
-        if (take('}'))
-            return true;
-        do {
-            std::string key;
-            JsonValue member;
-            blanks();
-            if (!string(key) || !take(':') || !read(member, depth + 1))
-                return false;
-            value.members.emplace_back(std::move(key), std::move(member));
-        } while (take(','));
-        return take('}');
-    }
-    bool items(JsonValue &value, int depth) {
-        ++m_at;
-        if (take(']'))
-            return true;
-        do {
-            if (!read(value.items.emplace_back(), depth + 1))
-                return false;
-        } while (take(','));
-        return take(']');
-    }
-    bool number() {
-        const size_t start = m_at;
-        if (m_at < m_text.size() && m_text[m_at] == '-')
-            ++m_at;
-        while (m_at < m_text.size() && std::string_view("0123456789.eE+-").find(m_text[m_at]) != std::string_view::npos)
-            ++m_at;
-        double ignored = 0;
-        const auto [end, error] = std::from_chars(m_text.data() + start, m_text.data() + m_at, ignored);
-        return m_at > start && error == std::errc() && end == m_text.data() + m_at;
-    }
-    bool hex4(unsigned &code) {
-        if (m_text.size() - m_at < 4)
-            return false;
-        const auto [end, error] = std::from_chars(m_text.data() + m_at, m_text.data() + m_at + 4, code, 16);
-        if (error != std::errc() || end != m_text.data() + m_at + 4)
-            return false;
-        m_at += 4;
-        return true;
-    }
-    bool string(std::string &out) {
-        if (m_at >= m_text.size() || m_text[m_at] != '"')
-            return false;
-        for (++m_at; m_at < m_text.size();) {
-            const char c = m_text[m_at++];
-            if (c == '"')
-                return true;
-            if (static_cast<unsigned char>(c) < 0x20)
-                return false;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (m_at >= m_text.size())
-                return false;
-            const char escape = m_text[m_at++];
-            const std::string_view plain = "\"\\/bfnrt", meant = "\"\\/\b\f\n\r\t";
-            if (const size_t k = plain.find(escape); k != std::string_view::npos) {
-                out += meant[k];
-                continue;
-            }
-            unsigned code = 0;
-            if (escape != 'u' || !hex4(code))
-                return false;
-            if (code < 0x100) {
-                out += char(code);
-            } else if (code >= 0xD800 && code < 0xE000) {
-                return false; // never written: characters beyond the first plane are written as they are
-            } else {
-                if (code < 0x800) {
-                    out += char(0xC0 | code >> 6);
-                } else {
-                    out += char(0xE0 | code >> 12);
-                    out += char(0x80 | (code >> 6 & 0x3F));
-                }
-                out += char(0x80 | (code & 0x3F));
-            }
-        }
-        return false;
-    }
-
-    std::string_view m_text;
-    size_t m_at = 0;
-};
-
 bool readString(const JsonValue *value, std::string &out, bool nullable = false) {
     if (value && value->kind == JsonValue::Kind::String) {
         out = value->text;
@@ -436,7 +264,7 @@ std::optional<BatchState> parseState(const std::string &text) {
     // A state cut short (a full disk) lacks its last line.
     if (!text.ends_with("]}\n"))
         return std::nullopt;
-    const std::optional<JsonValue> document = JsonReader(text).document();
+    const std::optional<JsonValue> document = parseJson(text);
     if (!document || document->kind != JsonValue::Kind::Object)
         return std::nullopt;
     BatchState state;

@@ -1,16 +1,14 @@
 #include "gallerypage/GalleryPage.h"
 
 #include "base/ReplacingFile.h"
+#include "base/Utf8Text.h"
 #include "gallerypage/PageFiles.h"
+#include "gallerypage/PageText.h"
 #include "maps/MapFactTable.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QStringDecoder>
-
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 namespace prospectra {
@@ -25,130 +23,93 @@ constexpr bool fitsCharacterData(std::string_view text) {
 static_assert(fitsCharacterData(prospectra::kPageStyle) && fitsCharacterData(prospectra::kPageScript),
               "the page's style and script hold neither < nor &");
 
-QString pageText(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-constexpr int kThumbnailSide = 160;
+// The most of a name that goes into its file names, in UTF-16 code units (a letter beyond the basic plane
+// counts two): the count the names have always been made with.
 constexpr int kLongestNamePart = 40;
-// Qt's PNG quality 80 is zlib's fastest level: a fifth less processor time for a whole batch than the
-// default level, for PNG files a fifth larger; these are previews, written by the thousand.
-constexpr int kPngQuality = 80;
 
 // Plain letters, digits and "-" as they are; every run of other characters one "_".
-QString fileNamePart(const QString &mapName) {
-    QString part;
-    for (const QChar c : mapName.left(kLongestNamePart)) {
-        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+std::string fileNamePart(std::string_view mapName) {
+    std::string part;
+    int units = 0;
+    for (size_t i = 0; i < mapName.size() && units < kLongestNamePart;) {
+        const char c = mapName[i];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        const size_t length = std::max<size_t>(1, utf8SequenceAt(mapName, i));
+        units += length == 4 ? 2 : 1;
+        i += length;
         if (plain)
             part += c;
-        else if (!part.endsWith(QLatin1Char('_')))
-            part += QLatin1Char('_');
+        else if (!part.ends_with('_'))
+            part += '_';
     }
     return part;
 }
 
-QString numbered(int index, int count, const QString &mapName, const char *ending) {
-    const int digits = std::max(2, int(QString::number(count).size()));
-    return QStringLiteral("%1").arg(index + 1, digits, 10, QLatin1Char('0')) + QLatin1Char('-') +
-           fileNamePart(mapName) + QLatin1String(ending);
+std::string numbered(int index, int count, std::string_view mapName, const char *ending) {
+    const size_t digits = std::max<size_t>(2, std::to_string(count).size());
+    std::string number = std::to_string(index + 1);
+    if (number.size() < digits)
+        number.insert(0, digits - number.size(), '0');
+    return number + "-" + fileNamePart(mapName) + ending;
 }
 
-// Pictures larger than a thumbnail shrink to fit one; smaller ones stay as they are.
-QSize thumbnailSize(const QSize &picture) {
-    if (picture.width() <= kThumbnailSide && picture.height() <= kThumbnailSide)
-        return picture;
-    return picture.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio);
-}
-
-QString escaped(const QString &text) {
-    return text.toHtmlEscaped();
+std::string attribute(std::string_view name, std::string_view value) {
+    return std::string(" ") + std::string(name) + "=\"" + std::string(value) + "\"";
 }
 
 // A figure cell: the survey's total as its sort value, its figures in words as its text.
-QString figureCell(const GallerySurvey &survey, const std::optional<GalleryFigures> &figures) {
+std::string figureCell(const GallerySurvey &survey, const std::optional<GalleryFigures> &figures) {
     if (!figures)
-        return QStringLiteral("<td class=\"figure\" data-value=\"\">-</td>");
-    return QStringLiteral("<td class=\"figure\" data-value=\"%1\">%2</td>")
-        .arg(QString::number(figures->total), escaped(GalleryFiguresText(survey, *figures)));
-}
-
-// A fact as the .ota writes it: well-formed UTF-8 as it is, any other byte as its Latin-1 character (the
-// game's own texts are 8-bit Windows text). Control characters become blanks: the page must stay
-// well-formed whatever a map's author typed.
-QString factText(const std::string &bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(QByteArrayView(bytes));
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    for (QChar &c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            c = QLatin1Char(' ');
-    return text.trimmed();
-}
-
-std::optional<double> numberIn(const QString &text) {
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(number) : std::nullopt;
-}
-
-// Every whole number in the text, in order: "2, 4, 10" and "32 x 23" hold several.
-QList<double> numbersIn(const QString &text) {
-    QList<double> numbers;
-    static const QRegularExpression kNumber(QStringLiteral("[0-9]+(\\.[0-9]+)?"));
-    for (QRegularExpressionMatchIterator it = kNumber.globalMatch(text); it.hasNext();)
-        numbers.append(it.next().captured(0).toDouble());
-    return numbers;
+        return "<td class=\"figure\" data-value=\"\">-</td>";
+    return "<td class=\"figure\" data-value=\"" + std::to_string(figures->total) + "\">" +
+           HtmlEscaped(GalleryFiguresText(survey, *figures)) + "</td>";
 }
 
 // A numeric cell: value sorts it (empty for none, which sorts last), text shows it ("-" for a missing fact).
-QString numberCell(const std::optional<double> &value, const QString &text) {
-    return QStringLiteral("<td class=\"figure\" data-value=\"%1\">%2</td>")
-        .arg(value ? QString::number(*value) : QString(), text.isEmpty() ? QStringLiteral("-") : escaped(text));
+std::string numberCell(const std::optional<double> &value, const std::string &text) {
+    return "<td class=\"figure\" data-value=\"" + (value ? ShortNumber(*value) : std::string()) + "\">" +
+           (text.empty() ? std::string("-") : HtmlEscaped(text)) + "</td>";
 }
 
 // A fact that is one number: tidal strength, gravity.
-QString plainFactCell(const std::optional<std::string> &fact) {
+std::string plainFactCell(const std::optional<std::string> &fact) {
     if (!fact)
         return numberCell(std::nullopt, {});
-    const QString text = factText(*fact);
-    return numberCell(numberIn(text), text);
+    const std::string text = FactText(*fact);
+    return numberCell(NumberIn(text), text);
 }
 
 // The player counts a map is made for ("2, 4, 10"); it sorts by the most players it takes.
-QString largestNumberCell(const std::optional<std::string> &fact) {
+std::string largestNumberCell(const std::optional<std::string> &fact) {
     if (!fact)
         return numberCell(std::nullopt, {});
-    const QString text = factText(*fact);
-    const QList<double> counts = numbersIn(text);
-    return numberCell(counts.isEmpty() ? std::nullopt : std::optional<double>(*std::max_element(counts.begin(), counts.end())),
+    const std::string text = FactText(*fact);
+    const std::vector<double> counts = NumbersIn(text);
+    return numberCell(counts.empty() ? std::nullopt : std::optional<double>(*std::max_element(counts.begin(), counts.end())),
                       text);
 }
 
 // The size as its author gives it ("32 x 23"); it sorts by the area.
-QString areaCell(const std::optional<std::string> &fact) {
+std::string areaCell(const std::optional<std::string> &fact) {
     if (!fact)
         return numberCell(std::nullopt, {});
-    const QString text = factText(*fact);
-    const QList<double> sides = numbersIn(text);
+    const std::string text = FactText(*fact);
+    const std::vector<double> sides = NumbersIn(text);
     return numberCell(sides.size() == 2 ? std::optional<double>(sides[0] * sides[1]) : std::nullopt, text);
 }
 
 // The wind's range; it sorts by the middle of the range. A missing end is shown as missing.
-QString rangeCell(const std::optional<std::string> &lowest, const std::optional<std::string> &highest) {
+std::string rangeCell(const std::optional<std::string> &lowest, const std::optional<std::string> &highest) {
     if (!lowest && !highest)
         return numberCell(std::nullopt, {});
-    const QString low = lowest ? factText(*lowest) : QStringLiteral("?");
-    const QString high = highest ? factText(*highest) : QStringLiteral("?");
-    const std::optional<double> from = numberIn(low), to = numberIn(high);
+    const std::string low = lowest ? FactText(*lowest) : "?";
+    const std::string high = highest ? FactText(*highest) : "?";
+    const std::optional<double> from = NumberIn(low), to = NumberIn(high);
     return numberCell(from && to ? std::optional<double>((*from + *to) / 2) : std::nullopt,
-                      low + QStringLiteral("\u2013") + high);
+                      low + "\u2013" + high);
 }
 
-QString factCell(const MapFactRow &row, const MapFacts &facts) {
+std::string factCell(const MapFactRow &row, const MapFacts &facts) {
     const std::optional<std::string> &fact = facts.*row.field.member;
     switch (row.onPage) {
     case MapFactOnPage::LargestNumber:
@@ -165,184 +126,188 @@ QString factCell(const MapFactRow &row, const MapFacts &facts) {
     return plainFactCell(fact);
 }
 
-QString caption(const MapFactRow &row) {
-    return QString::fromUtf8(row.caption.data(), qsizetype(row.caption.size()));
-}
-
-QString fairnessCell(const std::optional<GalleryFigures> &figures) {
+std::string fairnessCell(const std::optional<GalleryFigures> &figures) {
     if (!figures || !figures->fairness)
         return numberCell(std::nullopt, {});
-    return numberCell(figures->fairness, QString::number(*figures->fairness, 'f', 3));
+    return numberCell(figures->fairness, FixedNumber(*figures->fairness, 3));
 }
 
-QString spotsCell(const std::optional<GalleryFigures> &figures) {
+std::string spotsCell(const std::optional<GalleryFigures> &figures) {
     if (!figures || !figures->spots)
         return numberCell(std::nullopt, {});
-    return numberCell(double(*figures->spots), QString::number(*figures->spots));
+    return numberCell(double(*figures->spots), std::to_string(*figures->spots));
 }
 
-QString landFairnessCell(const std::optional<GalleryFigures> &figures) {
+std::string landFairnessCell(const std::optional<GalleryFigures> &figures) {
     if (!figures || !figures->fairnessByLand)
         return numberCell(std::nullopt, {});
-    QString text = QString::number(*figures->fairnessByLand, 'f', 3);
+    std::string text = FixedNumber(*figures->fairnessByLand, 3);
     if (figures->fairnessPlayers > 0)
-        text += QStringLiteral(" (%1 players)").arg(figures->fairnessPlayers);
+        text += " (" + std::to_string(figures->fairnessPlayers) + " players)";
     return numberCell(figures->fairnessByLand, text);
 }
 
-QString waterCell(const std::optional<double> &share) {
-    return numberCell(share, share ? QString::number(*share, 'f', 1) + QStringLiteral(" %") : QString());
+std::string waterCell(const std::optional<double> &share) {
+    return numberCell(share, share ? FixedNumber(*share, 1) + " %" : std::string());
 }
 
-QString playerCountsText(const QList<int> &counts) {
-    QStringList words;
+std::string playerCountsText(const std::vector<int> &counts) {
+    std::string words;
     for (const int count : counts)
-        words << QString::number(count);
-    return words.join(QLatin1Char(' '));
+        words += (words.empty() ? "" : " ") + std::to_string(count);
+    return words;
+}
+
+std::string colourName(const GalleryColour &colour) {
+    char name[8];
+    std::snprintf(name, sizeof name, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    return name;
 }
 
 // The filters over the table; the script applies them. The player counts offered are those some map lists.
-QString filterForm(const QList<GalleryEntry> &entries) {
-    QList<int> counts;
+std::string filterForm(const std::vector<GalleryEntry> &entries) {
+    std::vector<int> counts;
     for (const GalleryEntry &map : entries)
         for (const int count : map.playerCounts)
-            if (!counts.contains(count))
-                counts.append(count);
+            if (std::find(counts.begin(), counts.end(), count) == counts.end())
+                counts.push_back(count);
     std::sort(counts.begin(), counts.end());
-    QString players = QStringLiteral("<option value=\"\">any</option>");
+    std::string players = "<option value=\"\">any</option>";
     for (const int count : counts)
-        players += QStringLiteral("<option value=\"%1\">%1</option>").arg(count);
-    return QStringLiteral("<form id=\"filters\"><label>Players <select id=\"players\">%1</select></label> "
-                          "<label>Water <select id=\"water\"><option value=\"\">any</option>"
-                          "<option value=\"none\">none</option><option value=\"some\">some</option>"
-                          "<option value=\"much\">a quarter or more</option></select></label> "
-                          "<label>Fairness by land at least <input id=\"fairness\" type=\"number\" min=\"0\" "
-                          "max=\"1\" step=\"0.05\"/></label></form>\n")
-        .arg(players);
+        players += "<option value=\"" + std::to_string(count) + "\">" + std::to_string(count) + "</option>";
+    return "<form id=\"filters\"><label>Players <select id=\"players\">" + players +
+           "</select></label> "
+           "<label>Water <select id=\"water\"><option value=\"\">any</option>"
+           "<option value=\"none\">none</option><option value=\"some\">some</option>"
+           "<option value=\"much\">a quarter or more</option></select></label> "
+           "<label>Fairness by land at least <input id=\"fairness\" type=\"number\" min=\"0\" "
+           "max=\"1\" step=\"0.05\"/></label></form>\n";
+}
+
+std::optional<GalleryFigures> figuresOf(const GalleryEntry &map, size_t survey) {
+    return survey < map.figures.size() ? map.figures[survey] : std::nullopt;
+}
+
+std::string row(int place, const GalleryEntry &map, int count, const std::vector<GallerySurvey> &surveys, bool land) {
+    const MapFactRow *titling = mapFactTitlingPageRows();
+    const PictureSize thumbnail = ThumbnailSize(map.pictureSize);
+    const std::string name = HtmlEscaped(map.name);
+    std::string text = "<tr data-map=\"" + std::to_string(place) + "\"";
+    if (land)
+        text += attribute("data-players", playerCountsText(map.playerCounts));
+    if (titling && map.facts.*titling->field.member)
+        text += attribute("title", HtmlEscaped(FactText(*(map.facts.*titling->field.member))));
+    text += '>';
+    text += "<td data-value=\"" + name + "\"><a href=\"" + GalleryPictureName(map.index, count, map.name) +
+            "\"><img src=\"" + GalleryThumbnailName(map.index, count, map.name) + "\" alt=\"" + name +
+            "\" width=\"" + std::to_string(thumbnail.width) + "\" height=\"" + std::to_string(thumbnail.height) +
+            "\"/></a></td>";
+    text += "<td>" + name + "</td>";
+    for (size_t s = 0; s < surveys.size(); ++s)
+        text += figureCell(surveys[s], figuresOf(map, s));
+    const std::string starts = std::to_string(map.startPositions);
+    text += "<td class=\"figure\" data-value=\"" + starts + "\">" + starts + "</td>";
+    for (size_t s = 0; s < surveys.size(); ++s)
+        text += fairnessCell(figuresOf(map, s));
+    for (const MapFactRow *fact : mapFactsInPageOrder())
+        text += factCell(*fact, map.facts);
+    if (land)
+        text += waterCell(map.waterShare);
+    for (size_t s = 0; s < surveys.size(); ++s)
+        if (surveys[s].landColumns)
+            text += spotsCell(figuresOf(map, s)) + landFairnessCell(figuresOf(map, s));
+    return text + "</tr>\n";
+}
+
+std::string headings(const std::vector<GallerySurvey> &surveys, bool land) {
+    std::string text = "<th>Picture</th><th>Map</th>";
+    for (const GallerySurvey &survey : surveys)
+        text += "<th data-type=\"number\">" + HtmlEscaped(survey.name) + "</th>";
+    text += "<th data-type=\"number\">Start positions</th>";
+    // The new columns follow the old ones, so that a link to the page sorted by a column (#sort=N) still
+    // sorts by the same one.
+    for (const GallerySurvey &survey : surveys)
+        text += "<th data-type=\"number\" title=\"The smallest start's share of the survey's total divided by the "
+                "largest: 1 when every start holds the same\"><span class=\"swatch\" style=\"background: " +
+                colourName(survey.colour) + "\"></span>" + HtmlEscaped(survey.name) + " fairness</th>";
+    for (const MapFactRow *fact : mapFactsInPageOrder())
+        text += "<th data-type=\"number\">" + HtmlEscaped(fact->caption) + "</th>";
+    if (land)
+        text += "<th data-type=\"number\" data-filter=\"water\" title=\"The share of the map's cells below its sea "
+                "level\">Water</th>";
+    for (const GallerySurvey &survey : surveys) {
+        if (!survey.landColumns)
+            continue;
+        const std::string swatch = "<span class=\"swatch\" style=\"background: " + colourName(survey.colour) +
+                                   "\"></span>";
+        text += "<th data-type=\"number\" title=\"Groups of cells that one extractor's 3 \u00d7 3 footprint could "
+                "cover\">" + swatch + HtmlEscaped(survey.name) + " spots</th>";
+        text += "<th data-type=\"number\" data-filter=\"fairness\" title=\"The fairness of the territories that "
+                "units walking on land reach first, for the fewest players the map is made for\">" + swatch +
+                HtmlEscaped(survey.name) + " fairness by land</th>";
+    }
+    return text;
 }
 
 // Through the project's one writer of whole files: a stopped run leaves the old file or the new one,
 // never a part, and no flush to the disk per file (a batch writes thousands; its outputs can be made again).
-bool writeWhole(const QString &path, const QByteArray &bytes) {
-    prospectra::ReplacingFile file(QFile::encodeName(path).toStdString());
-    return file.isOpen() && file.append(bytes.constData(), size_t(bytes.size())) && file.commit();
+bool writeWhole(const std::filesystem::path &path, std::string_view bytes) {
+    prospectra::ReplacingFile file(path.string());
+    return file.isOpen() && file.append(bytes.data(), bytes.size()) && file.commit();
 }
 
-bool writeImage(const QImage &image, const QString &path) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG", kPngQuality) && writeWhole(path, bytes);
+bool writePng(const RgbPicture &picture, const std::filesystem::path &path) {
+    const std::optional<std::vector<uint8_t>> png = EncodePng(picture);
+    return png && writeWhole(path, std::string_view(reinterpret_cast<const char *>(png->data()), png->size()));
 }
 
-}  // namespace
+} // namespace
 
-QString GalleryPictureName(int index, int count, const QString &mapName) {
+std::string GalleryPictureName(int index, int count, std::string_view mapName) {
     return numbered(index, count, mapName, ".png");
 }
 
-QString GalleryThumbnailName(int index, int count, const QString &mapName) {
+std::string GalleryThumbnailName(int index, int count, std::string_view mapName) {
     return numbered(index, count, mapName, "-small.png");
 }
 
-QString GalleryFiguresText(const GallerySurvey &survey, const GalleryFigures &figures) {
-    QString text = QString::number(figures.cells) + QLatin1Char(' ') +
-                   (figures.cells == 1 ? survey.cellOne : survey.cellMany);
+std::string GalleryFiguresText(const GallerySurvey &survey, const GalleryFigures &figures) {
+    std::string text = std::to_string(figures.cells) + ' ' + (figures.cells == 1 ? survey.cellOne : survey.cellMany);
     // Without a report every cell weighs 1: the total says nothing the count has not said.
-    if (!survey.report.isEmpty())
-        text += QStringLiteral(", ") + QString::number(figures.total) + QLatin1Char(' ') + survey.report;
+    if (!survey.report.empty())
+        text += ", " + std::to_string(figures.total) + ' ' + survey.report;
     return text;
 }
 
-bool WriteGalleryPictures(const QString &folder, int index, int count, const QString &mapName,
-                          const QImage &picture) {
-    const QDir dir(folder);
-    const QImage thumbnail =
-        picture.scaled(thumbnailSize(picture.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return writeImage(picture, dir.filePath(GalleryPictureName(index, count, mapName))) &&
-           writeImage(thumbnail, dir.filePath(GalleryThumbnailName(index, count, mapName)));
+bool WriteGalleryPictures(const std::string &folder, int index, int count, std::string_view mapName,
+                          const RgbPicture &picture) {
+    const std::filesystem::path dir(folder);
+    const RgbPixels thumbnail = Thumbnail(picture);
+    return writePng(picture, dir / GalleryPictureName(index, count, mapName)) && !thumbnail.pixels.empty() &&
+           writePng(thumbnail.view(), dir / GalleryThumbnailName(index, count, mapName));
 }
 
-QByteArray GalleryPage(int count, const QList<GallerySurvey> &surveys, const QList<GalleryEntry> &entries) {
-    const MapFactRow *titling = mapFactTitlingPageRows();
+std::string GalleryPage(int count, const std::vector<GallerySurvey> &surveys,
+                        const std::vector<GalleryEntry> &entries) {
     // The land's columns and filters only on a page that has the land: one written without it (the
     // front-end's export) stays as it was.
     const bool land = std::any_of(surveys.begin(), surveys.end(), [](const GallerySurvey &s) { return s.landColumns; });
-    QString rows;
-    for (int i = 0; i < entries.size(); ++i) {
-        const GalleryEntry &map = entries[i];
-        const QSize thumbnail = thumbnailSize(map.pictureSize);
-        rows += QStringLiteral("<tr data-map=\"%1\"").arg(i);
-        if (land)
-            rows += QStringLiteral(" data-players=\"%1\"").arg(playerCountsText(map.playerCounts));
-        if (titling && map.facts.*titling->field.member)
-            rows += QStringLiteral(" title=\"%1\"").arg(escaped(factText(*(map.facts.*titling->field.member))));
-        rows += QLatin1Char('>');
-        rows += QStringLiteral("<td data-value=\"%1\"><a href=\"%2\"><img src=\"%3\" alt=\"%1\" width=\"%4\" "
-                               "height=\"%5\"/></a></td>")
-                    .arg(escaped(map.name), GalleryPictureName(map.index, count, map.name),
-                         GalleryThumbnailName(map.index, count, map.name), QString::number(thumbnail.width()),
-                         QString::number(thumbnail.height()));
-        rows += QStringLiteral("<td>%1</td>").arg(escaped(map.name));
-        for (int s = 0; s < surveys.size(); ++s)
-            rows += figureCell(surveys[s], s < map.figures.size() ? map.figures[s] : std::nullopt);
-        rows += QStringLiteral("<td class=\"figure\" data-value=\"%1\">%1</td>").arg(map.startPositions);
-        for (int s = 0; s < surveys.size(); ++s)
-            rows += fairnessCell(s < map.figures.size() ? map.figures[s] : std::nullopt);
-        for (const MapFactRow *fact : mapFactsInPageOrder())
-            rows += factCell(*fact, map.facts);
-        if (land)
-            rows += waterCell(map.waterShare);
-        for (int s = 0; s < surveys.size(); ++s)
-            if (surveys[s].landColumns) {
-                const std::optional<GalleryFigures> figures = s < map.figures.size() ? map.figures[s] : std::nullopt;
-                rows += spotsCell(figures) + landFairnessCell(figures);
-            }
-        rows += QStringLiteral("</tr>\n");
-    }
-    QString headings = QStringLiteral("<th>Picture</th><th>Map</th>");
-    for (const GallerySurvey &survey : surveys)
-        headings += QStringLiteral("<th data-type=\"number\">%1</th>").arg(escaped(survey.name));
-    headings += QStringLiteral("<th data-type=\"number\">Start positions</th>");
-    // The new columns follow the old ones, so that a link to the page sorted by a column (#sort=N) still
-    // sorts by the same one.
-    for (const GallerySurvey &survey : surveys)
-        headings += QStringLiteral("<th data-type=\"number\" title=\"The smallest start's share of the survey's total "
-                                   "divided by the largest: 1 when every start holds the same\">"
-                                   "<span class=\"swatch\" style=\"background: %1\"></span>%2 fairness</th>")
-                        .arg(survey.colour.name(), escaped(survey.name));
-    for (const MapFactRow *fact : mapFactsInPageOrder())
-        headings += QStringLiteral("<th data-type=\"number\">%1</th>").arg(escaped(caption(*fact)));
-    if (land)
-        headings += QStringLiteral("<th data-type=\"number\" data-filter=\"water\" title=\"The share of the map's "
-                                   "cells below its sea level\">Water</th>");
-    for (const GallerySurvey &survey : surveys) {
-        if (!survey.landColumns)
-            continue;
-        const QString swatch = QStringLiteral("<span class=\"swatch\" style=\"background: %1\"></span>")
-                                   .arg(survey.colour.name());
-        headings += QStringLiteral("<th data-type=\"number\" title=\"Groups of cells that one extractor's 3 \u00d7 3 "
-                                   "footprint could cover\">%1%2 spots</th>")
-                        .arg(swatch, escaped(survey.name));
-        headings += QStringLiteral("<th data-type=\"number\" data-filter=\"fairness\" title=\"The fairness of the "
-                                   "territories that units walking on land reach first, for the fewest players the "
-                                   "map is made for\">%1%2 fairness by land</th>")
-                        .arg(swatch, escaped(survey.name));
-    }
-
-    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-                          "<title>Geological survey</title>\n<style>/*<![CDATA[*/\n%1/*]]>*/</style>\n</head>\n"
-                          "<body>\n<h1>Geological survey</h1>\n"
-                          "<p>%2 maps. Click a heading to sort by it; click it again to reverse.</p>\n%6"
-                          "<table id=\"maps\">\n<thead><tr>%3</tr></thead>\n<tbody>\n%4</tbody>\n</table>\n"
-                          "<script>//<![CDATA[\n%5//]]></script>\n</body>\n</html>\n")
-        .arg(pageText(prospectra::kPageStyle), QString::number(entries.size()), headings, rows,
-             pageText(prospectra::kPageScript), land ? filterForm(entries) : QString())
-        .toUtf8();
+    std::string rows;
+    for (size_t i = 0; i < entries.size(); ++i)
+        rows += row(int(i), entries[i], count, surveys, land);
+    return std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+                       "<title>Geological survey</title>\n<style>/*<![CDATA[*/\n") +
+           std::string(prospectra::kPageStyle) +
+           "/*]]>*/</style>\n</head>\n<body>\n<h1>Geological survey</h1>\n<p>" + std::to_string(entries.size()) +
+           " maps. Click a heading to sort by it; click it again to reverse.</p>\n" +
+           (land ? filterForm(entries) : std::string()) + "<table id=\"maps\">\n<thead><tr>" +
+           headings(surveys, land) + "</tr></thead>\n<tbody>\n" + rows + "</tbody>\n</table>\n<script>//<![CDATA[\n" +
+           std::string(prospectra::kPageScript) + "//]]></script>\n</body>\n</html>\n";
 }
 
-bool WriteGalleryPage(const QString &folder, int count, const QList<GallerySurvey> &surveys,
-                      const QList<GalleryEntry> &entries) {
-    return writeWhole(QDir(folder).filePath(QStringLiteral("index.html")), GalleryPage(count, surveys, entries));
+bool WriteGalleryPage(const std::string &folder, int count, const std::vector<GallerySurvey> &surveys,
+                      const std::vector<GalleryEntry> &entries) {
+    return writeWhole(std::filesystem::path(folder) / "index.html", GalleryPage(count, surveys, entries));
 }
 
 } // namespace prospectra

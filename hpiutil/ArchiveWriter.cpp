@@ -6,7 +6,6 @@
 #include "hpiutil/Lz77.h"
 
 #include <algorithm>
-#include <libdeflate.h>
 
 namespace prospectra {
 
@@ -35,17 +34,14 @@ ArchiveWriter::ArchiveWriter(const std::string &path, uint8_t method, uint32_t h
     : m_out(path), m_method(method), m_headerKey(headerKey), m_encryptChunks(encryptChunks)
 {
     if (method == Zlib)
-        m_compressor = libdeflate_alloc_compressor(kZlibLevel);
+        m_deflater = std::make_unique<ZlibDeflater>(kZlibLevel);
 }
 
-ArchiveWriter::~ArchiveWriter()
-{
-    libdeflate_free_compressor(m_compressor);
-}
+ArchiveWriter::~ArchiveWriter() = default;
 
 bool ArchiveWriter::write(BuildNode &root)
 {
-    if (!m_out.isOpen() || (m_method == Zlib && !m_compressor))
+    if (!m_out.isOpen() || (m_method == Zlib && !*m_deflater))
         return false;
     emitDirectory(root);
     uint64_t directoryEnd = kHeaderSize + m_block.size();
@@ -141,11 +137,9 @@ void ArchiveWriter::appendChunk(const uint8_t *bytes, size_t count, std::vector<
     if (m_method == Lz77) {
         payload = lz77Encode({bytes, count});
     } else {
-        payload.resize(libdeflate_zlib_compress_bound(m_compressor, count));
-        size_t n = libdeflate_zlib_compress(m_compressor, bytes, count, payload.data(), payload.size());
-        if (n == 0)
+        payload = m_deflater->deflate({bytes, count});
+        if (payload.empty())
             return;
-        payload.resize(n);
     }
     if (m_encryptChunks)
         innerEncrypt(payload.data(), payload.size());

@@ -3,22 +3,17 @@
 #include "hpiutil/ArchiveFile.h"
 
 #include "base/ByteReader.h"
+#include "compression/Zlib.h"
 #include "hpiutil/HpiLayout.h"
 #include "hpiutil/Lz77.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <libdeflate.h>
 #include <memory>
 
 namespace prospectra {
 
 namespace {
-
-struct DecompressorDeleter {
-    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
-};
-using Decompressor = std::unique_ptr<libdeflate_decompressor, DecompressorDeleter>;
 
 struct ChunkHeader {
     uint8_t method = 0;
@@ -41,9 +36,9 @@ bool parseChunkHeader(const uint8_t *bytes, ChunkHeader &header)
     return marker == kChunkMarker && header.method <= Zlib && header.decompressedSize <= kChunkSize;
 }
 
-// The decompressor is made when a file's first zlib chunk needs it and serves the file's other chunks.
-bool decodePayload(uint8_t method, std::span<const uint8_t> payload, std::span<uint8_t> out,
-                   Decompressor &decompressor)
+// The inflater makes its working memory when a file's first zlib chunk needs it and keeps it for the file's
+// other chunks.
+bool decodePayload(uint8_t method, std::span<const uint8_t> payload, std::span<uint8_t> out, ZlibInflater &inflater)
 {
     switch (method) {
     case Stored:
@@ -54,10 +49,7 @@ bool decodePayload(uint8_t method, std::span<const uint8_t> payload, std::span<u
     case Lz77:
         return lz77Decode(payload, out);
     default:
-        if (!decompressor)
-            decompressor.reset(libdeflate_alloc_decompressor());
-        return decompressor && libdeflate_zlib_decompress(decompressor.get(), payload.data(), payload.size(),
-                                                          out.data(), out.size(), nullptr) == LIBDEFLATE_SUCCESS;
+        return inflater.inflate(payload, out);
     }
 }
 
@@ -113,7 +105,7 @@ public:
         auto chunks = std::make_unique_for_overwrite<uint8_t[]>(m_chunkBytes);
         if (!m_archive.readAt(m_file.dataOffset + m_count * 4, chunks.get(), m_chunkBytes))
             return false;
-        Decompressor decompressor;
+        ZlibInflater inflater;
         uint8_t *chunk = chunks.get();
         uint32_t written = 0;
         for (size_t i = 0; i < m_count; ++i) {
@@ -127,7 +119,7 @@ public:
             if (checksumAndDecrypt(payload, header.payloadSize, header.encrypted) != header.checksum)
                 return false;
             if (!decodePayload(header.method, {payload, header.payloadSize}, {out + written, header.decompressedSize},
-                              decompressor))
+                              inflater))
                 return false;
             written += header.decompressedSize;
             chunk += length;

@@ -8,35 +8,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/Utf8Text.h"
 #include "mapcollection/MapOta.h"
 #include "surveycore/FeatureWeights.h"
 
 namespace prospectra {
 
 namespace {
-
-bool inRange(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
-
-// The length of the well-formed UTF-8 sequence that starts at `at` (2 to 4 bytes), or 0: overlong forms,
-// surrogates and code points beyond U+10FFFF are not well-formed.
-size_t utf8SequenceAt(std::string_view text, size_t at) {
-    const auto byte = [&](size_t k) { return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0; };
-    const unsigned char lead = byte(0);
-    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-    size_t length = 0;
-    if (inRange(lead, 0xC2, 0xDF)) length = 2;
-    else if (lead == 0xE0) length = 3, low = 0xA0;
-    else if (inRange(lead, 0xE1, 0xEC) || inRange(lead, 0xEE, 0xEF)) length = 3;
-    else if (lead == 0xED) length = 3, high = 0x9F;
-    else if (lead == 0xF0) length = 4, low = 0x90;
-    else if (inRange(lead, 0xF1, 0xF3)) length = 4;
-    else if (lead == 0xF4) length = 4, high = 0x8F;
-    else return 0;
-    if (!inRange(byte(1), low, high)) return 0;
-    for (size_t k = 2; k < length; ++k)
-        if (!inRange(byte(k), 0x80, 0xBF)) return 0;
-    return length;
-}
 
 void appendEscape(std::string &out, unsigned char code) {
     char escape[7];

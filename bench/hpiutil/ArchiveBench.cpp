@@ -2,6 +2,7 @@
 // same process. Usage: bench_hpiutil [megabytes] (default 110). Prints throughputs (MB/s of decompressed
 // data, best of five rounds) and their ratios; goals: zlib extraction at 0.9 of bare inflate or better,
 // LZ77 decoding at least as fast as inflate of the same data.
+#include "compression/Zlib.h"
 #include "hpiutil/Lz77.h"
 #include "hpiutil/hpiutil.h"
 
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <libdeflate.h>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -103,14 +103,13 @@ void extractAll(uint32_t hpi, const std::vector<std::string> &files)
 }
 
 // Each file's chunks one after another into one output buffer, as a bare decoder of whole files would.
-void bareDecode(libdeflate_decompressor *d, const std::vector<Chunk> &chunks, std::vector<uint8_t> &out)
+void bareDecode(prospectra::ZlibInflater &inflater, const std::vector<Chunk> &chunks, std::vector<uint8_t> &out)
 {
     bool ok = true;
     for (const Chunk &chunk : chunks) {
         std::span<uint8_t> target(out.data() + chunk.fileOffset, chunk.inflatedSize);
         if (chunk.method == 2)
-            ok &= libdeflate_zlib_decompress(d, chunk.payload.data(), chunk.payload.size(), target.data(),
-                                             target.size(), nullptr) == LIBDEFLATE_SUCCESS;
+            ok &= inflater.inflate(chunk.payload, target);
         else
             ok &= prospectra::lz77Decode(chunk.payload, target);
     }
@@ -132,14 +131,13 @@ Throughputs measure(const std::string &path, size_t total)
     uint32_t hpi = HPIOpen(path.c_str());
     std::vector<std::string> files = listFiles(hpi);
     std::vector<Chunk> chunks = readChunks(path);
-    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
+    prospectra::ZlibInflater inflater;
     std::vector<uint8_t> out(8u << 20);
     double extraction = 1e30, bare = 1e30;
     for (int round = 0; round < 5; ++round) {
         extraction = std::min(extraction, seconds([&] { extractAll(hpi, files); }));
-        bare = std::min(bare, seconds([&] { bareDecode(d, chunks, out); }));
+        bare = std::min(bare, seconds([&] { bareDecode(inflater, chunks, out); }));
     }
-    libdeflate_free_decompressor(d);
     HPIClose(hpi);
     return {double(total) / extraction, double(total) / bare};
 }
@@ -166,7 +164,7 @@ int main(int argc, char **argv)
     double zlibExtract = zlib.extraction, inflate = zlib.bare;
     double lz77Extract = lz77.extraction, lz77Decode = lz77.bare;
     std::printf("zlib extraction (library)     %8.1f MB/s\n", zlibExtract / mb);
-    std::printf("bare inflate (libdeflate)     %8.1f MB/s\n", inflate / mb);
+    std::printf("bare inflate (%-10s)     %8.1f MB/s\n", std::string(prospectra::compressionBackend()).c_str(), inflate / mb);
     std::printf("LZ77 extraction (library)     %8.1f MB/s\n", lz77Extract / mb);
     std::printf("bare LZ77 decoding            %8.1f MB/s\n", lz77Decode / mb);
     std::printf("ratio zlib extraction / bare inflate:  %.2f (goal >= 0.90)\n", zlibExtract / inflate);

@@ -2,7 +2,6 @@
 // a real game's size (400 definition files, 0.8 MB of text, in 4 archives) and one ten times as large
 // (5,000 files in 20 archives). Prints each figure as the best of several rounds and its ratio to bare
 // inflate, which is what stays comparable between runs on a shared machine.
-#include <libdeflate.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "ChunkReader.h"
+#include "compression/Zlib.h"
 #include "gamefiles/GameFiles.h"
 #include "surveycore/Catalogue.h"
 #include "hpiutil/Archive.h"
@@ -142,7 +142,7 @@ bool benchmark(const Size &size) {
     for (int a = 0; a < size.archives; ++a)
         for (Chunk &chunk : readChunks(gameDir + "/archive" + std::to_string(a) + ".hpi"))
             chunks.push_back(std::move(chunk));
-    libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
+    prospectra::ZlibInflater inflater;
     std::vector<uint8_t> out(65536);
 
     prospectra::Result<prospectra::GameFiles> files = prospectra::GameFiles::bind();
@@ -179,14 +179,11 @@ bool benchmark(const Size &size) {
         measure(bare, [&] {
             inflated = 0;
             for (const Chunk &chunk : chunks) {
-                size_t actual = 0;
-                libdeflate_zlib_decompress(inflater, chunk.payload.data(), chunk.payload.size(), out.data(),
-                                           chunk.inflatedSize, &actual);
-                inflated += actual;
+                if (inflater.inflate(chunk.payload, {out.data(), chunk.inflatedSize}))
+                    inflated += chunk.inflatedSize;
             }
         });
     }
-    libdeflate_free_decompressor(inflater);
     fs::remove_all(top);
 
     std::printf("%s: %zu bytes of definition text in %d files, %d archives; %d definitions examined\n",

@@ -1,11 +1,17 @@
 #include "frontend/export/Gallery.h"
 
+#include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace prospectra;
 
 namespace {
+
+std::string textOf(const QString &text) { return text.toUtf8().toStdString(); }
+
+std::string pathOf(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
 bool isEmptyFolder(const QString &folder) {
     return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -14,11 +20,11 @@ bool isEmptyFolder(const QString &folder) {
 GalleryEntry entryOf(int index, const GalleryMap &map) {
     GalleryEntry entry;
     entry.index = index;
-    entry.name = map.name;
-    entry.pictureSize = map.picture.size();
+    entry.name = textOf(map.name);
+    entry.pictureSize = {map.picture.width(), map.picture.height()};
     for (const prospectra::SurveyKindRow &row : prospectra::kSurveyKinds) {
         const std::optional<KindTotals> &of = map.totals.Of(row.kind);
-        entry.figures.append(of ? std::optional<GalleryFigures>(GalleryFigures{of->cells, of->total, of->fairness})
+        entry.figures.push_back(of ? std::optional<GalleryFigures>(GalleryFigures{of->cells, of->total, of->fairness})
                                 : std::nullopt);
     }
     entry.startPositions = map.startPositions;
@@ -28,12 +34,22 @@ GalleryEntry entryOf(int index, const GalleryMap &map) {
 
 }  // namespace
 
-QList<GallerySurvey> GallerySurveys() {
-    QList<GallerySurvey> surveys;
-    for (const prospectra::SurveyKindRow &row : prospectra::kSurveyKinds)
-        surveys.append({KindLabel(row.kind), KindColour(row.kind), KindText(row.cellOne), KindText(row.cellMany),
-                        KindText(row.report)});
+std::vector<GallerySurvey> GallerySurveys() {
+    std::vector<GallerySurvey> surveys;
+    for (const prospectra::SurveyKindRow &row : prospectra::kSurveyKinds) {
+        const QColor colour = KindColour(row.kind);
+        surveys.push_back({textOf(KindLabel(row.kind)),
+                           {uint8_t(colour.red()), uint8_t(colour.green()), uint8_t(colour.blue())},
+                           textOf(KindText(row.cellOne)), textOf(KindText(row.cellMany)), textOf(KindText(row.report))});
+    }
     return surveys;
+}
+
+// The picture's pixels as the gallery page library takes them.
+bool writePictures(const QString &folder, int index, int count, const GalleryMap &map) {
+    const QImage rgb = map.picture.convertToFormat(QImage::Format_RGB888);
+    const RgbPicture picture{{rgb.width(), rgb.height()}, rgb.constBits(), size_t(rgb.bytesPerLine())};
+    return WriteGalleryPictures(pathOf(folder), index, count, textOf(map.name), picture);
 }
 
 GalleryResult WriteGallery(const QString &folder, const QList<GalleryMap> &maps, const GalleryProgress &progress) {
@@ -46,15 +62,15 @@ GalleryResult WriteGallery(const QString &folder, const QList<GalleryMap> &maps,
         return GalleryResult::CannotWrite;
     const int count = int(maps.size());
     const int steps = count + 1;
-    QList<GalleryEntry> entries;
+    std::vector<GalleryEntry> entries;
     for (int i = 0; i < count; ++i) {
-        if (!WriteGalleryPictures(folder, i, count, maps[i].name, maps[i].picture))
+        if (!writePictures(folder, i, count, maps[i]))
             return GalleryResult::CannotWrite;
-        entries.append(entryOf(i, maps[i]));
+        entries.push_back(entryOf(i, maps[i]));
         if (progress)
             progress(i + 1, steps);
     }
-    if (!WriteGalleryPage(folder, count, GallerySurveys(), entries))
+    if (!WriteGalleryPage(pathOf(folder), count, GallerySurveys(), entries))
         return GalleryResult::CannotWrite;
     if (progress)
         progress(steps, steps);

@@ -309,6 +309,25 @@ TEST(BatchRecord, UnusualNamesSurveyedOrNamedAsFailed) {
     EXPECT_EQ(page.find("%4"), std::string::npos);
 }
 
+// A name in 8-bit text is Latin-1 to its last letter: "Caf\xe9" is "Café" in its file names and on the page,
+// not "Caf" as if the é began a UTF-8 sequence still to come.
+TEST(BatchRecord, EightBitNamesAreLatin1ToTheirEnd) {
+    TempDir top;
+    SmallGame game(top.path() / "game");
+    game.addLooseMap("Caf\xe9", 1);
+    const fs::path out = top.path() / "out";
+    const ChildResult result = run("prospectra-batch", {"--game", game.path().string(), "out"}, top.path());
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::map<std::string, QJsonObject> maps = listedMaps(out);
+    ASSERT_EQ(maps.size(), 1u);
+    const QJsonObject &map = maps.begin()->second;
+    EXPECT_EQ(map["png"].toString(), QStringLiteral("0001-Caf_.png"));
+    EXPECT_EQ(map["thumbnail"].toString(), QStringLiteral("0001-Caf_-small.png"));
+    EXPECT_EQ(map["tga"].toString(), QStringLiteral("0001-Caf_.tga"));
+    EXPECT_TRUE(fs::exists(out / "0001-Caf_.png"));
+    EXPECT_NE(readFile(out / "index.html").find("<td>Caf\xc3\xa9</td>"), std::string::npos);
+}
+
 // Standard output closed before the first line (the batch piped into "head", which has ended): the run
 // goes on unseen, and records every map.
 TEST(BatchRecord, ClosedOutputDoesNotEndTheRun) {

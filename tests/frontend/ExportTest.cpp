@@ -233,8 +233,9 @@ void ExportTest::writesPicturesThumbnailsAndPage() {
         QCOMPARE(row.hasTitle, i != 2);
         QCOMPARE(row.cells.size(), 16);
         QCOMPARE(row.cells[1].text, maps[i].name);
-        QCOMPARE(row.cells[0].link, GalleryPictureName(i, 3, maps[i].name));
-        QCOMPARE(row.cells[0].image, GalleryThumbnailName(i, 3, maps[i].name));
+        const std::string name = maps[i].name.toUtf8().toStdString();
+        QCOMPARE(row.cells[0].link, QString::fromStdString(GalleryPictureName(i, 3, name)));
+        QCOMPARE(row.cells[0].image, QString::fromStdString(GalleryThumbnailName(i, 3, name)));
         for (int k = 0; k < 14; ++k) {
             QCOMPARE(row.cells[2 + k].text, figures[i][k]);
             QCOMPARE(row.cells[2 + k].value, values[i][k]);

@@ -17,21 +17,19 @@ using namespace prospectra;
 
 namespace {
 
-QList<GallerySurvey> surveys() {
-    GallerySurvey metal{QStringLiteral("Reclaimable Metal"), QColor(Qt::red), QStringLiteral("feature"),
-                        QStringLiteral("features"), QStringLiteral("metal")};
-    GallerySurvey patches{QStringLiteral("Metal Patches"), QColor(Qt::yellow), QStringLiteral("patch"),
-                          QStringLiteral("patches"), QStringLiteral("metal")};
+std::vector<GallerySurvey> surveys() {
+    GallerySurvey metal{"Reclaimable Metal", {255, 0, 0}, "feature", "features", "metal"};
+    GallerySurvey patches{"Metal Patches", {255, 255, 0}, "patch", "patches", "metal"};
     patches.landColumns = true;
     return {metal, patches};
 }
 
-GalleryEntry entry(int index, const char *name, std::optional<double> water, QList<int> counts,
-                   std::optional<qint64> spots, std::optional<double> fairness, int fairnessPlayers) {
+GalleryEntry entry(int index, const char *name, std::optional<double> water, std::vector<int> counts,
+                   std::optional<int64_t> spots, std::optional<double> fairness, int fairnessPlayers) {
     GalleryEntry map;
     map.index = index;
-    map.name = QString::fromUtf8(name);
-    map.pictureSize = QSize(64, 64);
+    map.name = name;
+    map.pictureSize = {64, 64};
     GalleryFigures patches{12, 1200, 0.5};
     patches.spots = spots;
     patches.fairnessByLand = fairness;
@@ -45,7 +43,7 @@ GalleryEntry entry(int index, const char *name, std::optional<double> water, QLi
 
 // A dry map for two and four, a sea map for two, a map of a fifth water listing no counts, and one whose
 // land figures are unknown (stored before they were figured).
-QList<GalleryEntry> maps() {
+std::vector<GalleryEntry> maps() {
     return {entry(0, "Dry", 0.0, {2, 4}, 9, 0.8, 2), entry(1, "Sea", 62.5, {2}, 4, 0.25, 2),
             entry(2, "Lakes", 20.0, {}, 7, 0.6, 0), entry(3, "Old", std::nullopt, {}, std::nullopt, std::nullopt, 0)};
 }
@@ -59,9 +57,9 @@ struct Table {
     bool wellFormed = false;
 };
 
-Table tableOf(const QByteArray &html) {
+Table tableOf(const std::string &html) {
     Table table;
-    QXmlStreamReader xml(html);
+    QXmlStreamReader xml(QByteArray::fromStdString(html));
     QString *text = nullptr;
     bool inSelect = false;
     while (!xml.atEnd()) {
@@ -102,7 +100,7 @@ Table tableOf(const QByteArray &html) {
 TEST(GalleryPage, LandColumnsComeLastWithTheirFigures) {
     const Table withLand = tableOf(GalleryPage(4, surveys(), maps()));
     ASSERT_TRUE(withLand.wellFormed);
-    QList<GallerySurvey> plain = surveys();
+    std::vector<GallerySurvey> plain = surveys();
     plain[1].landColumns = false;
     const Table without = tableOf(GalleryPage(4, plain, maps()));
     ASSERT_EQ(withLand.headings.size(), without.headings.size() + 3);
@@ -162,7 +160,7 @@ TEST(GalleryPage, FiltersAndSortsInABrowser) {
     const std::filesystem::path page = folder.path() / "index.html";
     QFile file(QString::fromStdString(page.string()));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(GalleryPage(4, surveys(), maps()));
+    file.write(QByteArray::fromStdString(GalleryPage(4, surveys(), maps())));
     file.close();
     // Columns: picture, map, two surveys, start positions, two fairness, five facts; then water (12),
     // spots (13) and fairness by land (14).

@@ -15,10 +15,6 @@ namespace prospectra {
 // until more are needed, so that a map keeps its names from run to run.
 void setMapFileNames(MapRecord &map, int highest);
 
-// To be called on the main thread before writePictureFiles runs on others: Qt loads its picture format
-// plugins on first use, and plugins first loaded by a thread that has ended crash the process's end.
-void preparePictureFiles();
-
 // Writes the picture, as its TGA file holds it (channels already whole bytes), as the map's PNG the right
 // way up and its thumbnail. False when either could not be written.
 bool writePictureFiles(const Image &picture, const std::string &folder, const MapRecord &map, int highest);

@@ -6,12 +6,12 @@
 #include "hpiutil/ArchiveBuilder.h"
 #include "base/FileAccess.h"
 #include "base/ReplacingFile.h"
+#include "compression/Zlib.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-
-struct libdeflate_compressor;
 
 namespace prospectra {
 
@@ -40,7 +40,7 @@ private:
     uint8_t m_method;
     uint32_t m_headerKey;
     bool m_encryptChunks;
-    libdeflate_compressor *m_compressor = nullptr;
+    std::unique_ptr<ZlibDeflater> m_deflater; // for zlib chunks only
     std::vector<uint8_t> m_block; // the directory block, starting at the header's end
     std::vector<PendingFile> m_files;
 };

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 struct GalleryMap {
     QString name;
@@ -32,4 +33,4 @@ GalleryResult WriteGallery(const QString &folder, const QList<GalleryMap> &maps,
                            const GalleryProgress &progress = {});
 
 // The page's columns of figures: the front-end's four surveys, in the legend's order.
-QList<prospectra::GallerySurvey> GallerySurveys();
+std::vector<prospectra::GallerySurvey> GallerySurveys();
