@@ -298,31 +298,31 @@ bool TNTFile::terrainColourRow(int32_t y, uint8_t *out) {
     });
 }
 
-const uint16_t *TNTFile::featureRow(int32_t y) {
+const uint8_t *TNTFile::attributeRow(int32_t y) {
     const int32_t width = m_header.width;
     if (width <= 0 || y < 0)
         return nullptr;
-    const uint8_t *cell = readRow(m_cellRows, m_header.attributePosition + int64_t(kCellAttributeSize) * width * y,
-                                  kCellAttributeSize * size_t(width));
+    return readRow(m_cellRows, m_header.attributePosition + int64_t(kCellAttributeSize) * width * y,
+                   kCellAttributeSize * size_t(width));
+}
+
+const uint16_t *TNTFile::featureRow(int32_t y) {
+    const uint8_t *cell = attributeRow(y);
     if (!cell)
         return nullptr;
-    m_rowFeatures.resize(size_t(width));
+    m_rowFeatures.resize(size_t(m_header.width));
     // Bytes 1 and 2 of each cell's four, little-endian; the row was read whole, so no read can fall short.
-    for (size_t x = 0; x < size_t(width); ++x, cell += kCellAttributeSize)
+    for (size_t x = 0; x < m_rowFeatures.size(); ++x, cell += kCellAttributeSize)
         m_rowFeatures[x] = uint16_t(cell[1] | (cell[2] << 8));
     return m_rowFeatures.data();
 }
 
 const uint8_t *TNTFile::heightRow(int32_t y) {
-    const int32_t width = m_header.width;
-    if (width <= 0 || y < 0)
-        return nullptr;
-    const uint8_t *cell = readRow(m_cellRows, m_header.attributePosition + int64_t(kCellAttributeSize) * width * y,
-                                  kCellAttributeSize * size_t(width));
+    const uint8_t *cell = attributeRow(y);
     if (!cell)
         return nullptr;
-    m_rowHeights.resize(size_t(width));
-    for (size_t x = 0; x < size_t(width); ++x, cell += kCellAttributeSize)
+    m_rowHeights.resize(size_t(m_header.width));
+    for (size_t x = 0; x < m_rowHeights.size(); ++x, cell += kCellAttributeSize)
         m_rowHeights[x] = cell[0];
     return m_rowHeights.data();
 }

@@ -96,6 +96,8 @@ private:
         std::vector<uint8_t> bytes;
     };
     const uint8_t *readRow(RowWindow &window, int64_t position, size_t count);
+    // The four attribute bytes of each cell of row y, read whole; null where featureRow is refused.
+    const uint8_t *attributeRow(int32_t y);
     prospectra::Result<void> loadCellFeatures();
 
     std::istream *m_stream = nullptr;
