@@ -237,7 +237,7 @@ void GameFiles::visitArchives(const std::string &root,
         std::vector<KeptArchive> archives;
         for (std::string_view extension : prospectra::kArchiveExtensions)
             for (prospectra::FoundFile &found : prospectra::listFiles(root, "*" + std::string(extension)))
-                archives.push_back({root + found.name, std::move(found.nativePath)});
+                archives.push_back({root + found.name, std::move(found.nativePath), false, Archive()});
         kept = m_keptArchives.emplace(root, std::move(archives)).first;
     }
     for (KeptArchive &archive : kept->second) {
