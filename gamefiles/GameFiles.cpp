@@ -241,9 +241,15 @@ void GameFiles::visitArchives(const std::string &root,
         kept = m_keptArchives.emplace(root, std::move(archives)).first;
     }
     for (KeptArchive &archive : kept->second) {
+        if (!archive.tried && m_archivesKept >= kMostArchivesKept) {
+            if (visit(Archive::open(archive.nativePath, entryPoints()), archive.shownPath))
+                return;
+            continue;
+        }
         if (!archive.tried) {
             archive.archive = Archive::open(archive.nativePath, entryPoints());
             archive.tried = true;
+            m_archivesKept += archive.archive ? 1 : 0;
         }
         if (visit(archive.archive, archive.shownPath))
             return;

@@ -2,6 +2,7 @@
 // and files read from archives into memory.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -275,4 +276,24 @@ TEST(GameFilesKeptArchives, FilesOutliveLaterSearchesAndTheObject) {
     }
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*two), {}), "two");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*again), {}), "one");
+}
+
+// Past the number of archives an object holds open, the later archives are opened for each search again and
+// still found in order.
+TEST(GameFilesKeptArchives, ArchivesPastTheBoundAreStillSearched) {
+    Installation install;
+    const int archives = 70;
+    for (int k = 0; k < archives; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/a%03d.hpi", k);
+        Installation::writeArchive(install.gameDir() + name,
+                                   {{"maps\\" + std::to_string(k) + ".tnt", std::to_string(k)}, {"maps\\all.tnt", name}});
+    }
+    GameFiles files = boundGameFiles();
+    files.keepArchivesOpen();
+    for (int round = 0; round < 2; ++round)
+        for (const int k : {archives - 1, 0, 65, 64, 63}) {
+            EXPECT_EQ(outcome(files.open("maps", std::to_string(k) + ".tnt")), std::to_string(k)) << round;
+            EXPECT_EQ(outcome(files.open("maps", "all.tnt")), "/a000.hpi") << round;
+        }
 }

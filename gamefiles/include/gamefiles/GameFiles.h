@@ -61,9 +61,10 @@ public:
     // instead of ending the search with an error: a damaged archive then costs only what it holds.
     void passOverUnreadableArchives() { m_passOverUnreadable = true; }
     // From now on the archives of each search root are listed once and every archive opened stays open
-    // until this object goes away, so that the next file asked for costs a look-up per archive instead of
-    // reading every archive's directory again. What is found stays what a fresh search finds as long as the
-    // roots' archives do not change: for a run over a fixed installation, not for a long-lived program.
+    // until this object goes away (up to a bound on the archives held open), so that the next file asked
+    // for costs a look-up per archive instead of reading every archive's directory again. What is found
+    // stays what a fresh search finds as long as the roots' archives do not change: for a run over a fixed
+    // installation, not for a long-lived program.
     void keepArchivesOpen() { m_keepArchives = true; }
     // Why there is no game directory that can be read, as one line for the user; empty when there is one,
     // or when the library cannot tell.
@@ -95,6 +96,11 @@ private:
     bool m_passOverUnreadable = false;
     bool m_keepArchives = false;
     std::map<std::string, std::vector<KeptArchive>> m_keptArchives; // by root, while m_keepArchives
+    // Each open archive holds a file descriptor, and the batch keeps one object per worker: past this many,
+    // an archive is opened for each search again, so that a collection of hundreds of archives does not run
+    // the process out of descriptors (an archive that fails to open would be passed over, changing results).
+    static constexpr size_t kMostArchivesKept = 64;
+    size_t m_archivesKept = 0;
 };
 
 } // namespace prospectra
