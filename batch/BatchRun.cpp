@@ -370,6 +370,9 @@ void runWorkers(const std::string &gameDirectory, const BatchOptions &options, c
     const auto work = [&] {
         // The library is bound already: binding it again for this thread can fail only short of memory.
         prospectra::Result<prospectra::GameFiles> archives = archivesOf(gameDirectory);
+        // Each map asks for several files; the worker's own archives stay open between them.
+        if (archives)
+            archives->keepArchivesOpen();
         KernelFactory kernels;
         for (size_t k = next++; k < plan.work.size() && !stop.requested(); k = next++) {
             MapRecord &record = plan.fresh[plan.work[k]];

@@ -169,23 +169,24 @@ Result<GameFiles::File> GameFiles::open(const std::string &directory, const std:
 
 std::string GameFiles::archiveListing(const std::string &directory, const std::string &name) {
     for (const std::string &root : searchRoots()) {
-        const std::string r = withBackslash(root);
-        for (std::string_view extension : prospectra::kArchiveExtensions)
-            for (const prospectra::FoundFile &found : prospectra::listFiles(r, "*" + std::string(extension))) {
-                const Archive archive = Archive::open(found.nativePath, entryPoints());
-                if (!archive)
-                    continue;
-                bool listed = false;
-                char entry[HPI_MAX_NAME] = {};
-                int32_t type = 0, size = 0;
-                for (int32_t next = archive.dir(0, directory.c_str(), entry, &type, &size); next != 0 && !listed;
-                     next = archive.dir(next, directory.c_str(), entry, &type, &size)) {
-                    entry[HPI_MAX_NAME - 1] = '\0';
-                    listed = type == 0 && prospectra::sameIgnoringAsciiCase(entry, name);
-                }
-                if (listed)
-                    return r + found.name;
+        std::string listedIn;
+        visitArchives(withBackslash(root), [&](const Archive &archive, const std::string &shownPath) {
+            if (!archive)
+                return false;
+            bool listed = false;
+            char entry[HPI_MAX_NAME] = {};
+            int32_t type = 0, size = 0;
+            for (int32_t next = archive.dir(0, directory.c_str(), entry, &type, &size); next != 0 && !listed;
+                 next = archive.dir(next, directory.c_str(), entry, &type, &size)) {
+                entry[HPI_MAX_NAME - 1] = '\0';
+                listed = type == 0 && prospectra::sameIgnoringAsciiCase(entry, name);
             }
+            if (listed)
+                listedIn = shownPath;
+            return listed;
+        });
+        if (!listedIn.empty())
+            return listedIn;
     }
     return {};
 }
@@ -209,23 +210,54 @@ Result<GameFiles::File> GameFiles::openDOSPath(const std::string &path) {
 
 Result<GameFiles::File> GameFiles::openHPIPath(const std::string &root, const std::string &innerPath) {
     try {
-        const std::string r = withBackslash(root);
-        // Within one root, the archives of the first extension win.
-        for (std::string_view extension : prospectra::kArchiveExtensions)
-            for (const prospectra::FoundFile &archive : prospectra::listFiles(r, "*" + std::string(extension))) {
-                Result<File> file = readFromArchive(archive.nativePath, r + archive.name, innerPath);
-                if (!file || *file)
-                    return file;
-            }
-        return File();
+        Result<File> file = File();
+        visitArchives(withBackslash(root), [&](const Archive &archive, const std::string &shownPath) {
+            file = readFromArchive(archive, shownPath, innerPath);
+            return !file || *file;
+        });
+        return file;
     } catch (const std::bad_alloc &) {
         return Error{"HPI::openHPIPath", "Not enough memory"};
     }
 }
 
-Result<GameFiles::File> GameFiles::readFromArchive(const std::string &archivePath, const std::string &shownPath,
+void GameFiles::visitArchives(const std::string &root,
+                              const std::function<bool(const Archive &, const std::string &)> &visit) {
+    // Within one root, the archives of the first extension win.
+    if (!m_keepArchives) {
+        for (std::string_view extension : prospectra::kArchiveExtensions)
+            for (const prospectra::FoundFile &found : prospectra::listFiles(root, "*" + std::string(extension)))
+                if (visit(Archive::open(found.nativePath, entryPoints()), root + found.name))
+                    return;
+        return;
+    }
+    auto kept = m_keptArchives.find(root);
+    if (kept == m_keptArchives.end()) {
+        // Listed whole before it is remembered: a listing cut short by a lack of memory is not kept.
+        std::vector<KeptArchive> archives;
+        for (std::string_view extension : prospectra::kArchiveExtensions)
+            for (prospectra::FoundFile &found : prospectra::listFiles(root, "*" + std::string(extension)))
+                archives.push_back({root + found.name, std::move(found.nativePath), false, Archive()});
+        kept = m_keptArchives.emplace(root, std::move(archives)).first;
+    }
+    for (KeptArchive &archive : kept->second) {
+        if (!archive.tried && m_archivesKept >= kMostArchivesKept) {
+            if (visit(Archive::open(archive.nativePath, entryPoints()), archive.shownPath))
+                return;
+            continue;
+        }
+        if (!archive.tried) {
+            archive.archive = Archive::open(archive.nativePath, entryPoints());
+            archive.tried = true;
+            m_archivesKept += archive.archive ? 1 : 0;
+        }
+        if (visit(archive.archive, archive.shownPath))
+            return;
+    }
+}
+
+Result<GameFiles::File> GameFiles::readFromArchive(const Archive &archive, const std::string &shownPath,
                                                    const std::string &innerPath) {
-    const Archive archive = Archive::open(archivePath, entryPoints());
     if (!archive && m_passOverUnreadable)
         return File();
     if (!archive)

@@ -2,10 +2,13 @@
 // and files read from archives into memory.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "tests/common/BoundGameFiles.h"
 #include "tests/common/Installation.h"
@@ -76,10 +79,17 @@ TEST_P(GameFilesPrecedence, FirstFoundWins) {
         Installation::writeFile(install.top() + "/" + path, content);
     for (const auto &[path, files] : c.archives)
         Installation::writeArchive(install.top() + "/" + path, files);
-    GameFiles files = boundGameFiles();
-    const prospectra::Result<GameFiles::File> file = files.open("maps", c.name);
-    EXPECT_TRUE(install.tempFilesLeft().empty());
-    EXPECT_EQ(outcome(file), c.expected);
+    for (const bool keep : {false, true}) {
+        GameFiles files = boundGameFiles();
+        if (keep)
+            files.keepArchivesOpen();
+        // Kept archives answer a second search from what the first listed and opened.
+        for (int search = 0; search < (keep ? 2 : 1); ++search) {
+            const prospectra::Result<GameFiles::File> file = files.open("maps", c.name);
+            EXPECT_TRUE(install.tempFilesLeft().empty());
+            EXPECT_EQ(outcome(file), c.expected) << "kept archives: " << keep << ", search " << search;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,4 +211,89 @@ TEST(GameFilesErrors, WildcardsPickTheFirstFileAndDirectoriesAreNotFiles) {
     EXPECT_EQ(outcome(files.openDOSPath("maps/?.tnt")), "b");
     EXPECT_EQ(outcome(files.openDOSPath("maps\\a.tnt")), "<none>");
     EXPECT_EQ(outcome(files.openDOSPath("nowhere\\b.tnt")), "<none>");
+}
+
+// One installation searched name after name: an object that keeps its archives open gives each search what a
+// fresh object gives, errors included, with and without passing over an archive that cannot be opened.
+TEST(GameFilesKeptArchives, GiveWhatAFreshSearchGives) {
+    Installation install;
+    Installation::writeFile(install.workDir() + "/maps/lake.tnt", "loose");
+    Installation::writeArchive(install.gameDir() + "/a.hpi", {{"maps\\lake.tnt", "a lake"}, {"maps\\sea.tnt", "a sea"}});
+    Installation::writeArchive(install.gameDir() + "/b.hpi", {{"maps\\sea.tnt", "b sea"}, {"maps\\river.tnt", "b river"}});
+    Installation::writeFile(install.gameDir() + "/m.hpi", "HAPI but not an archive");
+    Installation::writeArchive(install.gameDir() + "/z.hpi", {{"maps\\delta.tnt", "z delta"}});
+    const std::string unreadable = install.gameDir() + "\\m.hpi: Unable to open HPI archive";
+    struct Case {
+        std::string name, expected, passedOver, listedIn;
+    };
+    const std::vector<Case> cases{
+        {"lake.tnt", "loose", "loose", install.gameDir() + "\\a.hpi"},
+        {"sea.tnt", "a sea", "a sea", install.gameDir() + "\\a.hpi"},
+        {"river.tnt", "b river", "b river", install.gameDir() + "\\b.hpi"},
+        {"delta.tnt", unreadable, "z delta", install.gameDir() + "\\z.hpi"},
+        {"nowhere.tnt", unreadable, "<none>", ""},
+        {"SEA.TNT", "a sea", "a sea", install.gameDir() + "\\a.hpi"},
+    };
+    for (const bool passOver : {false, true}) {
+        GameFiles kept = boundGameFiles();
+        kept.keepArchivesOpen();
+        if (passOver)
+            kept.passOverUnreadableArchives();
+        for (int round = 0; round < 2; ++round)
+            for (const Case &c : cases) {
+                GameFiles fresh = boundGameFiles();
+                if (passOver)
+                    fresh.passOverUnreadableArchives();
+                const std::string expected = passOver ? c.passedOver : c.expected;
+                const std::string where = c.name + (passOver ? " passing over" : "") + ", round " + std::to_string(round);
+                EXPECT_EQ(outcome(fresh.open("maps", c.name)), expected) << where;
+                EXPECT_EQ(outcome(kept.open("maps", c.name)), expected) << where;
+                EXPECT_EQ(fresh.archiveListing("maps", c.name), c.listedIn) << where;
+                EXPECT_EQ(kept.archiveListing("maps", c.name), c.listedIn) << where;
+            }
+    }
+}
+
+// Files read from kept archives are blocks of their own: each stays readable while others are opened from
+// the same archive, and after the object that keeps the archives is gone.
+TEST(GameFilesKeptArchives, FilesOutliveLaterSearchesAndTheObject) {
+    Installation install;
+    Installation::writeArchive(install.workDir() + "/a.hpi", {{"maps\\one.tnt", "one"}, {"maps\\two.tnt", "two"}});
+    GameFiles::File one, two, again;
+    {
+        GameFiles files = boundGameFiles();
+        files.keepArchivesOpen();
+        for (auto [name, target] : {std::pair{"one.tnt", &one}, {"two.tnt", &two}, {"one.tnt", &again}}) {
+            prospectra::Result<GameFiles::File> file = files.open("maps", name);
+            ASSERT_TRUE(file && *file) << name;
+            *target = std::move(*file);
+        }
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*one), {}), "one");
+        GameFiles moved = std::move(files);
+        prospectra::Result<GameFiles::File> afterMove = moved.open("maps", "two.tnt");
+        ASSERT_TRUE(afterMove && *afterMove);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(**afterMove), {}), "two");
+    }
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*two), {}), "two");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*again), {}), "one");
+}
+
+// Past the number of archives an object holds open, the later archives are opened for each search again and
+// still found in order.
+TEST(GameFilesKeptArchives, ArchivesPastTheBoundAreStillSearched) {
+    Installation install;
+    const int archives = 70;
+    for (int k = 0; k < archives; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/a%03d.hpi", k);
+        Installation::writeArchive(install.gameDir() + name,
+                                   {{"maps\\" + std::to_string(k) + ".tnt", std::to_string(k)}, {"maps\\all.tnt", name}});
+    }
+    GameFiles files = boundGameFiles();
+    files.keepArchivesOpen();
+    for (int round = 0; round < 2; ++round)
+        for (const int k : {archives - 1, 0, 65, 64, 63}) {
+            EXPECT_EQ(outcome(files.open("maps", std::to_string(k) + ".tnt")), std::to_string(k)) << round;
+            EXPECT_EQ(outcome(files.open("maps", "all.tnt")), "/a000.hpi") << round;
+        }
 }

@@ -2,7 +2,9 @@
 // The game's files as the console program finds them: loose in its search roots, or inside their archives.
 // It binds the archive library hpiutil at run time, by name, and reads archived files into memory.
 #include <cstdint>
+#include <functional>
 #include <istream>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,6 +60,12 @@ public:
     // From now on an archive of a search root that cannot be opened is passed over as one without the file,
     // instead of ending the search with an error: a damaged archive then costs only what it holds.
     void passOverUnreadableArchives() { m_passOverUnreadable = true; }
+    // From now on the archives of each search root are listed once and every archive opened stays open
+    // until this object goes away (up to a bound on the archives held open), so that the next file asked
+    // for costs a look-up per archive instead of reading every archive's directory again. What is found
+    // stays what a fresh search finds as long as the roots' archives do not change: for a run over a fixed
+    // installation, not for a long-lived program.
+    void keepArchivesOpen() { m_keepArchives = true; }
     // Why there is no game directory that can be read, as one line for the user; empty when there is one,
     // or when the library cannot tell.
     std::string gameDirectoryHint() const;
@@ -70,12 +78,29 @@ public:
 
 private:
     explicit GameFiles(std::shared_ptr<Binding> binding);
-    Result<File> readFromArchive(const std::string &archivePath, const std::string &shownPath,
-                                 const std::string &innerPath);
+    // An archive of a search root, opened on first use (left empty when it cannot be opened).
+    struct KeptArchive {
+        std::string shownPath;
+        std::string nativePath;
+        bool tried = false;
+        Archive archive;
+    };
+    // Hands visit the archives of a root (ending in a backslash) in search order, each with the path the
+    // messages show, until it answers true. An archive that cannot be opened is shown empty.
+    void visitArchives(const std::string &root, const std::function<bool(const Archive &, const std::string &)> &visit);
+    Result<File> readFromArchive(const Archive &archive, const std::string &shownPath, const std::string &innerPath);
 
+    // Declared first, so destroyed last: the kept archives close while the library is still loaded.
     std::shared_ptr<Binding> m_binding;
     std::vector<std::string> m_roots; // empty until first asked for
     bool m_passOverUnreadable = false;
+    bool m_keepArchives = false;
+    std::map<std::string, std::vector<KeptArchive>> m_keptArchives; // by root, while m_keepArchives
+    // Each open archive holds a file descriptor, and the batch keeps one object per worker: past this many,
+    // an archive is opened for each search again, so that a collection of hundreds of archives does not run
+    // the process out of descriptors (an archive that fails to open would be passed over, changing results).
+    static constexpr size_t kMostArchivesKept = 64;
+    size_t m_archivesKept = 0;
 };
 
 } // namespace prospectra
