@@ -54,10 +54,4 @@ std::vector<FoundFile> listFiles(const std::string &dosDirectory, const std::str
     return files;
 }
 
-std::string executableDirectory() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : self.parent_path().string();
-}
-
 } // namespace prospectra
