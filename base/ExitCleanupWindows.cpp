@@ -35,13 +35,26 @@ void exitcleanup::removeFile(const char *path) {
         DeleteFileW(wide);
 }
 
-void exitcleanup::installStopHandlers() { SetConsoleCtrlHandler(removeOnStop, TRUE); }
-
 void exitcleanup::keepModuleLoaded() {
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                        reinterpret_cast<LPCWSTR>(&removeOnStop), &self);
 }
+
+// Installed when the program starts (or the DLL holding this code is loaded), not with the first file: the
+// console asks the handler installed last first, so a program's own, installed later (the batch's, which
+// lets the maps under way finish), decides whether the event ends the process; this one, asked after it,
+// removes the files only on the way out.
+void exitcleanup::installStopHandlers() {}
+
+namespace {
+
+const bool g_stopHandlerInstalled = [] {
+    exitcleanup::keepModuleLoaded();
+    return SetConsoleCtrlHandler(removeOnStop, TRUE) != 0;
+}();
+
+} // namespace
 
 StopSignalsHeld::StopSignalsHeld() : m_previous{} { heldLock().lock(); }
 
