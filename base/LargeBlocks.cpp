@@ -1,6 +1,6 @@
 #include "base/LargeBlocks.h"
 
-#include <sys/mman.h>
+#include "LargeBlocksPlatform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,15 +15,6 @@ namespace {
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 std::size_t roundToLargePages(std::size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
-
-// Fresh anonymous pages are zero already: no pass over them here.
-void *mapLargePages(std::size_t mapped) {
-    void *block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
-        throw std::bad_alloc();
-    madvise(block, mapped, MADV_HUGEPAGE); // only advice: where large pages are off, nothing changes
-    return block;
-}
 
 // Every block starts with this header, so that release knows how the block was obtained. It takes the
 // alignment calloc promises, which keeps the caller's memory aligned for any fundamental type; the loops
@@ -41,7 +32,7 @@ void *allocateZeroed(std::size_t bytes) {
     BlockHeader *header = nullptr;
     if (total >= kLargePage) {
         const std::size_t mapped = roundToLargePages(total);
-        header = static_cast<BlockHeader *>(mapLargePages(mapped));
+        header = static_cast<BlockHeader *>(largeblocks::mapZeroedPages(mapped));
         header->mappedBytes = mapped;
     } else {
         header = static_cast<BlockHeader *>(std::calloc(1, total));
@@ -56,7 +47,7 @@ void releaseZeroed(void *block) {
         return;
     BlockHeader *header = static_cast<BlockHeader *>(block) - 1;
     if (header->mappedBytes)
-        munmap(header, header->mappedBytes);
+        largeblocks::unmapPages(header, header->mappedBytes);
     else
         std::free(header);
 }

@@ -67,15 +67,6 @@ std::optional<std::string_view> valueOf(std::string_view line, std::string_view 
 
 } // namespace
 
-std::string registryFilePath()
-{
-    const char *config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config)
-        return std::string(config) + "/prospectra/registry.ini";
-    const char *home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config/prospectra/registry.ini";
-}
-
 std::string registryKey(std::string_view hive, std::string_view keyPath)
 {
     return std::string(hive) + '\\' + std::string(keyPath);

@@ -11,14 +11,12 @@ namespace prospectra {
 
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Where a DOS-style path leads: from the root when it begins with a separator, otherwise from the current
-// directory; "*" and "?" act as wildcards in every component.
+// Where a DOS-style path leads: from the root it starts with (a separator; on Windows also a drive),
+// otherwise from the current directory; "*" and "?" act as wildcards in every component.
 std::optional<fs::path> resolve(std::string_view dosPath, prospectra::EntryKind last) {
-    std::vector<std::string> parts = prospectra::pathComponents(dosPath);
-    fs::path start = !dosPath.empty() && isSeparator(dosPath.front()) ? "/" : "";
-    prospectra::PathWalk walk = prospectra::walkIgnoringCase(start, parts, last, prospectra::Wildcards::on);
+    const prospectra::PathStart start = prospectra::pathStart(dosPath);
+    std::vector<std::string> parts = prospectra::pathComponents(dosPath.substr(start.length));
+    prospectra::PathWalk walk = prospectra::walkIgnoringCase(start.root, parts, last, prospectra::Wildcards::on);
     if (walk.found < parts.size())
         return std::nullopt;
     return walk.path;
@@ -52,12 +50,6 @@ std::vector<FoundFile> listFiles(const std::string &dosDirectory, const std::str
         if (!entry.directory && prospectra::wildcardMatch(pattern, entry.name))
             files.push_back(describe(*directory, entry.name));
     return files;
-}
-
-std::string executableDirectory() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : self.parent_path().string();
 }
 
 } // namespace prospectra

@@ -7,6 +7,7 @@
 #include "base/RegistryFile.h"
 
 #include "gamesearch/RecordedGameDirectory.h"
+#include "gamesearch/SearchPlaces.h"
 #include "gamesearch/SteamLibraries.h"
 #include "gamesearch/WineRegistry.h"
 
@@ -37,12 +38,6 @@ constexpr std::string_view kUninstallKeys[] = {
 constexpr uint64_t kMaxLibraryListBytes = uint64_t(1) << 20;
 // Pieces in which system.reg is read: big enough that the reads cost nothing beside the scan.
 constexpr size_t kSystemRegPieceBytes = size_t(1) << 20;
-
-std::string environment(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? value : "";
-}
 
 // At most limit bytes from the start of a regular file; a cut file ends at its last complete line.
 std::string readLines(const fs::path &path, uint64_t limit)
@@ -168,10 +163,24 @@ public:
         return std::nullopt;
     }
 
-    std::optional<std::string> fromSteam(const std::string &home)
+    // A folder that the system's registry names (Windows).
+    std::optional<std::string> fromRegistry(const RegistryFolder &value)
     {
-        for (const char *root : {"/.steam/steam", "/.local/share/Steam"}) {
-            fs::path steam = home + root;
+        noteLooked(value.place);
+        if (value.folder.empty())
+            return std::nullopt;
+        const std::string recorded = value.place + " records " + value.folder + ", but ";
+        if (value.folder.size() > m_maxLength) {
+            noteProblem(recorded + "that path is too long");
+            return std::nullopt;
+        }
+        return answer(fs::path(value.folder), recorded + "it ");
+    }
+
+    std::optional<std::string> fromSteam(const std::vector<std::string> &roots)
+    {
+        for (const std::string &root : roots) {
+            fs::path steam = root;
             if (std::optional<std::string> found = fromSteamLibrary(steam))
                 return found;
             std::string list = readLines(steam / "steamapps" / "libraryfolders.vdf", kMaxLibraryListBytes);
@@ -232,16 +241,15 @@ private:
 std::string searchedGameDirectory(size_t maxLength, GameSearchAccount *account)
 {
     Search search(maxLength, account);
-    std::string home = environment("HOME");
-    std::string prefix = environment("WINEPREFIX");
-    if (prefix.empty() && !home.empty())
-        prefix = home + "/.wine";
-    if (!prefix.empty())
-        if (std::optional<std::string> found = search.fromWinePrefix(prefix))
+    const SearchPlaces places = searchPlaces();
+    for (const RegistryFolder &value : places.registryFolders)
+        if (std::optional<std::string> found = search.fromRegistry(value))
             return *found;
-    if (!home.empty())
-        if (std::optional<std::string> found = search.fromSteam(home))
+    if (!places.winePrefix.empty())
+        if (std::optional<std::string> found = search.fromWinePrefix(places.winePrefix))
             return *found;
+    if (std::optional<std::string> found = search.fromSteam(places.steamRoots))
+        return *found;
     return {};
 }
 

@@ -4,9 +4,8 @@
 #include <map>
 #include <set>
 
-#include <sys/stat.h>
-
 #include "base/AsciiCase.h"
+#include "base/FileAccess.h"
 #include "gamefiles/DiskFiles.h"
 #include "mapcollection/ArchiveOrder.h"
 #include "mapcollection/MapEntries.h"
@@ -49,10 +48,10 @@ std::map<std::string, const Entry *> firstOfEachName(const std::vector<Entry> &s
 } // namespace
 
 FileStamp stampOf(const std::string &nativePath) {
-    struct stat status {};
-    if (::stat(nativePath.c_str(), &status) != 0)
+    const std::optional<prospectra::FileTimes> times = prospectra::fileSizeAndTime(nativePath);
+    if (!times)
         return {};
-    return {uint64_t(status.st_size), int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+    return {times->size, times->modifiedNanoseconds};
 }
 
 MapCollection collectMaps(GameFiles &files) {

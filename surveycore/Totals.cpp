@@ -1,13 +1,10 @@
 #include "surveycore/Totals.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <istream>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "base/FileAccess.h"
 #include "base/Utf8Text.h"
 #include "mapcollection/MapOta.h"
 #include "surveycore/FeatureWeights.h"
@@ -319,17 +316,14 @@ std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, 
 }
 
 prospectra::Result<void> appendTotalsLine(const std::string &fileName, const std::string &line) {
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return prospectra::Error{fileName, "Unable to open file for writing"};
-    ssize_t written;
-    do {
-        written = ::write(fd, line.data(), line.size());
-    } while (written < 0 && errno == EINTR);
     // A short write would leave half a line that the next run's line continues: report it, as no retry
     // could join the two halves again.
-    const bool whole = written == static_cast<ssize_t>(line.size());
-    if (::close(fd) != 0 || !whole) return prospectra::Error{fileName, "Error while writing file"};
-    return {};
+    switch (prospectra::appendInOneWrite(fileName, line)) {
+    case prospectra::Appended::whole: return {};
+    case prospectra::Appended::notOpened: return prospectra::Error{fileName, "Unable to open file for writing"};
+    case prospectra::Appended::notWhole: break;
+    }
+    return prospectra::Error{fileName, "Error while writing file"};
 }
 
 } // namespace prospectra

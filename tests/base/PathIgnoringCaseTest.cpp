@@ -115,6 +115,26 @@ TEST(PathComponents, EitherSeparatorAndNoEmptyComponents)
     EXPECT_TRUE(prospectra::pathComponents("\\/").empty());
 }
 
+// On POSIX systems only a leading separator names a root: "C:" is a folder's name as any other, as the
+// console program has always read it.
+TEST(PathStart, ALeadingSeparatorNamesTheRoot)
+{
+    struct Case {
+        const char *path;
+        const char *root;
+        size_t length;
+    };
+    const Case cases[] = {
+        {"/games/TA", "/", 1}, {"\\games\\TA", "/", 1}, {"games/TA", "", 0},
+        {"C:\\TA", "", 0},      {"C:", "", 0},           {"", "", 0},
+    };
+    for (const Case &c : cases) {
+        const prospectra::PathStart start = prospectra::pathStart(c.path);
+        EXPECT_EQ(start.root, std::filesystem::path(c.root)) << c.path;
+        EXPECT_EQ(start.length, c.length) << c.path;
+    }
+}
+
 TEST(Wildcard, MatchesWithoutRegardToCase)
 {
     struct Case {

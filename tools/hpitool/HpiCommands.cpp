@@ -37,6 +37,13 @@ std::vector<ListedFile> allFiles(const prospectra::Archive &hpi)
     return files;
 }
 
+// A path on disk as the archive library takes it: UTF-8 on every system (on Windows, fs::path holds UTF-16).
+std::string libraryPath(const fs::path &path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // The archive's inner path as a relative path on disk, or nothing when a component could climb out of
 // the destination folder or name something else than a plain file.
 bool diskPath(const std::string &innerPath, fs::path &relative)
@@ -173,7 +180,7 @@ bool extractEntry(const prospectra::Archive &hpi, const TreeEntry &entry, const 
         return false;
     }
     errno = 0;
-    if (!entry.isDirectory && !hpi.extractEntry(entry.number, target.c_str())) {
+    if (!entry.isDirectory && !hpi.extractEntry(entry.number, libraryPath(target).c_str())) {
         fail("cannot extract '" + entry.path + "' to " + target.string() + ": " + extractionFailure(hpi, entry, errno));
         removeFolders(made);
         return false;
@@ -246,7 +253,7 @@ bool addEntry(const prospectra::ArchiveBuild &pack, const fs::directory_entry &e
             fail("cannot read " + entry.path().string() + ": " + reason);
             return false;
         }
-        if (pack.addFile(inner.c_str(), entry.path().c_str()))
+        if (pack.addFile(inner.c_str(), libraryPath(entry.path()).c_str()))
             return true;
     } else {
         fail("skipping " + entry.path().string() + ": not a file or folder");

@@ -3,9 +3,8 @@
 // recorded here and not forgotten is deleted when the process ends: at a normal end, at std::exit, when
 // std::terminate runs for an exception nobody caught, and when a stop signal (SIGINT, SIGTERM, SIGHUP,
 // SIGQUIT) ends it. A handler that was there before ours still runs, after the files are gone; an ignored
-// signal stays ignored.
-#include <signal.h>
-
+// signal stays ignored. On Windows the console's stop events (Ctrl+C, Ctrl+Break, a closed window) are the
+// stop signals.
 #include <cstddef>
 #include <string>
 
@@ -30,7 +29,8 @@ public:
     StopSignalsHeld &operator=(const StopSignalsHeld &) = delete;
 
 private:
-    sigset_t m_previous;
+    // What the thread held before, as the system keeps it (a signal mask on POSIX systems).
+    alignas(8) unsigned char m_previous[128];
 };
 
 } // namespace prospectra

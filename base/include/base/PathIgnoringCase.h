@@ -25,6 +25,15 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 // The components of a path written with "\" or "/" (or both) as separators; empty ones dropped.
 std::vector<std::string> pathComponents(std::string_view path);
 
+// Where a path given as text starts: the root it names, and how many of its bytes name it. A leading
+// separator names the root ("/"; on Windows the current drive's); on Windows "C:\" and "C:" name a drive
+// too. A relative path has an empty root and length 0.
+struct PathStart {
+    std::filesystem::path root;
+    size_t length = 0;
+};
+PathStart pathStart(std::string_view path);
+
 struct FolderEntry {
     std::string name;
     bool directory = false;

@@ -17,7 +17,7 @@ inline constexpr std::string_view kGameKeyPath =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Total Annihilation";
 inline constexpr std::string_view kGameDirectoryValue = "Dir";
 
-// The registry file's path for the present environment.
+// The registry file's path for the present environment (on Windows %APPDATA%\prospectra\registry.ini).
 std::string registryFilePath();
 
 // "hive\key path", the name of a key's section, and "[" that "]", the line that starts it.

@@ -35,7 +35,7 @@ private:
 
     std::string m_target;
     std::string m_temp; // the named file's absolute path; empty for an unnamed file
-    int m_fd = -1;
+    std::intptr_t m_fd = -1; // a descriptor, or a Windows handle
     uint64_t m_end = 0;
     bool m_failed = false;
 };

@@ -17,8 +17,8 @@ namespace prospectra {
 
 class GameFiles {
 public:
-    // The library's file name on this platform.
-    static constexpr const char *libraryFileName = "libhpiutil.so";
+    // The library's file name on this platform (libhpiutil.so, hpiutil.dll), as the build names it.
+    static constexpr const char *libraryFileName = PROSPECTRA_HPIUTIL_FILE_NAME;
 
     // A file found, for the caller to read; it may outlive this object (the library stays loaded while a
     // file read from one of its archives is open). Null when no search root has the file.

@@ -1,5 +1,7 @@
 #include "batch/StopRequest.h"
 
+#include <signal.h>
+
 #include <cerrno>
 #include <ctime>
 
@@ -18,16 +20,18 @@ sigset_t stopSignals() {
 
 } // namespace
 
+static_assert(sizeof(sigset_t) <= 128, "StopRequest keeps a signal mask");
+
 StopRequest::StopRequest() {
     const sigset_t set = stopSignals();
-    pthread_sigmask(SIG_BLOCK, &set, &m_previous);
+    pthread_sigmask(SIG_BLOCK, &set, reinterpret_cast<sigset_t *>(m_previous));
     m_watcher = std::thread([this] { watch(); });
 }
 
 StopRequest::~StopRequest() {
     m_ending = true;
     m_watcher.join();
-    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t *>(m_previous), nullptr);
 }
 
 // Wakes every tenth of a second to see whether the run has ended, so that no signal of our own is needed
@@ -47,11 +51,6 @@ void StopRequest::watch() {
         pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
         raise(number);
     }
-}
-
-void StopRequest::request(int signal) {
-    int none = 0;
-    m_signal.compare_exchange_strong(none, signal);
 }
 
 } // namespace prospectra

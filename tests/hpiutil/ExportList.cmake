@@ -1,0 +1,37 @@
+# The Windows DLL's export list (hpiutil.def) names exactly the functions of the public header, in no other
+# spelling: a function added to one and not the other fails here, on Linux too, before any Windows build.
+#   cmake -DHEADER=hpiutil.h -DDEF=hpiutil.def -P ExportList.cmake
+file(READ ${HEADER} header)
+# The preprocessor lines define HPIUTIL_API itself.
+string(REGEX REPLACE "#[^\n]*" "" header "${header}")
+string(REGEX MATCHALL "HPIUTIL_API[^(;]*[ *]([A-Za-z_][A-Za-z0-9_]*)\\(" declarations "${header}")
+set(declared)
+foreach(declaration IN LISTS declarations)
+  string(REGEX REPLACE ".*[ *]([A-Za-z_][A-Za-z0-9_]*)\\($" "\\1" name "${declaration}")
+  list(APPEND declared ${name})
+endforeach()
+
+file(STRINGS ${DEF} lines)
+set(exported)
+set(inExports FALSE)
+foreach(line IN LISTS lines)
+  string(STRIP "${line}" line)
+  if(line STREQUAL "" OR line MATCHES "^;")
+    continue()
+  elseif(line STREQUAL "EXPORTS")
+    set(inExports TRUE)
+  elseif(inExports)
+    list(APPEND exported ${line})
+  endif()
+endforeach()
+
+list(LENGTH declared declaredCount)
+if(declaredCount EQUAL 0)
+  message(FATAL_ERROR "no HPIUTIL_API function found in ${HEADER}")
+endif()
+list(SORT declared)
+list(SORT exported)
+if(NOT declared STREQUAL exported)
+  message(FATAL_ERROR "hpiutil.def exports\n  ${exported}\nbut hpiutil.h declares\n  ${declared}")
+endif()
+message(STATUS "${declaredCount} functions, declared and exported alike")
