@@ -152,6 +152,8 @@ std::string GameFiles::gameDirectoryHint() const {
     return {};
 }
 
+const char *GameFiles::libraryFileName() { return PROSPECTRA_HPIUTIL_FILE_NAME; }
+
 Result<GameFiles::File> GameFiles::open(const std::string &directory, const std::string &name) {
     for (const std::string &root : searchRoots()) {
         const std::string r = withBackslash(root);

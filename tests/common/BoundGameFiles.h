@@ -6,6 +6,6 @@
 #include "gamefiles/GameFiles.h"
 #include "tests/common/Must.h"
 
-inline prospectra::GameFiles boundGameFiles(const std::string &library = prospectra::GameFiles::libraryFileName) {
+inline prospectra::GameFiles boundGameFiles(const std::string &library = prospectra::GameFiles::libraryFileName()) {
     return must(prospectra::GameFiles::bind(library));
 }

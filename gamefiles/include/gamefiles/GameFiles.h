@@ -18,7 +18,7 @@ namespace prospectra {
 class GameFiles {
 public:
     // The library's file name on this platform (libhpiutil.so, hpiutil.dll), as the build names it.
-    static constexpr const char *libraryFileName = PROSPECTRA_HPIUTIL_FILE_NAME;
+    static const char *libraryFileName();
 
     // A file found, for the caller to read; it may outlive this object (the library stays loaded while a
     // file read from one of its archives is open). Null when no search root has the file.
@@ -27,7 +27,7 @@ public:
     // Binds the library; an error when it cannot be loaded or lacks an entry point. The search roots are
     // the current directory, then the game directory: the one given to useGameDirectory, or else the one
     // the library finds, asked on first use.
-    static Result<GameFiles> bind(const std::string &libraryName = libraryFileName);
+    static Result<GameFiles> bind(const std::string &libraryName = libraryFileName());
     ~GameFiles();
     GameFiles(GameFiles &&) noexcept;
     GameFiles &operator=(GameFiles &&) noexcept;
