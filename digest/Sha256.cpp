@@ -13,6 +13,15 @@ std::string hexOf(const Sha256::Digest &digest) {
     return hex;
 }
 
+std::optional<std::string> sha256Hex(std::span<const uint8_t> bytes) {
+    Sha256 hash;
+    hash.add(bytes);
+    const std::optional<Sha256::Digest> digest = hash.finish();
+    if (!digest)
+        return std::nullopt;
+    return hexOf(*digest);
+}
+
 std::optional<std::string> sha256Hex(std::istream &in) {
     Sha256 hash;
     std::array<char, 1 << 16> buffer;

@@ -34,6 +34,8 @@ private:
 // 64 lower-case hex digits.
 std::string hexOf(const Sha256::Digest &digest);
 
+// The hex digest of bytes; empty when they cannot be hashed.
+std::optional<std::string> sha256Hex(std::span<const uint8_t> bytes);
 // The hex digest of a stream's bytes from where it stands to its end; empty when it cannot be read to the
 // end or hashed.
 std::optional<std::string> sha256Hex(std::istream &in);
