@@ -13,6 +13,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -28,8 +29,11 @@
 #include "imaging/KernelFactory.h"
 #include "imaging/TGAFile.h"
 #include "mapcollection/MapCollection.h"
+#include "mapcollection/MapIdentity.h"
 #include "mapcollection/MapOta.h"
+#include "maps/OtaFile.h"
 #include "maps/StartShares.h"
+#include "maps/TNTFile.h"
 #include "surveycore/Catalogue.h"
 #include "surveycore/SurveyKinds.h"
 #include "surveycore/Totals.h"
@@ -232,10 +236,35 @@ prospectra::Result<void> writeMapFiles(prospectra::GameFiles &files, KernelFacto
     return {};
 }
 
-// Surveys one map into its three files; a map that fails leaves none of them.
+// A copy the game does not load, told apart by its identity, size and starts, not surveyed.
+OtherCopy describeCopy(prospectra::GameFiles &files, const prospectra::MapCopy &copy) {
+    OtherCopy described;
+    described.source = copy.source;
+    const std::optional<std::string> tnt = prospectra::readCopyFile(files, copy, false);
+    const std::optional<std::string> ota = prospectra::readCopyFile(files, copy, true);
+    described.identity = prospectra::identityOf(tnt, ota);
+    if (!tnt)
+        return described;
+    std::istringstream in(*tnt);
+    TNTFile map;
+    if (!map.setStream(in))
+        return described;
+    described.width = map.width(), described.height = map.height();
+    if (ota)
+        described.startCount = int(readStartPositions(*ota, map.width(), map.height()).size());
+    return described;
+}
+
+// Surveys one map into its three files; a map that fails leaves none of them. Its identity and its other
+// copies are told whether or not its survey succeeds.
 void surveyMap(prospectra::GameFiles &files, KernelFactory &kernels, const Catalogue &catalogue, const std::string &folder,
-               int highest, MapRecord &record) {
+               int highest, const CollectedMap &collected, MapRecord &record) {
     try {
+        record.identity = prospectra::identityOf(prospectra::readCopyFile(files, collected, false),
+                                                 prospectra::readCopyFile(files, collected, true));
+        record.otherCopies.clear();
+        for (const prospectra::MapCopy &copy : collected.otherCopies)
+            record.otherCopies.push_back(describeCopy(files, copy));
         const prospectra::Result<void> written = writeMapFiles(files, kernels, catalogue, folder, highest, record);
         if (!written)
             record.error = written.error().text().empty() ? "Unknown error" : written.error().text();
@@ -276,8 +305,14 @@ std::string inputsOf(const CollectedMap &map, const BatchState &state) {
     const auto file = [](const std::string &path, const FileStamp &stamp) {
         return jsonString(path) + " " + std::to_string(stamp.size) + " " + std::to_string(stamp.modified) + "\n";
     };
+    std::string copies;
+    // The other copies are told apart in the map's record: a change to one of them makes the record again.
+    for (const prospectra::MapCopy &copy : map.otherCopies)
+        copies += "copy " + file(copy.sourcePath, copy.stamp) +
+                  (copy.otaPath.empty() ? std::string("no .ota\n") : file(copy.otaPath, copy.otaStamp));
     return inputsFingerprint(state.settings + "\n" + state.definitions + "\n" + file(map.sourcePath, map.stamp) +
-                             (map.otaPath.empty() ? std::string("no .ota\n") : file(map.otaPath, map.otaStamp)));
+                             (map.otaPath.empty() ? std::string("no .ota\n") : file(map.otaPath, map.otaStamp)) +
+                             copies);
 }
 
 Plan planRun(const MapCollection &collection, const std::optional<BatchState> &previous, const BatchState &now,
@@ -336,10 +371,11 @@ Plan planRun(const MapCollection &collection, const std::optional<BatchState> &p
 }
 
 bool writeOutputs(const std::string &folder, const std::vector<MapRecord> &listed,
-                  const std::vector<std::pair<std::string, std::string>> &unreadable, const BatchState &state,
+                  const std::vector<std::pair<std::string, std::string>> &unreadable,
+                  const std::vector<std::string> &idleArchives, const BatchState &state,
                   const std::vector<BatchSurvey> &surveys, int highest, std::ostream &err) {
     const std::pair<const char *, bool> written[] = {
-        {"maps.json", replaceFile(inFolder(folder, "maps.json"), mapsJson(listed, unreadable))},
+        {"maps.json", replaceFile(inFolder(folder, "maps.json"), mapsJson(listed, unreadable, idleArchives))},
         {"index.html", writeGalleryPage(folder, listed, highest, surveys)},
         {kStateFileName, replaceFile(inFolder(folder, kStateFileName), stateText(state))},
     };
@@ -350,6 +386,18 @@ bool writeOutputs(const std::string &folder, const std::vector<MapRecord> &liste
             all = false;
         }
     return all;
+}
+
+// The searched archives that hold neither maps nor feature definitions.
+std::vector<std::string> idleArchives(const MapCollection &collection, const CatalogueReport &report) {
+    std::set<std::string> definitions;
+    for (const std::string &path : report.archivesRead)
+        definitions.insert(fs::path(path).filename().string());
+    std::vector<std::string> idle;
+    for (const std::string &archive : collection.archivesWithoutMaps)
+        if (!definitions.count(archive))
+            idle.push_back(archive);
+    return idle;
 }
 
 // Archives whose maps could not be listed, and definition archives passed over, each once.
@@ -365,7 +413,7 @@ std::vector<std::pair<std::string, std::string>> unreadableArchives(const MapCol
 }
 
 void runWorkers(const std::string &gameDirectory, const BatchOptions &options, const Catalogue &catalogue,
-                Plan &plan, Progress &progress, const StopRequest &stop) {
+                const MapCollection &collection, Plan &plan, Progress &progress, const StopRequest &stop) {
     std::atomic<size_t> next{0};
     const auto work = [&] {
         // The library is bound already: binding it again for this thread can fail only short of memory.
@@ -382,7 +430,8 @@ void runWorkers(const std::string &gameDirectory, const BatchOptions &options, c
             else if (record.surveyed() && !archives)
                 record.error = archives.error().text();
             else if (record.surveyed())
-                surveyMap(*archives, kernels, catalogue, options.outFolder, plan.highest(), record);
+                surveyMap(*archives, kernels, catalogue, options.outFolder, plan.highest(), collection.maps[plan.work[k]],
+                          record);
             progress.mapDone(shownName(record.name), record.surveyed() ? record.tga : std::string());
             plan.records[plan.work[k]] = record;
             plan.done[plan.work[k]] = true;
@@ -591,7 +640,7 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     const Progress::Mode mode =
         options.quiet ? Progress::Mode::Quiet : outIsTerminal ? Progress::Mode::Terminal : Progress::Mode::Lines;
     Progress progress(out, mode, plan.work.size());
-    runWorkers(gameDirectory, options, catalogue, plan, progress, stop);
+    runWorkers(gameDirectory, options, catalogue, collection, plan, progress, stop);
     progress.finish();
     // A map surveyed again under other names, or failed, leaves nothing of its earlier files.
     for (size_t i = 0; i < plan.records.size(); ++i)
@@ -618,7 +667,8 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     for (const MapRecord &record : listed)
         state.nextNumber = std::max(state.nextNumber, record.number + 1);
     const auto unreadable = unreadableArchives(collection, catalogue.report);
-    const bool written = writeOutputs(options.outFolder, listed, unreadable, state, catalogue.surveys, plan.highest(), err);
+    const bool written = writeOutputs(options.outFolder, listed, unreadable, idleArchives(collection, catalogue.report),
+                                      state, catalogue.surveys, plan.highest(), err);
 
     const bool someFailed = reportRun(plan, unreadable, stop.requested(), out, err);
     if (stop.requested()) {

@@ -199,6 +199,43 @@ bool readSurvey(const JsonValue &value, SurveyFigures &survey) {
     return true;
 }
 
+template <typename Number> std::string numberOrNull(const std::optional<Number> &value) {
+    return value ? std::to_string(*value) : "null";
+}
+
+template <typename Number> bool readOptionalNumber(const JsonValue *value, std::optional<Number> &out) {
+    Number number{};
+    if (value && value->kind == JsonValue::Kind::Null)
+        return true;
+    if (!readNumber(value, number))
+        return false;
+    out = number;
+    return true;
+}
+
+bool isDigest(const std::string &text) {
+    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// An identity as identityJson writes it; null is an identity not known.
+bool readIdentity(const JsonValue *value, MapIdentity &identity) {
+    if (value && value->kind == JsonValue::Kind::Null)
+        return true;
+    std::string shortForm;
+    const JsonValue *ota = value ? value->member("ota") : nullptr;
+    return value && value->kind == JsonValue::Kind::Object && readString(value->member("short"), shortForm) &&
+           readString(value->member("tnt"), identity.tnt) && isDigest(identity.tnt) &&
+           shortForm == identity.shortForm() && readString(ota, identity.ota, true) &&
+           (identity.ota.empty() ? ota->kind == JsonValue::Kind::Null : isDigest(identity.ota));
+}
+
+bool readCopy(const JsonValue &value, OtherCopy &copy) {
+    return value.kind == JsonValue::Kind::Object && readString(value.member("archive"), copy.source) &&
+           readIdentity(value.member("identity"), copy.identity) && readOptionalNumber(value.member("width"), copy.width) &&
+           readOptionalNumber(value.member("height"), copy.height) &&
+           readOptionalNumber(value.member("starts"), copy.startCount);
+}
+
 std::optional<MapRecord> readMap(const JsonValue &value) {
     MapRecord map;
     const JsonValue *surveys = value.member("surveys");
@@ -217,6 +254,17 @@ std::optional<MapRecord> readMap(const JsonValue &value) {
                 surveys->kind == JsonValue::Kind::Array && surveys->items.size() <= kMostSurveys;
     for (size_t i = 0; good && i < surveys->items.size(); ++i)
         good = readSurvey(surveys->items[i], map.surveys.emplace_back());
+    // A map recorded before maps were told apart by their contents lacks its identity and its other copies:
+    // it is surveyed again, for them.
+    const JsonValue *identity = value.member("identity");
+    const JsonValue *copies = value.member("otherCopies");
+    if (identity && copies) {
+        good = good && readIdentity(identity, map.identity) && copies->kind == JsonValue::Kind::Array;
+        for (size_t i = 0; good && i < copies->items.size(); ++i)
+            good = readCopy(copies->items[i], map.otherCopies.emplace_back());
+    } else {
+        map.inputs.clear();
+    }
     // A map recorded before the land was surveyed lacks its terrain and the land's survey figures: its
     // files are made again.
     const JsonValue *terrain = value.member("terrain");
@@ -252,8 +300,14 @@ std::string stateText(const BatchState &state) {
         const MapRecord &map = state.maps[i];
         std::string object = mapJson(map);
         object.pop_back();
+        std::string copies;
+        for (const OtherCopy &copy : map.otherCopies)
+            copies += std::string(copies.empty() ? "" : ",") + "{\"archive\":" + jsonString(copy.source) +
+                      ",\"identity\":" + identityJson(copy.identity) + ",\"width\":" + numberOrNull(copy.width) +
+                      ",\"height\":" + numberOrNull(copy.height) + ",\"starts\":" + numberOrNull(copy.startCount) + "}";
         text += (i ? ",\n" : "\n") + object + ",\"sourcePath\":" + jsonString(map.sourcePath) +
-                ",\"startCount\":" + std::to_string(map.startCount) + ",\"inputs\":" + jsonString(map.inputs) + "}";
+                ",\"startCount\":" + std::to_string(map.startCount) + ",\"inputs\":" + jsonString(map.inputs) +
+                ",\"otherCopies\":[" + copies + "]}";
     }
     return text + "\n]}\n";
 }

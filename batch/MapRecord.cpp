@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "batch/CollectionReport.h"
 #include "maps/MapFactTable.h"
 #include "surveycore/Totals.h"
 
@@ -66,13 +67,20 @@ std::string terrainJson(const std::vector<const MapLand *> &lands) {
     return json + ",\"islandStartsByClass\":[" + classes + "]}";
 }
 
+std::string identityJson(const MapIdentity &identity) {
+    if (!identity.known())
+        return "null";
+    return "{\"short\":" + jsonString(identity.shortForm()) + ",\"tnt\":" + jsonString(identity.tnt) +
+           ",\"ota\":" + stringOrNull(identity.ota, !identity.ota.empty()) + "}";
+}
+
 std::string mapJson(const MapRecord &map) {
     const bool ok = map.surveyed();
     std::string surveys;
     for (const SurveyFigures &survey : map.surveys)
         surveys += (surveys.empty() ? "" : ",") + survey.totalsJson;
     return "{\"number\":" + std::to_string(map.number) + ",\"name\":" + jsonString(map.name) +
-           ",\"archive\":" + jsonString(map.source) +
+           ",\"archive\":" + jsonString(map.source) + ",\"identity\":" + identityJson(map.identity) +
            ",\"width\":" + (ok ? std::to_string(map.width) : "null") +
            ",\"height\":" + (ok ? std::to_string(map.height) : "null") +
            ",\"tga\":" + stringOrNull(map.tga, ok) + ",\"png\":" + stringOrNull(map.png, ok) +
@@ -82,7 +90,8 @@ std::string mapJson(const MapRecord &map) {
 }
 
 std::string mapsJson(const std::vector<MapRecord> &maps,
-                     const std::vector<std::pair<std::string, std::string>> &unreadableArchives) {
+                     const std::vector<std::pair<std::string, std::string>> &unreadableArchives,
+                     const std::vector<std::string> &idleArchives) {
     std::string json = "{\"maps\":[";
     for (size_t i = 0; i < maps.size(); ++i)
         json += (i ? ",\n" : "\n") + mapJson(maps[i]);
@@ -90,7 +99,9 @@ std::string mapsJson(const std::vector<MapRecord> &maps,
     for (size_t i = 0; i < unreadableArchives.size(); ++i)
         json += std::string(i ? ",\n" : "\n") + "{\"archive\":" + jsonString(unreadableArchives[i].first) +
                 ",\"error\":" + jsonString(unreadableArchives[i].second) + "}";
-    return json + (unreadableArchives.empty() ? "]}\n" : "\n]}\n");
+    json += unreadableArchives.empty() ? "]" : "\n]";
+    return json + ",\"duplicates\":" + duplicatesJson(maps) +
+           ",\n\"report\":" + collectionReportJson(maps, unreadableArchives, idleArchives) + "}\n";
 }
 
 } // namespace prospectra

@@ -18,10 +18,13 @@ struct Entry {
     std::string name;
     const prospectra::FoundFile *source;
     std::string shownSource;
+    long place; // the archive's index among the top files; kLooseTop or kLooseMaps for a loose file
+    bool archived() const { return place >= 0; }
 };
+constexpr long kLooseTop = -1, kLooseMaps = -2;
 
 // The entries of an archive's "maps" folder; false when the library cannot open the archive.
-bool addArchiveEntries(GameFiles &files, const prospectra::FoundFile &archive, std::vector<Entry> &entries) {
+bool addArchiveEntries(GameFiles &files, const prospectra::FoundFile &archive, long place, std::vector<Entry> &entries) {
     const Archive opened = Archive::open(archive.nativePath, files.entryPoints());
     if (!opened)
         return false;
@@ -31,7 +34,7 @@ bool addArchiveEntries(GameFiles &files, const prospectra::FoundFile &archive, s
          next = opened.dir(next, "maps", name, &type, &size)) {
         name[HPI_MAX_NAME - 1] = '\0';
         if (type == 0)
-            entries.push_back({name, &archive, archive.name});
+            entries.push_back({name, &archive, archive.name, place});
     }
     return true;
 }
@@ -68,27 +71,57 @@ MapCollection collectMaps(GameFiles &files) {
     // folders; a loose file of the game directory only takes a listed map's place.
     std::vector<Entry> searchOrder;
     for (const prospectra::FoundFile &file : topFiles)
-        searchOrder.push_back({file.name, &file, file.name});
+        searchOrder.push_back({file.name, &file, file.name, kLooseTop});
     const std::size_t firstInMaps = searchOrder.size();
     for (const prospectra::FoundFile &file : looseFiles)
-        searchOrder.push_back({file.name, &file, "maps/" + file.name});
-    for (const std::size_t archive : archiveSearchOrder(topNames, kSearchArchiveKinds))
-        if (!addArchiveEntries(files, topFiles[archive], searchOrder))
+        searchOrder.push_back({file.name, &file, "maps/" + file.name, kLooseMaps});
+    for (const std::size_t archive : archiveSearchOrder(topNames, kSearchArchiveKinds)) {
+        const std::size_t before = searchOrder.size();
+        if (!addArchiveEntries(files, topFiles[archive], long(archive), searchOrder))
             collection.unreadableArchives.emplace_back(topFiles[archive].name, "Unable to open HPI archive");
+        else if (std::none_of(searchOrder.begin() + long(before), searchOrder.end(),
+                              [](const Entry &entry) { return !mapStemOfEntry(entry.name).empty(); }))
+            collection.archivesWithoutMaps.push_back(topFiles[archive].name);
+    }
 
-    const std::map<std::string, const Entry *> tntByName = firstOfEachName(searchOrder, kMapExtension);
+    // Every file of each map name in search order, the first being the one the console program reads; and
+    // each place's .ota files, for the other copies.
+    std::map<std::string, std::vector<const Entry *>> tntByName;
+    std::map<std::pair<long, std::string>, const Entry *> otaByPlace;
+    for (const Entry &entry : searchOrder) {
+        if (isArchiveOfKind(entry.name, kMapExtension) && entry.name.size() > kMapExtension.size())
+            tntByName[prospectra::lowerAsciiText(entry.name)].push_back(&entry);
+        else if (isArchiveOfKind(entry.name, ".ota") && entry.name.size() > 4)
+            otaByPlace.emplace(std::pair(entry.place, prospectra::lowerAsciiText(entry.name)), &entry);
+    }
     const std::map<std::string, const Entry *> otaByName = firstOfEachName(searchOrder, ".ota");
+    const auto copyOf = [](const Entry &source, const Entry *ota) {
+        MapCopy copy;
+        copy.source = source.shownSource, copy.sourcePath = source.source->nativePath;
+        copy.entry = source.archived() ? source.name : std::string();
+        copy.stamp = stampOf(copy.sourcePath);
+        if (ota) {
+            copy.otaPath = ota->source->nativePath, copy.otaEntry = ota->archived() ? ota->name : std::string();
+            copy.otaStamp = stampOf(copy.otaPath);
+        }
+        return copy;
+    };
     std::set<std::string> seen;
     for (std::size_t i = firstInMaps; i < searchOrder.size(); ++i) {
         const std::string stem = mapStemOfEntry(searchOrder[i].name);
         if (stem.empty() || !seen.insert(prospectra::lowerAsciiText(stem)).second)
             continue;
-        CollectedMap map{stem + ".tnt", {}, {}, {}, {}, {}, unusableMapName(stem)};
-        const Entry &source = *tntByName.at(prospectra::lowerAsciiText(map.name));
-        map.source = source.shownSource, map.sourcePath = source.source->nativePath;
-        map.stamp = stampOf(map.sourcePath);
-        if (const auto ota = otaByName.find(prospectra::lowerAsciiText(stem + ".ota")); ota != otaByName.end())
-            map.otaPath = ota->second->source->nativePath, map.otaStamp = stampOf(map.otaPath);
+        const std::string otaName = prospectra::lowerAsciiText(stem + ".ota");
+        const std::vector<const Entry *> &copies = tntByName.at(prospectra::lowerAsciiText(stem + ".tnt"));
+        const auto ota = otaByName.find(otaName);
+        CollectedMap map;
+        static_cast<MapCopy &>(map) = copyOf(*copies.front(), ota == otaByName.end() ? nullptr : ota->second);
+        map.name = stem + ".tnt";
+        map.error = unusableMapName(stem);
+        for (std::size_t c = 1; c < copies.size(); ++c) {
+            const auto own = otaByPlace.find({copies[c]->place, otaName});
+            map.otherCopies.push_back(copyOf(*copies[c], own == otaByPlace.end() ? nullptr : own->second));
+        }
         collection.maps.push_back(std::move(map));
     }
     std::stable_sort(collection.maps.begin(), collection.maps.end(), [](const CollectedMap &a, const CollectedMap &b) {

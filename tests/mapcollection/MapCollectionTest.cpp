@@ -8,6 +8,7 @@
 #include "mapcollection/ArchiveOrder.h"
 #include "mapcollection/MapCollection.h"
 #include "mapcollection/MapEntries.h"
+#include "mapcollection/MapIdentity.h"
 #include "mapcollection/MapOta.h"
 #include "tests/common/BoundGameFiles.h"
 #include "tests/common/Installation.h"
@@ -172,6 +173,59 @@ TEST(MapCollection, OneMapPerNameWithoutRegardToCase) {
         names.push_back(map.name), sources.push_back(map.source);
     EXPECT_EQ(names, (std::vector<std::string>{"Alpha.tnt", "beta.tnt", "gamma.tnt"}));
     EXPECT_EQ(sources, (std::vector<std::string>{"one.ufo", "one.ufo", "two.hpi"}));
+}
+
+// Every copy of a name beyond the one read, each with the .ota of its own place; the identity of a copy is
+// the SHA-256 of its very files, as sha256sum prints them; archives without maps are named.
+TEST(MapCollection, OtherCopiesTheirOwnOtaAndIdentities) {
+    Installation setup;
+    const std::string game = setup.gameDir();
+    Installation::writeFile(game + "/maps/Frost Bite.tnt", "revised map");
+    Installation::writeFile(game + "/maps/frost bite.OTA", "revised");
+    Installation::writeArchive(game + "/mappack1.ufo", {{"maps\\Frost Bite.tnt", "old map"},
+                                                        {"maps\\Frost Bite.ota", "older"},
+                                                        {"maps\\Twin.tnt", "same"}});
+    Installation::writeArchive(game + "/a.hpi", {{"maps\\Lava Run.tnt", "lava"}, {"maps\\TWIN.TNT", "same"}});
+    Installation::writeArchive(game + "/defs.hpi", {{"features\\all.tdf", "[x]{}"}});
+    Installation::writeFile(game + "/broken.hpi", "no archive");
+    GameFiles files = boundGameFiles();
+    files.useGameDirectory(game, false);
+    files.passOverUnreadableArchives();
+    const MapCollection collection = collectMaps(files);
+    ASSERT_EQ(collection.maps.size(), 3u);
+    const CollectedMap &frost = collection.maps[0], &lava = collection.maps[1], &twin = collection.maps[2];
+
+    ASSERT_EQ(frost.otherCopies.size(), 1u);
+    const MapCopy &older = frost.otherCopies[0];
+    EXPECT_EQ(older.source, "mappack1.ufo");
+    EXPECT_EQ(older.entry, "Frost Bite.tnt");
+    EXPECT_EQ(older.otaEntry, "Frost Bite.ota");
+    EXPECT_EQ(frost.entry, "") << "a loose map";
+    const MapIdentity loaded = identityOf(readCopyFile(files, frost, false), readCopyFile(files, frost, true));
+    const MapIdentity other = identityOf(readCopyFile(files, older, false), readCopyFile(files, older, true));
+    EXPECT_EQ(loaded.tnt, "2af17734963884e675d7f23d086bc26637b527fc83e5bdb5af5a8f41dc7672cc");
+    EXPECT_EQ(other.tnt, "d2f9da46e1e4e466186ad13ab2758b7a4e4e6d7b2c1d74b5623250b78fab8732");
+    EXPECT_EQ(other.ota, "da925a30e31f7fdaa7044e3e5ba4ae17670de82d677b0e7adf5700428a137a36");
+    EXPECT_EQ(other.shortForm(), "d2f9da46e1e4");
+
+    EXPECT_TRUE(lava.otherCopies.empty());
+    const MapIdentity lavaIdentity = identityOf(readCopyFile(files, lava, false), readCopyFile(files, lava, true));
+    EXPECT_EQ(lavaIdentity.tnt, "5ed45566f29d2f055b2732b8bbae8d8dc7a4dce16cc6abb5d12aa1a6f82fc3a4");
+    EXPECT_EQ(lavaIdentity.ota, "") << "no .ota";
+
+    // The same name in another case, the same bytes: one map, two copies of one content.
+    EXPECT_EQ(twin.source, "mappack1.ufo");
+    ASSERT_EQ(twin.otherCopies.size(), 1u);
+    EXPECT_EQ(twin.otherCopies[0].source, "a.hpi");
+    EXPECT_EQ(identityOf(readCopyFile(files, twin, false), std::nullopt),
+              identityOf(readCopyFile(files, twin.otherCopies[0], false), std::nullopt));
+
+    EXPECT_EQ(collection.archivesWithoutMaps, (std::vector<std::string>{"defs.hpi"}));
+    // A copy whose file is gone is unreadable, never another file's bytes.
+    MapCopy gone = older;
+    gone.entry = "Nowhere.tnt";
+    EXPECT_FALSE(readCopyFile(files, gone, false));
+    EXPECT_FALSE(identityOf(readCopyFile(files, gone, false), std::nullopt).known());
 }
 
 } // namespace

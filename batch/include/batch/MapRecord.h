@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mapcollection/MapCollection.h"
+#include "mapcollection/MapIdentity.h"
 #include "maps/OtaFile.h"
 #include "terrain/MapLand.h"
 
@@ -19,6 +20,16 @@ struct SurveyFigures {
     int64_t total = 0;
     std::string fairness;   // as the totals line writes it ("0.750"), empty for none
     std::string totalsJson; // the survey's --totals line, without its newline
+};
+
+// A copy of the map's name that the game does not load: not surveyed, only told apart.
+struct OtherCopy {
+    std::string source; // as CollectedMap::source
+    MapIdentity identity;
+    std::optional<int32_t> width, height; // in cells, from its .tnt; none when it cannot be read
+    std::optional<int> startCount;        // from the .ota of its own archive; none without one
+
+    bool operator==(const OtherCopy &) const = default;
 };
 
 struct MapRecord {
@@ -38,15 +49,21 @@ struct MapRecord {
     int startCount = 0;
     std::vector<SurveyFigures> surveys; // in the batch's order of surveys
     std::string error;                  // empty once surveyed
+    MapIdentity identity;               // of the files surveyed; unknown for a map whose files were not read
+    std::vector<OtherCopy> otherCopies; // further along the game's search, in its order
 
     bool surveyed() const { return error.empty(); }
     std::vector<std::string> files() const;
 };
 
-// The map's object of maps.json (one line): "number", "name", "archive", "width", "height", "tga", "png",
+// The map's object of maps.json (one line): "number", "name", "archive", "identity" (see identityJson),
+// "width", "height", "tga", "png",
 // "thumbnail", "facts" (each fact a string or null), "terrain" (see terrainJson), "surveys" (the --totals
 // objects) and "error" (null once surveyed). A failed map has null for what it could not give.
 std::string mapJson(const MapRecord &map);
+
+// {"short":…,"tnt":…,"ota":…}, "ota" null without a .ota; null for an identity not known.
+std::string identityJson(const MapIdentity &identity);
 
 // {"seaLevel":N,"minHeight":N,"maxHeight":N,"waterShare":F,"islandStarts":N,"startsOnWater":N}, the water
 // share in per cent to one decimal; null for each figure the land cannot give, and for all without a land.
@@ -55,8 +72,11 @@ std::string terrainJson(const MapLand *land);
 // "islandStartsByClass":[{"moveClass":…,"islandStarts":N},…] after them, each land's in the order given.
 std::string terrainJson(const std::vector<const MapLand *> &lands);
 
-// The whole of maps.json: {"maps":[...],"unreadableArchives":[{"archive":…,"error":…},…]}.
+// The whole of maps.json: {"maps":[...],"unreadableArchives":[{"archive":…,"error":…},…],
+// "duplicates":…,"report":…} (see CollectionReport.h); idleArchives are the archives that hold neither
+// maps nor feature definitions.
 std::string mapsJson(const std::vector<MapRecord> &maps,
-                     const std::vector<std::pair<std::string, std::string>> &unreadableArchives);
+                     const std::vector<std::pair<std::string, std::string>> &unreadableArchives,
+                     const std::vector<std::string> &idleArchives = {});
 
 } // namespace prospectra
