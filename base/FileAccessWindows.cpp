@@ -1,17 +1,12 @@
 #include "base/FileAccess.h"
 
 #include "FileAccessPlatform.h"
+#include "PositionedIoWindows.h"
 #include "base/WidePath.h"
 
 #include <windows.h>
 
 namespace prospectra {
-
-namespace {
-
-HANDLE handleOf(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
-
-} // namespace
 
 ReadOnlyFile::~ReadOnlyFile()
 {
@@ -39,12 +34,9 @@ bool ReadOnlyFile::open(const std::string &path)
 
 size_t fileaccess::readSome(std::intptr_t file, uint64_t offset, char *buffer, size_t count)
 {
-    OVERLAPPED at{};
-    at.Offset = DWORD(offset);
-    at.OffsetHigh = DWORD(offset >> 32);
-    const DWORD asked = count > 0x40000000 ? 0x40000000 : DWORD(count);
+    OVERLAPPED at = overlappedAt(offset);
     DWORD n = 0;
-    return ReadFile(handleOf(file), buffer, asked, &n, &at) ? n : 0;
+    return ReadFile(handleOf(file), buffer, pieceOf(count), &n, &at) ? n : 0;
 }
 
 std::optional<FileTimes> fileSizeAndTime(const std::string &path)

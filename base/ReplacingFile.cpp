@@ -67,4 +67,10 @@ bool ReplacingFile::writeAt(uint64_t offset, const void *data, size_t count) {
     return !m_failed && m_fd >= 0;
 }
 
+bool ReplacingFile::commit() {
+    const bool done = m_fd >= 0 && !m_failed && putInPlace();
+    discard();
+    return done;
+}
+
 } // namespace prospectra

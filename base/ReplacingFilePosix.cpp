@@ -114,25 +114,17 @@ bool ReplacingFile::linkUnnamed() {
     return false;
 }
 
-bool ReplacingFile::commit() {
-    if (m_fd < 0 || m_failed) {
-        discard();
-        return false;
+bool ReplacingFile::putInPlace() {
+    // Closed only once named: every byte was already written, so a close can no longer lose any.
+    if (m_temp.empty())
+        return linkUnnamed();
+    bool done = ::close(m_fd) == 0;
+    m_fd = -1;
+    done = done && std::rename(m_temp.c_str(), m_target.c_str()) == 0;
+    if (done) {
+        forgetAtExit(m_temp);
+        m_temp.clear();
     }
-    bool done = false;
-    if (m_temp.empty()) {
-        // Closed only once named: every byte was already written, so a close can no longer lose any.
-        done = linkUnnamed();
-    } else {
-        done = ::close(m_fd) == 0;
-        m_fd = -1;
-        done = done && std::rename(m_temp.c_str(), m_target.c_str()) == 0;
-        if (done) {
-            forgetAtExit(m_temp);
-            m_temp.clear();
-        }
-    }
-    discard();
     return done;
 }
 

@@ -1,5 +1,6 @@
 #include "base/ReplacingFile.h"
 
+#include "PositionedIoWindows.h"
 #include "ReplacingFilePlatform.h"
 #include "base/ExitCleanup.h"
 #include "base/WidePath.h"
@@ -9,12 +10,6 @@
 #include <filesystem>
 
 namespace prospectra {
-
-namespace {
-
-HANDLE handleOf(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
-
-} // namespace
 
 namespace replacingfile {
 
@@ -38,12 +33,9 @@ NewFile createNew(const std::string &path, std::intptr_t &file) {
 }
 
 size_t writeSome(std::intptr_t file, uint64_t offset, const char *data, size_t count) {
-    OVERLAPPED at{};
-    at.Offset = DWORD(offset);
-    at.OffsetHigh = DWORD(offset >> 32);
-    const DWORD asked = count > 0x40000000 ? 0x40000000 : DWORD(count);
+    OVERLAPPED at = overlappedAt(offset);
     DWORD n = 0;
-    return WriteFile(handleOf(file), data, asked, &n, &at) ? n : 0;
+    return WriteFile(handleOf(file), data, pieceOf(count), &n, &at) ? n : 0;
 }
 
 } // namespace replacingfile
@@ -68,23 +60,16 @@ void ReplacingFile::discard() {
 
 // The rename replaces an existing target in one step; the held stop events cannot come between the
 // rename and forgetting the name.
-bool ReplacingFile::commit() {
-    if (m_fd < 0 || m_failed) {
-        discard();
-        return false;
-    }
+bool ReplacingFile::putInPlace() {
     bool done = CloseHandle(handleOf(m_fd)) != 0;
     m_fd = -1;
-    {
-        const StopSignalsHeld held;
-        done = done && MoveFileExW(widePath(m_temp).c_str(), widePath(m_target).c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        if (done) {
-            forgetAtExit(m_temp);
-            m_temp.clear();
-        }
+    const StopSignalsHeld held;
+    done = done && MoveFileExW(widePath(m_temp).c_str(), widePath(m_target).c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (done) {
+        forgetAtExit(m_temp);
+        m_temp.clear();
     }
-    discard();
     return done;
 }
 
