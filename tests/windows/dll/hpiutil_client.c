@@ -242,6 +242,7 @@ static int readArchive(const char *archivePath, const char *folder)
 
     printf("-- entries\n");
     char **paths = NULL; /* each entry's inner path, by number */
+    int32_t kept = 0;
     char name[HPI_MAX_NAME];
     int32_t type = 0, size = 0, parent = 0, current = 0;
     for (int32_t next = hpi.HPIGetEntries(archive, 0, name, &type, &size, &parent); next != 0;
@@ -260,6 +261,7 @@ static int readArchive(const char *archivePath, const char *folder)
         }
         paths = grown;
         strcpy(paths[current], inner);
+        kept = current + 1;
         printf("%5d %5d %s %10d  %s\n", (int)current, (int)parent, type ? "dir " : "file", (int)size, name);
         char outside[3][kPathSize];
         for (int t = 0; t < 3; ++t)
@@ -273,7 +275,7 @@ static int readArchive(const char *archivePath, const char *folder)
         if (!hpi.HPIExtractEntry(archive, current, outside[2]))
             expect("HPIExtractEntry writes a listed file", 0);
     }
-    for (int32_t k = 0; k < current && paths; ++k)
+    for (int32_t k = 0; k < kept; ++k)
         free(paths[k]);
     free(paths);
     expect("HPIClose releases the archive", hpi.HPIClose(archive) != 0);
@@ -350,7 +352,8 @@ static int refuse(const char *archivePath, const char *notAnArchive, const char 
            hpi.HPIExtractFile(archive, "no such file.txt", destination) == 0 && !exists(destination));
     expect("HPIExtractFile refuses a directory",
            hpi.HPIExtractFile(archive, directory, destination) == 0 && !exists(destination));
-    expect("HPIExtractEntry refuses entry -1", hpi.HPIExtractEntry(archive, -1, destination) == 0);
+    expect("HPIExtractEntry refuses entry -1",
+           hpi.HPIExtractEntry(archive, -1, destination) == 0 && !exists(destination));
     expect("HPIExtractEntry refuses an entry past the last",
            hpi.HPIExtractEntry(archive, 1000000, destination) == 0 && !exists(destination));
     expect("HPIDir finds nothing in a missing directory",
@@ -412,8 +415,10 @@ static int game(void)
     char cut[kShort];
     const int32_t whole = hpi.GetTADirectoryHint(cut, kShort);
     char *hint = whole >= 0 ? malloc((size_t)whole + 1) : NULL;
-    if (!hint)
-        return 1;
+    if (!hint) {
+        expect("GetTADirectoryHint says the length of its line", 0);
+        return wrong;
+    }
     expect("GetTADirectoryHint says the whole length, and gives it all with room",
            hpi.GetTADirectoryHint(hint, whole + 1) == whole && strlen(hint) == (size_t)whole);
     const size_t kept = (size_t)whole < kShort - 1 ? (size_t)whole : kShort - 1;
