@@ -1,5 +1,7 @@
 #include "base/FileAccess.h"
 
+#include "FileAccessPlatform.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,22 +31,14 @@ bool ReadOnlyFile::open(const std::string &path)
     return true;
 }
 
-bool ReadOnlyFile::readAt(uint64_t offset, void *buffer, size_t count) const
+size_t fileaccess::readSome(std::intptr_t file, uint64_t offset, char *buffer, size_t count)
 {
-    if (offset > m_size || count > m_size - offset)
-        return false;
-    auto *out = static_cast<char *>(buffer);
-    while (count > 0) {
-        ssize_t n = ::pread(m_fd, out, count, off_t(offset));
+    for (;;) {
+        const ssize_t n = ::pread(int(file), buffer, count, off_t(offset));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
-        out += n;
-        offset += uint64_t(n);
-        count -= size_t(n);
+        return n > 0 ? size_t(n) : 0;
     }
-    return true;
 }
 
 std::optional<FileTimes> fileSizeAndTime(const std::string &path)

@@ -1,16 +1,12 @@
 #include "base/FileAccess.h"
 
+#include "FileAccessPlatform.h"
+#include "PositionedIoWindows.h"
 #include "base/WidePath.h"
 
 #include <windows.h>
 
 namespace prospectra {
-
-namespace {
-
-HANDLE handleOf(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
-
-} // namespace
 
 ReadOnlyFile::~ReadOnlyFile()
 {
@@ -36,24 +32,11 @@ bool ReadOnlyFile::open(const std::string &path)
     return true;
 }
 
-bool ReadOnlyFile::readAt(uint64_t offset, void *buffer, size_t count) const
+size_t fileaccess::readSome(std::intptr_t file, uint64_t offset, char *buffer, size_t count)
 {
-    if (offset > m_size || count > m_size - offset)
-        return false;
-    auto *out = static_cast<char *>(buffer);
-    while (count > 0) {
-        OVERLAPPED at{};
-        at.Offset = DWORD(offset);
-        at.OffsetHigh = DWORD(offset >> 32);
-        const DWORD asked = count > 0x40000000 ? 0x40000000 : DWORD(count);
-        DWORD n = 0;
-        if (!ReadFile(handleOf(m_fd), out, asked, &n, &at) || n == 0)
-            return false;
-        out += n;
-        offset += n;
-        count -= n;
-    }
-    return true;
+    OVERLAPPED at = overlappedAt(offset);
+    DWORD n = 0;
+    return ReadFile(handleOf(file), buffer, pieceOf(count), &n, &at) ? n : 0;
 }
 
 std::optional<FileTimes> fileSizeAndTime(const std::string &path)

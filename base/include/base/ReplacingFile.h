@@ -31,6 +31,8 @@ private:
     bool openUnnamed(const std::string &directory);
     bool openNamed();
     bool linkUnnamed();
+    // The system's step of commit(): the whole new file takes the target's name.
+    bool putInPlace();
     void discard();
 
     std::string m_target;
