@@ -24,6 +24,9 @@ class CaseVariants : public testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP() << "Windows file systems keep one name per spelling, whatever its case";
+#endif
         for (const char *folder : {"MAPS", "Maps", "maps/Sub", "TOTALA1.HPI"})
             fs::create_directories(m_dir.path() / folder);
         for (const char *file : {"maps/Sub/Map.TNT", "totala1.hpi", "Rev31.GP3", "REV31.gp3", "\xc9t\xe9"})
@@ -115,6 +118,28 @@ TEST(PathComponents, EitherSeparatorAndNoEmptyComponents)
     EXPECT_TRUE(prospectra::pathComponents("\\/").empty());
 }
 
+#ifdef _WIN32
+// On Windows a drive names a root too: "C:\" that drive's, "C:" alone its current folder; a leading
+// separator names the current drive's root.
+TEST(PathStart, ADriveOrALeadingSeparatorNamesTheRoot)
+{
+    struct Case {
+        const char *path;
+        const char *root;
+        size_t length;
+    };
+    const Case cases[] = {
+        {"/games/TA", "\\", 1}, {"\\games\\TA", "\\", 1}, {"games/TA", "", 0}, {"C:\\TA", "C:\\", 3},
+        {"c:/TA", "c:\\", 3},   {"C:TA", "C:", 2},           {"C:", "C:", 2},     {"1:\\TA", "", 0},
+        {"", "", 0},
+    };
+    for (const Case &c : cases) {
+        const prospectra::PathStart start = prospectra::pathStart(c.path);
+        EXPECT_EQ(start.root, std::filesystem::path(c.root)) << c.path;
+        EXPECT_EQ(start.length, c.length) << c.path;
+    }
+}
+#else
 // On POSIX systems only a leading separator names a root: "C:" is a folder's name as any other, as the
 // console program has always read it.
 TEST(PathStart, ALeadingSeparatorNamesTheRoot)
@@ -134,6 +159,7 @@ TEST(PathStart, ALeadingSeparatorNamesTheRoot)
         EXPECT_EQ(start.length, c.length) << c.path;
     }
 }
+#endif
 
 TEST(Wildcard, MatchesWithoutRegardToCase)
 {
