@@ -118,10 +118,10 @@ TEST(PathComponents, EitherSeparatorAndNoEmptyComponents)
     EXPECT_TRUE(prospectra::pathComponents("\\/").empty());
 }
 
-#ifdef _WIN32
-// On Windows a drive names a root too: "C:\" that drive's, "C:" alone its current folder; a leading
-// separator names the current drive's root.
-TEST(PathStart, ADriveOrALeadingSeparatorNamesTheRoot)
+// On POSIX systems only a leading separator names a root: "C:" is a folder's name as any other, as the
+// console program has always read it. On Windows a drive names one too: "C:\" that drive's root, "C:"
+// alone its current folder, and a leading separator the current drive's root.
+TEST(PathStart, NamesTheRootAsThePlatformDoes)
 {
     struct Case {
         const char *path;
@@ -129,29 +129,14 @@ TEST(PathStart, ADriveOrALeadingSeparatorNamesTheRoot)
         size_t length;
     };
     const Case cases[] = {
+#ifdef _WIN32
         {"/games/TA", "\\", 1}, {"\\games\\TA", "\\", 1}, {"games/TA", "", 0}, {"C:\\TA", "C:\\", 3},
         {"c:/TA", "c:\\", 3},   {"C:TA", "C:", 2},           {"C:", "C:", 2},     {"1:\\TA", "", 0},
         {"", "", 0},
-    };
-    for (const Case &c : cases) {
-        const prospectra::PathStart start = prospectra::pathStart(c.path);
-        EXPECT_EQ(start.root, std::filesystem::path(c.root)) << c.path;
-        EXPECT_EQ(start.length, c.length) << c.path;
-    }
-}
 #else
-// On POSIX systems only a leading separator names a root: "C:" is a folder's name as any other, as the
-// console program has always read it.
-TEST(PathStart, ALeadingSeparatorNamesTheRoot)
-{
-    struct Case {
-        const char *path;
-        const char *root;
-        size_t length;
-    };
-    const Case cases[] = {
         {"/games/TA", "/", 1}, {"\\games\\TA", "/", 1}, {"games/TA", "", 0},
         {"C:\\TA", "", 0},      {"C:", "", 0},           {"", "", 0},
+#endif
     };
     for (const Case &c : cases) {
         const prospectra::PathStart start = prospectra::pathStart(c.path);
@@ -159,7 +144,6 @@ TEST(PathStart, ALeadingSeparatorNamesTheRoot)
         EXPECT_EQ(start.length, c.length) << c.path;
     }
 }
-#endif
 
 TEST(Wildcard, MatchesWithoutRegardToCase)
 {
