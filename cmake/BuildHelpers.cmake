@@ -30,6 +30,13 @@ function(prospectra_defaults)
 endfunction()
 
 find_package(GTest)
+# A cross-build for Windows finds no GoogleTest of the host (nor should it): it compiles Debian's sources
+# (package googletest) with the cross compiler; its targets have the names the installed package gives.
+if(WIN32 AND NOT GTest_FOUND AND EXISTS /usr/src/googletest/CMakeLists.txt)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  set(GTest_FOUND TRUE)
+endif()
 include(GoogleTest)
 
 # The home folder tests run in unless they make one of their own: a developer's, with the game installed in
@@ -63,10 +70,28 @@ function(prospectra_test name)
     PROSPECTRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PROSPECTRA_REALDATA_DIR="${PROSPECTRA_REALDATA_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(WIN32 AND hpiutil IN_LIST T_LIBS)
+    # Windows looks for a program's DLLs beside it, and the console program binds the archive library from
+    # its own folder only: the test gets a copy, as an installed program has one beside it.
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:hpiutil> ${CMAKE_BINARY_DIR}/tests)
+  endif()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(home ${PROSPECTRA_DEVELOPER_HOME})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
-    "HOME=set:${home};XDG_CONFIG_HOME=set:${home}/.config;XDG_DATA_HOME=set:${home}/.local/share;WINEPREFIX=unset:")
+  if(WIN32)
+    # Under Wine the game's registry is the build's own prefix (made once by the wine_prefix fixture), never
+    # the user's. Each test that needs a home of its own makes one (OwnHome).
+    set(environment)
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+      set(environment "WINEPREFIX=set:${PROSPECTRA_WINE_PREFIX}" "WINEDEBUG=set:-all"
+          "WINEDLLOVERRIDES=set:mscoree,mshtml=")
+      set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+    endif()
+  else()
+    set(environment "HOME=set:${home}" "XDG_CONFIG_HOME=set:${home}/.config"
+        "XDG_DATA_HOME=set:${home}/.local/share" "WINEPREFIX=unset:")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment}")
   if(T_QT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -26,3 +26,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
 # Static zlib, as the compiler run-time: the DLL and the programs stand alone.
 set(ZLIB_USE_STATIC_LIBS ON)
+
+# The test programs run under Debian's Wine (package wine64) when it is there.
+find_program(PROSPECTRA_WINE NAMES wine64 wine PATHS /usr/lib/wine)
+if(PROSPECTRA_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROSPECTRA_WINE})
+endif()

@@ -19,6 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+TEST(ExitCleanupOnStopSignal, EveryLiveFileIsGoneAndNothingElse) {
+    GTEST_SKIP() << "Windows stops a console program with a console event, not a signal";
+}
+#else
 void writeTracked(const std::string &name) {
     const std::string path = fs::absolute(name).string();
     prospectra::removeAtExit(path);
@@ -60,5 +65,6 @@ TEST(ExitCleanupOnStopSignal, EveryLiveFileIsGoneAndNothingElse) {
     EXPECT_EQ(left, std::vector<std::string>{"unrelated.txt"});
     fs::current_path(formerDirectory);
 }
+#endif
 
 } // namespace

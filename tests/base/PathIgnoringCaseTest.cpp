@@ -24,6 +24,9 @@ class CaseVariants : public testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP() << "Windows file systems keep one name per spelling, whatever its case";
+#endif
         for (const char *folder : {"MAPS", "Maps", "maps/Sub", "TOTALA1.HPI"})
             fs::create_directories(m_dir.path() / folder);
         for (const char *file : {"maps/Sub/Map.TNT", "totala1.hpi", "Rev31.GP3", "REV31.gp3", "\xc9t\xe9"})
@@ -116,8 +119,9 @@ TEST(PathComponents, EitherSeparatorAndNoEmptyComponents)
 }
 
 // On POSIX systems only a leading separator names a root: "C:" is a folder's name as any other, as the
-// console program has always read it.
-TEST(PathStart, ALeadingSeparatorNamesTheRoot)
+// console program has always read it. On Windows a drive names one too: "C:\" that drive's root, "C:"
+// alone its current folder, and a leading separator the current drive's root.
+TEST(PathStart, NamesTheRootAsThePlatformDoes)
 {
     struct Case {
         const char *path;
@@ -125,8 +129,14 @@ TEST(PathStart, ALeadingSeparatorNamesTheRoot)
         size_t length;
     };
     const Case cases[] = {
+#ifdef _WIN32
+        {"/games/TA", "\\", 1}, {"\\games\\TA", "\\", 1}, {"games/TA", "", 0}, {"C:\\TA", "C:\\", 3},
+        {"c:/TA", "c:\\", 3},   {"C:TA", "C:", 2},           {"C:", "C:", 2},     {"1:\\TA", "", 0},
+        {"", "", 0},
+#else
         {"/games/TA", "/", 1}, {"\\games\\TA", "/", 1}, {"games/TA", "", 0},
         {"C:\\TA", "", 0},      {"C:", "", 0},           {"", "", 0},
+#endif
     };
     for (const Case &c : cases) {
         const prospectra::PathStart start = prospectra::pathStart(c.path);

@@ -2,14 +2,17 @@
 // uniquely named otherwise): whatever happens, the folder holds the old target or the new one, and
 // nothing else.
 #include "base/ReplacingFile.h"
-#include "tests/common/ChildProcess.h"
 #include "tests/common/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include "tests/common/ChildProcess.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -90,6 +93,9 @@ TEST_P(BothForms, TargetIsOldOrNewAndNothingIsBesideIt) {
 }
 
 TEST_P(BothForms, ReplacedTargetKeepsItsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits to keep";
+#else
     TempDir dir;
     const std::string target = dir.file("archive.hpi");
     std::ofstream(target) << "old";
@@ -99,6 +105,7 @@ TEST_P(BothForms, ReplacedTargetKeepsItsPermissions) {
     struct stat st {};
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
 }
 
 TEST_P(BothForms, FailuresLeaveTheTargetAsItWas) {
@@ -117,6 +124,7 @@ TEST_P(BothForms, FailuresLeaveTheTargetAsItWas) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"taken"});
 }
 
+#ifndef _WIN32
 // The stop signals end the process with the file half-written: nothing of it may stay. A handler that
 // the program had before still runs, after the file is gone; an ignored signal stays ignored. Each case
 // runs in a fresh process, where the handlers are installed for the first time.
@@ -175,5 +183,6 @@ TEST(StoppedWriter, DISABLED_WriteHalfThenStop) {
     std::fflush(nullptr);
     _exit(0);
 }
+#endif
 
 } // namespace

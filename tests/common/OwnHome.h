@@ -4,6 +4,7 @@
 // a Steam library or in ~/.config/prospectra/registry.ini. Child processes started meanwhile inherit it.
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,24 @@
 #include <vector>
 
 namespace testing_support {
+
+// The C library's environment, which child processes inherit; Windows has no setenv, and there an empty
+// value removes the variable.
+inline void setVariable(const std::string &name, const std::string &value) {
+#ifdef _WIN32
+    ::_putenv_s(name.c_str(), value.c_str());
+#else
+    ::setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+inline void unsetVariable(const std::string &name) {
+#ifdef _WIN32
+    ::_putenv_s(name.c_str(), "");
+#else
+    ::unsetenv(name.c_str());
+#endif
+}
 
 class ScopedEnvironment {
 public:
@@ -20,19 +39,19 @@ public:
     ~ScopedEnvironment() {
         for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
             if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+                setVariable(it->first, *it->second);
             else
-                ::unsetenv(it->first.c_str());
+                unsetVariable(it->first);
         }
     }
 
     void set(const std::string &name, const std::string &value) {
         save(name);
-        ::setenv(name.c_str(), value.c_str(), 1);
+        setVariable(name, value);
     }
     void unset(const std::string &name) {
         save(name);
-        ::unsetenv(name.c_str());
+        unsetVariable(name);
     }
 
 private:
@@ -49,7 +68,7 @@ private:
 };
 
 // HOME and the XDG folders point below root ("home", "config", "data", "cache", "state"), and WINEPREFIX
-// is unset. The home and configuration folders are made; the others are left to whoever writes there.
+// is unset; on Windows APPDATA is the configuration folder. The home and configuration folders are made; the others are left to whoever writes there.
 class OwnHome : public ScopedEnvironment {
 public:
     explicit OwnHome(const std::filesystem::path &root) : m_root(root) {
@@ -61,6 +80,9 @@ public:
         set("XDG_CACHE_HOME", (m_root / "cache").string());
         set("XDG_STATE_HOME", (m_root / "state").string());
         unset("WINEPREFIX");
+#ifdef _WIN32
+        set("APPDATA", config().string()); // where a Windows program keeps its settings
+#endif
     }
 
     std::filesystem::path home() const { return m_root / "home"; }

@@ -216,9 +216,13 @@ namespace {
 TEST(OpenArchive, OnlyRegularFiles)
 {
     TempDir dir;
+    std::vector<std::string> names = {"folder", "missing"};
+#ifndef _WIN32 // Windows has no FIFOs among its files
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    names.push_back("fifo");
+#endif
     std::filesystem::create_directory(dir.file("folder"));
-    for (const char *name : {"fifo", "folder", "missing"})
+    for (const std::string &name : names)
         EXPECT_EQ(HPIOpen(dir.file(name).c_str()), 0u) << name << " (a FIFO must not block the open)";
     EXPECT_EQ(HPIOpen(nullptr), 0u);
 }

@@ -1,6 +1,9 @@
 // Loading the feature catalogue from the archives of a small installation.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "tests/common/BoundGameFiles.h"
 #include "tests/common/Installation.h"
 #include "gamefiles/GameFiles.h"
+#include "gamefiles/SharedLibrary.h"
 #include "surveycore/Catalogue.h"
 
 using namespace prospectra;
@@ -274,8 +278,13 @@ TEST(Catalogue, CommunityArchivesAndDefinitions) {
         GTEST_SKIP() << "community data not present";
     Installation install;
     const std::string g = install.gameDir();
-    std::filesystem::create_symlink(real + "/archives/ArmSLab.ufo", g + "/ArmSLab.ufo");
-    std::filesystem::create_symlink(real + "/archives/deployablebridgev6.ufo", g + "/deployablebridgev6.ufo");
+    // Linked where the system allows it (Windows asks for a privilege), copied where not.
+    for (const char *archive : {"ArmSLab.ufo", "deployablebridgev6.ufo"}) {
+        std::error_code error;
+        std::filesystem::create_symlink(real + "/archives/" + archive, g + "/" + archive, error);
+        if (error)
+            std::filesystem::copy_file(real + "/archives/" + archive, g + "/" + archive);
+    }
     std::vector<ArchiveFile> definitions;
     for (const auto &entry : std::filesystem::directory_iterator(real + "/features"))
         definitions.push_back({"features\\" + entry.path().filename().string(),
@@ -325,8 +334,14 @@ std::vector<ArchiveFile> numberedFiles(int count, const std::function<std::strin
 
 // Archives are closed once their files are entered, also when an error ends the load.
 std::size_t openDescriptors() {
+#ifdef _WIN32
+    DWORD handles = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &handles);
+    return handles;
+#else
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                                                   std::filesystem::directory_iterator()));
+#endif
 }
 
 // Every file defines one of a few shared names and one of its own, so the order of entering shows.
@@ -443,10 +458,10 @@ TEST(Catalogue, TheGameDirectoryIsAskedOncePerRun) {
     EXPECT_TRUE(nowhere && !*nowhere);
     EXPECT_EQ(gameFiles.gameDirectory(), "/nonexistent/game/folder");
 
-    void *library = dlopen(COUNTING_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    // The library bound above, not a second copy: loading it again finds the one in the process.
+    const std::unique_ptr<prospectra::SharedLibrary> library = prospectra::SharedLibrary::load(COUNTING_LIBRARY);
     ASSERT_NE(library, nullptr);
-    auto directoryQueries = reinterpret_cast<int32_t (*)()>(dlsym(library, "directoryQueries"));
+    auto directoryQueries = reinterpret_cast<int32_t (*)()>(library->symbol("directoryQueries"));
     ASSERT_NE(directoryQueries, nullptr);
     EXPECT_EQ(directoryQueries(), 1);
-    dlclose(library);
 }
