@@ -20,6 +20,7 @@
 #include "base/AsciiCase.h"
 #include "base/ReplacingFile.h"
 #include "batch/BatchState.h"
+#include "batch/CollectionReport.h"
 #include "batch/MapFiles.h"
 #include "batch/MapRecord.h"
 #include "batch/OutputFiles.h"
@@ -376,7 +377,7 @@ bool writeOutputs(const std::string &folder, const std::vector<MapRecord> &liste
                   const std::vector<BatchSurvey> &surveys, int highest, std::ostream &err) {
     const std::pair<const char *, bool> written[] = {
         {"maps.json", replaceFile(inFolder(folder, "maps.json"), mapsJson(listed, unreadable, idleArchives))},
-        {"index.html", writeGalleryPage(folder, listed, highest, surveys)},
+        {"index.html", writeGalleryPage(folder, listed, highest, surveys, collectionNotes(listed, unreadable, idleArchives))},
         {kStateFileName, replaceFile(inFolder(folder, kStateFileName), stateText(state))},
     };
     bool all = true;

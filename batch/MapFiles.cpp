@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/Utf8Text.h"
+#include "batch/CollectionReport.h"
 #include "batch/JsonValue.h"
 #include "batch/OutputFiles.h"
 #include "gallerypage/GalleryPage.h"
@@ -110,6 +111,10 @@ GalleryEntry galleryEntry(const MapRecord &map) {
     entry.facts = map.facts;
     entry.startPositions = map.startCount;
     entry.waterShare = numberOf(memberOf(jsonObject(map.terrainJson), "waterShare"));
+    if (!map.otherCopies.empty()) {
+        entry.versions = versionCount(map);
+        entry.copies = copyLines(map);
+    }
     return entry;
 }
 
@@ -129,16 +134,20 @@ bool writePictureFiles(const Image &picture, const std::string &folder, const Ma
 }
 
 bool writeGalleryPage(const std::string &folder, const std::vector<MapRecord> &maps, int highest,
-                      const std::vector<BatchSurvey> &surveys) {
+                      const std::vector<BatchSurvey> &surveys,
+                      const std::vector<std::pair<std::string, std::vector<std::string>>> &notes) {
     std::vector<GallerySurvey> columns;
     for (const BatchSurvey &survey : surveys)
         columns.push_back(gallerySurvey(survey));
+    std::vector<GalleryNote> pageNotes;
+    for (const auto &[heading, lines] : notes)
+        pageNotes.push_back({heading, lines});
     std::vector<GalleryEntry> entries;
     for (const MapRecord &map : maps)
         if (map.surveyed())
             entries.push_back(galleryEntry(map));
     return replaceFile((std::filesystem::path(folder) / "index.html").string(),
-                       GalleryPage(namesCount(highest), columns, entries));
+                       GalleryPage(namesCount(highest), columns, entries, pageNotes));
 }
 
 } // namespace prospectra

@@ -188,6 +188,30 @@ std::optional<GalleryFigures> figuresOf(const GalleryEntry &map, size_t survey) 
     return survey < map.figures.size() ? map.figures[survey] : std::nullopt;
 }
 
+// "2 versions", its copies in its tooltip; styled in place, so that a page without it keeps its bytes.
+std::string versionsBadge(const GalleryEntry &map) {
+    if (map.versions < 2)
+        return {};
+    std::string copies;
+    for (const std::string &copy : map.copies)
+        copies += (copies.empty() ? "" : "&#10;") + HtmlEscaped(copy);
+    return " <span class=\"versions\" style=\"font-size:smaller;border:1px solid;border-radius:3px;padding:0 3px\"" +
+           attribute("title", copies) + ">" + std::to_string(map.versions) + " versions</span>";
+}
+
+std::string notesText(const std::vector<GalleryNote> &notes) {
+    std::string text;
+    for (const GalleryNote &note : notes) {
+        if (note.lines.empty())
+            continue;
+        text += "<h2>" + HtmlEscaped(note.heading) + "</h2>\n<ul>\n";
+        for (const std::string &line : note.lines)
+            text += "<li>" + HtmlEscaped(line) + "</li>\n";
+        text += "</ul>\n";
+    }
+    return text;
+}
+
 std::string row(int place, const GalleryEntry &map, int count, const std::vector<GallerySurvey> &surveys, bool land) {
     const MapFactRow *titling = mapFactTitlingPageRows();
     const PictureSize thumbnail = ThumbnailSize(map.pictureSize);
@@ -202,7 +226,7 @@ std::string row(int place, const GalleryEntry &map, int count, const std::vector
             "\"><img src=\"" + GalleryThumbnailName(map.index, count, map.name) + "\" alt=\"" + name +
             "\" width=\"" + std::to_string(thumbnail.width) + "\" height=\"" + std::to_string(thumbnail.height) +
             "\"/></a></td>";
-    text += "<td>" + name + "</td>";
+    text += "<td>" + name + versionsBadge(map) + "</td>";
     for (size_t s = 0; s < surveys.size(); ++s)
         text += figureCell(surveys[s], figuresOf(map, s));
     const std::string starts = std::to_string(map.startPositions);
@@ -288,7 +312,7 @@ bool WriteGalleryPictures(const std::string &folder, int index, int count, std::
 }
 
 std::string GalleryPage(int count, const std::vector<GallerySurvey> &surveys,
-                        const std::vector<GalleryEntry> &entries) {
+                        const std::vector<GalleryEntry> &entries, const std::vector<GalleryNote> &notes) {
     // The land's columns and filters only on a page that has the land: one written without it (the
     // front-end's export) stays as it was.
     const bool land = std::any_of(surveys.begin(), surveys.end(), [](const GallerySurvey &s) { return s.landColumns; });
@@ -301,7 +325,7 @@ std::string GalleryPage(int count, const std::vector<GallerySurvey> &surveys,
            "/*]]>*/</style>\n</head>\n<body>\n<h1>Geological survey</h1>\n<p>" + std::to_string(entries.size()) +
            " maps. Click a heading to sort by it; click it again to reverse.</p>\n" +
            (land ? filterForm(entries) : std::string()) + "<table id=\"maps\">\n<thead><tr>" +
-           headings(surveys, land) + "</tr></thead>\n<tbody>\n" + rows + "</tbody>\n</table>\n<script>//<![CDATA[\n" +
+           headings(surveys, land) + "</tr></thead>\n<tbody>\n" + rows + "</tbody>\n</table>\n" + notesText(notes) + "<script>//<![CDATA[\n" +
            std::string(prospectra::kPageScript) + "//]]></script>\n</body>\n</html>\n";
 }
 

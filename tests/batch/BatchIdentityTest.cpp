@@ -91,6 +91,7 @@ TEST(BatchIdentity, DuplicatesByNameAndByContentAndTheCollectionsLooseEnds) {
     EXPECT_EQ(forkCopies[1].toObject()["identity"].toObject()["tnt"].toString().toStdString(), sha256Of(forkB));
     EXPECT_EQ(forkCopies[1].toObject()["width"].toInt(), 32);
     EXPECT_TRUE(forkCopies[1].toObject()["starts"].isNull()) << "no .ota in its archive";
+    EXPECT_TRUE(forkCopies[0].toObject()["starts"].isNull()) << "no .ota at all";
     const QJsonArray twinCopies = twins["copies"].toArray();
     EXPECT_EQ(twinCopies[0].toObject()["starts"].toInt(), 2);
     EXPECT_EQ(twinCopies[1].toObject()["archive"].toString(), "b.hpi");
@@ -114,6 +115,20 @@ TEST(BatchIdentity, DuplicatesByNameAndByContentAndTheCollectionsLooseEnds) {
     EXPECT_EQ(names(report["mapsWithoutOta"]), (QStringList{"Copy.tnt", "Echo.tnt", "Fork.tnt"}));
     EXPECT_EQ(names(report["mapsWithoutStarts"]), (QStringList{"Copy.tnt", "Echo.tnt", "Fork.tnt"}));
     EXPECT_TRUE(report["unreadableArchives"].toArray().isEmpty());
+
+    // The gallery page says the same: a badge on the map with versions, the lists under the table.
+    const std::string page = readFile(out / "index.html");
+    EXPECT_EQ(std::count(page.begin(), page.end(), '\0'), 0);
+    for (const std::string &expected :
+         {std::string(">2 versions</span>"), std::string("title=\"a.ufo (loaded): 32 x 32 cells, ") + sha256Of(forkA).substr(0, 12) +
+                                                "&#10;b.hpi: 32 x 32 cells, " + sha256Of(forkB).substr(0, 12) + "\"",
+          std::string("<li>Fork.tnt: 2 versions in a.ufo (loaded), b.hpi</li>"),
+          std::string("<li>Twin.tnt: 1 version in a.ufo (loaded), b.hpi</li>"),
+          "<h2>One map under several names</h2>\n<ul>\n<li>" + sha256Of(echo).substr(0, 12) +
+              ": Copy.tnt (c.ufo), Echo.tnt (maps/Echo.tnt)</li>",
+          std::string("<h2>Archives without maps or feature definitions</h2>\n<ul>\n<li>idle.ufo</li>")})
+        EXPECT_NE(page.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(page.find(">1 versions<"), std::string::npos) << "no badge for one version";
 
     // A second run keeps every identity from its record; a changed copy the game does not load is told
     // apart anew, and only its map is surveyed again.

@@ -15,7 +15,8 @@ int versionCount(const MapRecord &map);
 
 // {"sameName":[…],"sameContent":[…]}:
 // - sameName: per map found more than once under its name, in map order, {"name":…,"versions":N,
-//   "copies":[{"archive":…,"loaded":B,"identity":…,"width":…,"height":…,"starts":…},…]}, the copy the game
+//   "copies":[{"archive":…,"loaded":B,"identity":…,"width":…,"height":…,"starts":…},…]} ("starts" null
+//   without a .ota), the copy the game
 //   loads first, then the others in the game's search order; figures a copy cannot give are null.
 // - sameContent: per .tnt found under two names or more, in the order the maps first show it,
 //   {"tnt":…,"maps":[{"name":…,"archive":…},…]}, every copy of that content.
@@ -27,5 +28,16 @@ std::string duplicatesJson(const std::vector<MapRecord> &maps);
 std::string collectionReportJson(const std::vector<MapRecord> &maps,
                                  const std::vector<std::pair<std::string, std::string>> &unreadableArchives,
                                  const std::vector<std::string> &idleArchives);
+
+// The same for a page, as lines of text under their headings, in this order: the maps in several archives,
+// the contents under several names, and the report's four lists; a heading without lines is left out.
+using NoteLines = std::pair<std::string, std::vector<std::string>>;
+std::vector<NoteLines> collectionNotes(const std::vector<MapRecord> &maps,
+                                       const std::vector<std::pair<std::string, std::string>> &unreadableArchives,
+                                       const std::vector<std::string> &idleArchives);
+
+// One line per copy of the map, the one the game loads first: "a.ufo (loaded): 32 x 32 cells, 2 starts,
+// 1a2b3c4d5e6f"; what a copy cannot give is left out.
+std::vector<std::string> copyLines(const MapRecord &map);
 
 } // namespace prospectra

@@ -22,6 +22,7 @@ bool writePictureFiles(const Image &picture, const std::string &folder, const Ma
 // The gallery page "index.html" in folder, listing the surveyed maps of the list; replaces the page there
 // only once whole. False when it could not be written.
 bool writeGalleryPage(const std::string &folder, const std::vector<MapRecord> &maps, int highest,
-                      const std::vector<BatchSurvey> &surveys);
+                      const std::vector<BatchSurvey> &surveys,
+                      const std::vector<std::pair<std::string, std::vector<std::string>>> &notes = {});
 
 } // namespace prospectra

@@ -59,6 +59,16 @@ struct GalleryEntry {
     int startPositions = 0;
     std::optional<double> waterShare; // the water cells' share of the map in per cent; none when unknown
     std::vector<int> playerCounts;    // the player counts the map lists and its starts can play
+    // Copies of the map under its name elsewhere in the collection: how many contents they hold, and a line
+    // per copy for the badge that says so. No badge for one version.
+    int versions = 1;
+    std::vector<std::string> copies;
+};
+
+// A list under the table, e.g. the maps found in several archives: a heading and its lines, as text.
+struct GalleryNote {
+    std::string heading;
+    std::vector<std::string> lines;
 };
 
 // The file names of the map at index (0-based) of count maps: the picture and its thumbnail. Made of the
@@ -74,10 +84,10 @@ std::string GalleryFiguresText(const GallerySurvey &survey, const GalleryFigures
 bool WriteGalleryPictures(const std::string &folder, int index, int count, std::string_view mapName,
                           const RgbPicture &picture);
 
-// The page of the entries, in their order, with one figures column per survey; count is the number of maps
-// the file names were made with.
+// The page of the entries, in their order, with one figures column per survey, and the notes with lines
+// under the table; count is the number of maps the file names were made with.
 std::string GalleryPage(int count, const std::vector<GallerySurvey> &surveys,
-                        const std::vector<GalleryEntry> &entries);
+                        const std::vector<GalleryEntry> &entries, const std::vector<GalleryNote> &notes = {});
 
 // Writes the page as "index.html" into folder, replacing any page there only once the new one is whole.
 bool WriteGalleryPage(const std::string &folder, int count, const std::vector<GallerySurvey> &surveys,
