@@ -1,6 +1,7 @@
 #include "base/ReplacingFile.h"
 
 #include "base/ExitCleanup.h"
+#include "base/FileNameRule.h"
 #include "base/WidePath.h"
 
 #include <windows.h>
@@ -40,7 +41,11 @@ constexpr int kNameTries = 100; // each try a fresh random name: only a folder r
 
 // Windows has no unnamed files: the new file is always named, and shared for deletion so that the exit
 // cleanup can remove it while it is still open.
-ReplacingFile::ReplacingFile(std::string target, bool) : m_target(std::move(target)) { openNamed(); }
+// A target Windows would take for a device or for another name is not opened at all.
+ReplacingFile::ReplacingFile(std::string target, bool) : m_target(std::move(target)) {
+    if (!pathProblemHere(m_target))
+        openNamed();
+}
 
 bool ReplacingFile::openUnnamed(const std::string &) { return false; }
 
@@ -48,7 +53,8 @@ bool ReplacingFile::linkUnnamed() { return false; }
 
 bool ReplacingFile::openNamed() {
     for (int n = 0; n < kNameTries; ++n) {
-        const std::string name = absolute(uniqueSibling(m_target));
+        // Kept in the form the file calls take, also for the exit cleanup, when it is too long without.
+        const std::string name = utf8Path(wideFilePath(absolute(uniqueSibling(m_target))));
         const StopSignalsHeld held;
         HANDLE file = CreateFileW(widePath(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -109,7 +115,7 @@ bool ReplacingFile::commit() {
     m_fd = -1;
     {
         const StopSignalsHeld held;
-        done = done && MoveFileExW(widePath(m_temp).c_str(), widePath(m_target).c_str(),
+        done = done && MoveFileExW(widePath(m_temp).c_str(), wideFilePath(m_target).c_str(),
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         if (done) {
             forgetAtExit(m_temp);

@@ -1,12 +1,15 @@
 #include "HpiCommands.h"
 
 #include "hpiutil/Archive.h"
+#include "base/FileNameRule.h"
+#include "base/SystemPath.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 using namespace prospectra;
@@ -37,13 +40,6 @@ std::vector<ListedFile> allFiles(const prospectra::Archive &hpi)
     return files;
 }
 
-// A path on disk as the archive library takes it: UTF-8 on every system (on Windows, fs::path holds UTF-16).
-std::string libraryPath(const fs::path &path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 // The archive's inner path as a relative path on disk, or nothing when a component could climb out of
 // the destination folder or name something else than a plain file.
 bool diskPath(const std::string &innerPath, fs::path &relative)
@@ -56,7 +52,7 @@ bool diskPath(const std::string &innerPath, fs::path &relative)
         pos = end + 1;
         if (part.empty() || part == "." || part == ".." || part.find('/') != std::string::npos)
             return false;
-        relative /= part;
+        relative /= filePath(part);
     }
     return !relative.empty();
 }
@@ -170,18 +166,24 @@ bool extractEntry(const prospectra::Archive &hpi, const TreeEntry &entry, const 
         fail("refusing unsafe inner path '" + destInner + "'");
         return false;
     }
+    // Where the system keeps some names for devices or changes them, such an entry would be written
+    // somewhere else than its name says.
+    if (const std::optional<std::string> problem = pathProblemHere(destInner)) {
+        fail("refusing inner path '" + destInner + "': " + *problem);
+        return false;
+    }
     fs::path target = folder / relative;
     fs::path container = entry.isDirectory ? target : target.parent_path();
     std::vector<fs::path> made;
     std::error_code error;
     if (!makeFolders(container, made, error)) {
-        fail("cannot create folder " + container.string() + ": " + error.message());
+        fail("cannot create folder " + pathText(container) + ": " + error.message());
         removeFolders(made);
         return false;
     }
     errno = 0;
-    if (!entry.isDirectory && !hpi.extractEntry(entry.number, libraryPath(target).c_str())) {
-        fail("cannot extract '" + entry.path + "' to " + target.string() + ": " + extractionFailure(hpi, entry, errno));
+    if (!entry.isDirectory && !hpi.extractEntry(entry.number, pathText(target).c_str())) {
+        fail("cannot extract '" + entry.path + "' to " + pathText(target) + ": " + extractionFailure(hpi, entry, errno));
         removeFolders(made);
         return false;
     }
@@ -209,7 +211,7 @@ std::string innerPathOf(const fs::path &relative)
     for (const fs::path &part : relative) {
         if (!inner.empty())
             inner += '\\';
-        inner += part.string();
+        inner += pathText(part);
     }
     return inner;
 }
@@ -218,7 +220,7 @@ std::string innerPathOf(const fs::path &relative)
 // archive, where a failure can no longer say which file it was.
 std::string unreadable(const fs::path &file)
 {
-    std::FILE *in = std::fopen(file.string().c_str(), "rb");
+    std::FILE *in = openStdioFile(pathText(file), "rb");
     if (!in)
         return std::generic_category().message(errno);
     char byte;
@@ -240,7 +242,7 @@ bool addEntry(const prospectra::ArchiveBuild &pack, const fs::directory_entry &e
     std::error_code error;
     fs::file_status status = entry.status(error);
     if (error) {
-        fail("cannot read " + entry.path().string() + ": " + error.message());
+        fail("cannot read " + pathText(entry.path()) + ": " + error.message());
         return false;
     }
     if (fs::is_directory(status)) {
@@ -250,16 +252,16 @@ bool addEntry(const prospectra::ArchiveBuild &pack, const fs::directory_entry &e
         if (!skip.empty() && fs::equivalent(entry.path(), skip, error))
             return true; // the archive being replaced, when it lies in the folder
         if (std::string reason = unreadable(entry.path()); !reason.empty()) {
-            fail("cannot read " + entry.path().string() + ": " + reason);
+            fail("cannot read " + pathText(entry.path()) + ": " + reason);
             return false;
         }
-        if (pack.addFile(inner.c_str(), libraryPath(entry.path()).c_str()))
+        if (pack.addFile(inner.c_str(), pathText(entry.path()).c_str()))
             return true;
     } else {
-        fail("skipping " + entry.path().string() + ": not a file or folder");
+        fail("skipping " + pathText(entry.path()) + ": not a file or folder");
         return true;
     }
-    fail("cannot add " + entry.path().string() + " as '" + inner + "'");
+    fail("cannot add " + pathText(entry.path()) + " as '" + inner + "'");
     return false;
 }
 
@@ -288,12 +290,12 @@ int extractArchive(const std::string &archive, const std::string &folder, const 
     bool ok = true;
     if (innerPaths.empty())
         for (const TreeEntry &entry : tree)
-            ok = extractEntry(hpi, entry, entry.path, folder) && ok;
+            ok = extractEntry(hpi, entry, entry.path, filePath(folder)) && ok;
     for (const std::string &text : innerPaths) {
         std::string typed = typedInnerPath(text);
         const TreeEntry *named = typed.empty() ? nullptr : findTyped(tree, typed);
         if (named)
-            ok = extractNamed(hpi, tree, *named, typed, folder) && ok;
+            ok = extractNamed(hpi, tree, *named, typed, filePath(folder)) && ok;
         else {
             fail("'" + text + "' not found in " + archive);
             ok = false;
@@ -305,7 +307,8 @@ int extractArchive(const std::string &archive, const std::string &folder, const 
 int packFolder(const std::string &folder, const std::string &archive, const ToolOptions &options)
 {
     std::error_code error;
-    if (!fs::is_directory(folder, error)) {
+    const fs::path source = filePath(folder);
+    if (!fs::is_directory(source, error)) {
         fail("not a folder: " + folder);
         return 1;
     }
@@ -314,11 +317,11 @@ int packFolder(const std::string &folder, const std::string &archive, const Tool
         fail("cannot start archive " + archive);
         return 1;
     }
-    fs::path skip = fs::exists(archive, error) ? fs::path(archive) : fs::path();
+    fs::path skip = fs::exists(filePath(archive), error) ? filePath(archive) : fs::path();
     bool ok = true;
-    fs::recursive_directory_iterator it(folder, error), end;
+    fs::recursive_directory_iterator it(source, error), end;
     for (; ok && !error && it != end; it.increment(error))
-        ok = addEntry(pack, *it, folder, skip);
+        ok = addEntry(pack, *it, source, skip);
     if (error) {
         fail("cannot read folder " + folder + ": " + error.message());
         ok = false;

@@ -1,0 +1,7 @@
+#include "base/FileNameRule.h"
+
+namespace prospectra {
+
+std::optional<std::string> pathProblemHere(std::string_view) { return std::nullopt; }
+
+} // namespace prospectra
