@@ -67,6 +67,11 @@ std::optional<std::string> windowsPathProblem(std::string_view path)
     }
     if (path.size() >= 2 && path[1] == ':' && isDriveLetter(path[0]))
         path.remove_prefix(2);
+    return windowsNamesProblem(path);
+}
+
+std::optional<std::string> windowsNamesProblem(std::string_view path)
+{
     size_t at = 0;
     while (at <= path.size()) {
         size_t end = at;

@@ -1,6 +1,7 @@
 #include "base/PathIgnoringCase.h"
 
 #include "base/AsciiCase.h"
+#include "base/FolderListing.h"
 #include "base/SystemPath.h"
 
 #include <algorithm>
@@ -81,11 +82,8 @@ std::vector<FolderEntry> sortedEntries(const fs::path &folder)
 {
     std::vector<FolderEntry> entries;
     std::error_code error;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::error_code typeError;
-        entries.push_back({pathText(it->path().filename()), it->is_directory(typeError)});
-    }
+    for (ListedEntry &entry : listFolder(folder, error))
+        entries.push_back({std::move(entry.name), entry.type == ListedType::directory});
     std::sort(entries.begin(), entries.end(), [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
     return entries;
 }

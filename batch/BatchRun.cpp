@@ -18,6 +18,7 @@
 
 #include "base/AsciiCase.h"
 #include "base/FileNameRule.h"
+#include "base/FolderListing.h"
 #include "base/ReplacingFile.h"
 #include "base/SystemPath.h"
 #include "batch/BatchState.h"
@@ -446,11 +447,9 @@ void removeUnownedFiles(const std::string &folder, const std::vector<MapRecord> 
             owned.insert(file);
     std::error_code code;
     std::vector<std::string> unowned;
-    for (fs::directory_iterator it(filePath(folder), code), end; !code && it != end; it.increment(code)) {
-        const std::string name = pathText(it->path().filename());
-        if (std::regex_match(name, kOwnNaming) && !owned.count(name) && it->is_regular_file(code))
-            unowned.push_back(name);
-    }
+    for (const ListedEntry &entry : listFolder(filePath(folder), code))
+        if (std::regex_match(entry.name, kOwnNaming) && !owned.count(entry.name) && entry.type == ListedType::file)
+            unowned.push_back(entry.name);
     removeFiles(folder, unowned);
 }
 

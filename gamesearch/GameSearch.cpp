@@ -2,6 +2,7 @@
 
 #include "base/AsciiCase.h"
 #include "base/FileAccess.h"
+#include "base/FolderListing.h"
 #include "base/GameArchives.h"
 #include "base/PathIgnoringCase.h"
 #include "base/RegistryFile.h"
@@ -87,13 +88,12 @@ std::optional<fs::path> wineFolder(const fs::path &prefix, std::string_view wind
 // True when folder directly holds an archive of the game, whatever the case of its extension.
 bool holdsGameArchive(const fs::path &folder, std::error_code &error)
 {
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string extension = prospectra::pathText(it->path().extension());
+    for (const prospectra::ListedEntry &entry : prospectra::listFolder(folder, error)) {
+        std::string extension = prospectra::pathText(prospectra::filePath(entry.name).extension());
         bool archiveName = false;
         for (std::string_view known : prospectra::kArchiveExtensions)
             archiveName = archiveName || prospectra::sameIgnoringAsciiCase(extension, known);
-        std::error_code typeError;
-        if (archiveName && it->is_regular_file(typeError))
+        if (archiveName && entry.type == prospectra::ListedType::file)
             return true;
     }
     return false;

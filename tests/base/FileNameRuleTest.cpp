@@ -94,4 +94,24 @@ TEST(FileNameRule, WindowsPathsAreCheckedComponentByComponent)
     }
 }
 
+// Inside an archive every component is a name: nothing leads the path, so "a:b" is no drive.
+TEST(FileNameRule, InnerPathsAreNamesOnly)
+{
+    struct Case {
+        const char *path;
+        const char *problem;
+    };
+    const Case cases[] = {
+        {"maps\\lava.tnt", nullptr},
+        {"a:b", "'a:b' holds ':', which Windows does not take in a name"},
+        {"C:x", "'C:x' holds ':', which Windows does not take in a name"},
+        {"sub\\prn.txt", "'prn.txt' is the name of a device on Windows"},
+        {"dot.\\f.txt", "'dot.' ends in a dot, which Windows drops from a name"},
+    };
+    for (const Case &c : cases) {
+        const std::optional<std::string> problem = windowsNamesProblem(c.path);
+        EXPECT_EQ(problem.value_or("(none)"), c.problem ? c.problem : "(none)") << "path: " << c.path;
+    }
+}
+
 } // namespace

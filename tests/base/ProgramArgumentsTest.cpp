@@ -37,7 +37,7 @@ TEST(ProgramArguments, PosixPassesEveryByteThrough)
 TEST(ProgramArguments, PosixRefusesNoName)
 {
     for (const char *path : {"CON", "aux.tga", "x.", "a:b", "nul\\y"})
-        EXPECT_FALSE(pathProblemHere(path)) << path;
+        EXPECT_FALSE(pathProblemHere(path) || namesProblemHere(path)) << path;
 }
 
 } // namespace

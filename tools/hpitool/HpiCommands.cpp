@@ -2,6 +2,7 @@
 
 #include "hpiutil/Archive.h"
 #include "base/FileNameRule.h"
+#include "base/FolderListing.h"
 #include "base/SystemPath.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ bool extractEntry(const prospectra::Archive &hpi, const TreeEntry &entry, const 
     }
     // Where the system keeps some names for devices or changes them, such an entry would be written
     // somewhere else than its name says.
-    if (const std::optional<std::string> problem = pathProblemHere(destInner)) {
+    if (const std::optional<std::string> problem = namesProblemHere(destInner)) {
         fail("refusing inner path '" + destInner + "': " + *problem);
         return false;
     }
@@ -231,38 +232,53 @@ std::string unreadable(const fs::path &file)
     return failed ? std::generic_category().message(reason ? reason : EIO) : std::string();
 }
 
-bool addEntry(const prospectra::ArchiveBuild &pack, const fs::directory_entry &entry, const fs::path &folder, const fs::path &skip)
+bool addEntry(const prospectra::ArchiveBuild &pack, const fs::path &path, const fs::path &folder, const fs::path &skip)
 {
-    std::string inner = innerPathOf(entry.path().lexically_relative(folder));
+    std::string inner = innerPathOf(path.lexically_relative(folder));
     if (inner.size() >= HPI_MAX_NAME) {
         fail("inner path longer than " + std::to_string(HPI_MAX_NAME - 1) + " bytes, which readers cannot take: '" +
              inner + "'");
         return false;
     }
     std::error_code error;
-    fs::file_status status = entry.status(error);
+    fs::file_status status = fs::status(path, error);
     if (error) {
-        fail("cannot read " + pathText(entry.path()) + ": " + error.message());
+        fail("cannot read " + pathText(path) + ": " + error.message());
         return false;
     }
     if (fs::is_directory(status)) {
         if (pack.addDirectory(inner.c_str()))
             return true;
     } else if (fs::is_regular_file(status)) {
-        if (!skip.empty() && fs::equivalent(entry.path(), skip, error))
+        if (!skip.empty() && fs::equivalent(path, skip, error))
             return true; // the archive being replaced, when it lies in the folder
-        if (std::string reason = unreadable(entry.path()); !reason.empty()) {
-            fail("cannot read " + pathText(entry.path()) + ": " + reason);
+        if (std::string reason = unreadable(path); !reason.empty()) {
+            fail("cannot read " + pathText(path) + ": " + reason);
             return false;
         }
-        if (pack.addFile(inner.c_str(), pathText(entry.path()).c_str()))
+        if (pack.addFile(inner.c_str(), pathText(path).c_str()))
             return true;
     } else {
-        fail("skipping " + pathText(entry.path()) + ": not a file or folder");
+        fail("skipping " + pathText(path) + ": not a file or folder");
         return true;
     }
-    fail("cannot add " + pathText(entry.path()) + " as '" + inner + "'");
+    fail("cannot add " + pathText(path) + " as '" + inner + "'");
     return false;
+}
+
+// Depth first, each folder's entries in the order the system lists them; a folder reached through a link
+// is added but not entered. False once an entry fails (it said why) or a folder cannot be listed (error).
+bool addTree(const prospectra::ArchiveBuild &pack, const fs::path &at, const fs::path &folder, const fs::path &skip,
+             std::error_code &error)
+{
+    for (const ListedEntry &listed : listFolder(at, error)) {
+        const fs::path path = at / filePath(listed.name);
+        if (!addEntry(pack, path, folder, skip))
+            return false;
+        if (listed.type == ListedType::directory && !listed.link && !addTree(pack, path, folder, skip, error))
+            return false;
+    }
+    return !error;
 }
 
 } // namespace
@@ -284,6 +300,10 @@ int extractArchive(const std::string &archive, const std::string &folder, const 
     const prospectra::Archive hpi = prospectra::Archive::open(archive);
     if (!hpi) {
         fail("cannot open archive " + archive);
+        return 1;
+    }
+    if (const std::optional<std::string> problem = pathProblemHere(folder)) {
+        fail("cannot extract into " + folder + ": " + *problem);
         return 1;
     }
     const std::vector<TreeEntry> tree = walkTree(hpi);
@@ -312,16 +332,17 @@ int packFolder(const std::string &folder, const std::string &archive, const Tool
         fail("not a folder: " + folder);
         return 1;
     }
+    if (const std::optional<std::string> problem = pathProblemHere(archive)) {
+        fail("cannot start archive " + archive + ": " + *problem);
+        return 1;
+    }
     prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(archive);
     if (!pack || !pack.setEncryption(options.key, options.encryptChunks)) {
         fail("cannot start archive " + archive);
         return 1;
     }
     fs::path skip = fs::exists(filePath(archive), error) ? filePath(archive) : fs::path();
-    bool ok = true;
-    fs::recursive_directory_iterator it(source, error), end;
-    for (; ok && !error && it != end; it.increment(error))
-        ok = addEntry(pack, *it, source, skip);
+    bool ok = addTree(pack, source, source, skip, error);
     if (error) {
         fail("cannot read folder " + folder + ": " + error.message());
         ok = false;

@@ -18,7 +18,13 @@ std::optional<std::string> windowsNameProblem(std::string_view name);
 // ("C:") and a long-path prefix ("\\?\") lead them; "\\.\", which names devices, is refused whole.
 std::optional<std::string> windowsPathProblem(std::string_view path);
 
-// windowsPathProblem on Windows; nothing elsewhere, where every one of those names is a plain file.
+// The first problem of a path that is names only, such as one inside an archive: no drive or prefix leads
+// it, so "a:b" is a name and not the drive A.
+std::optional<std::string> windowsNamesProblem(std::string_view relativePath);
+
+// windowsPathProblem and windowsNamesProblem on Windows; nothing elsewhere, where every one of those names
+// is a plain file.
 std::optional<std::string> pathProblemHere(std::string_view path);
+std::optional<std::string> namesProblemHere(std::string_view relativePath);
 
 } // namespace prospectra
