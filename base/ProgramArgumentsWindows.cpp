@@ -10,8 +10,6 @@ namespace prospectra {
 
 std::vector<std::string> systemArguments(int argc, char **argv)
 {
-    // The program's lines are UTF-8: the console shows them as such only when told.
-    SetConsoleOutputCP(CP_UTF8);
     int count = 0;
     wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!wide)

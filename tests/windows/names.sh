@@ -52,6 +52,19 @@ for letters in "Karten Ä ö ß" "地图" "Карты"; do
     cmp -s "$place/missing-linux.err" "$place/missing-windows.err"
 done
 
+# On a console window (here a terminal through script): the names show as their letters, not as the bytes
+# of another code page.
+namesOnConsole() { # namesOnConsole TEXT COMMAND...: TEXT (spaces aside) shows on COMMAND's console
+  local text=$1 shown
+  shift
+  shown=$(script -qec "$(printf '%q ' "$@")" /dev/null </dev/null | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r ') || true
+  [[ $shown == *"${text// /}"* ]]
+}
+check "hpitool.exe shows the names of '地图.hpi' on the console" \
+  namesOnConsole "Unter 地图\\Teil 地图.txt" "$wine" "$windows/hpitool.exe" list "$names/地图/地图.hpi"
+check "prospectra.exe shows the name of a missing map 'Карта Ä.tnt' on the console" \
+  namesOnConsole "Unable to open map file: Карта Ä.tnt" "$wine" "$windows/prospectra.exe" --game "$work/demo" -m "Карта Ä.tnt" -o "$names/x.tga" -k a -v 1 -n
+
 # Names Windows keeps for devices or would change, inside an archive: Linux extracts each as a plain file;
 # hpitool.exe refuses each by name and writes the others.
 reserved=$names/reserved

@@ -290,8 +290,12 @@ int listArchive(const std::string &archive)
         fail("cannot open archive " + archive);
         return 1;
     }
-    for (const ListedFile &file : allFiles(hpi))
-        std::printf("%10d  %s\n", int(file.size), file.path.c_str());
+    // Through the stream, which shows the names' letters on a Windows console too.
+    for (const ListedFile &file : allFiles(hpi)) {
+        char size[16];
+        std::snprintf(size, sizeof size, "%10d", int(file.size));
+        std::cout << size << "  " << file.path << '\n';
+    }
     return 0;
 }
 
