@@ -52,6 +52,16 @@ for letters in "Karten Ä ö ß" "地图" "Карты"; do
     cmp -s "$place/missing-linux.err" "$place/missing-windows.err"
 done
 
+# The programs themselves in a folder named so: prospectra.exe binds hpiutil.dll beside it and finds its help.
+programs="$names/Programme 地图 Карты"
+mkdir -p "$programs"
+cp "$windows/prospectra.exe" "$windows/hpiutil.dll" "$windows/Prospectra.txt" "$programs/"
+namesSurvey win "$programs/prospectra.exe" "$work/demo" "$surveyed" "$programs/Bild"
+check "prospectra.exe in the folder 'Programme 地图 Карты' binds hpiutil.dll there and surveys as Linux does" \
+  cmp -s "$names/linux.tga" "$programs/Bild.tga"
+check "prospectra.exe in the folder 'Programme 地图 Карты' shows its help file" \
+  cmp -s <(cd "$names" && win "$programs/prospectra.exe" --help 2>/dev/null | unixLines | tail -n 3) <(tail -n 3 "$windows/Prospectra.txt" | unixLines)
+
 # On a console window (here a terminal through script): the names show as their letters, not as the bytes
 # of another code page.
 namesOnConsole() { # namesOnConsole TEXT COMMAND...: TEXT (spaces aside) shows on COMMAND's console
