@@ -2,6 +2,7 @@
 
 #include "FileAccessPlatform.h"
 #include "PositionedIoWindows.h"
+#include "base/FileNameRule.h"
 #include "base/WidePath.h"
 
 #include <windows.h>
@@ -17,7 +18,7 @@ ReadOnlyFile::~ReadOnlyFile()
 bool ReadOnlyFile::open(const std::string &path)
 {
     // Others may read, write, rename or delete it meanwhile, as on POSIX systems; a folder does not open.
-    HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_READ,
+    HANDLE file = CreateFileW(wideFilePath(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -42,7 +43,7 @@ size_t fileaccess::readSome(std::intptr_t file, uint64_t offset, char *buffer, s
 std::optional<FileTimes> fileSizeAndTime(const std::string &path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &data))
+    if (!GetFileAttributesExW(wideFilePath(path).c_str(), GetFileExInfoStandard, &data))
         return std::nullopt;
     // Windows counts 100-nanosecond steps from 1601.
     constexpr int64_t kStepsFrom1601To1970 = 116444736000000000;
@@ -52,8 +53,10 @@ std::optional<FileTimes> fileSizeAndTime(const std::string &path)
 
 Appended appendInOneWrite(const std::string &path, const std::string &bytes)
 {
+    if (pathProblemHere(path))
+        return Appended::notOpened; // a device's name, or one Windows would change
     // Opened for appending only, each write lands at the end as one piece, whoever else appends.
-    HANDLE file = CreateFileW(widePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE file = CreateFileW(wideFilePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return Appended::notOpened;

@@ -1,6 +1,8 @@
 #include "base/PathIgnoringCase.h"
 
 #include "base/AsciiCase.h"
+#include "base/FolderListing.h"
+#include "base/SystemPath.h"
 
 #include <algorithm>
 #include <system_error>
@@ -80,11 +82,8 @@ std::vector<FolderEntry> sortedEntries(const fs::path &folder)
 {
     std::vector<FolderEntry> entries;
     std::error_code error;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::error_code typeError;
-        entries.push_back({it->path().filename().string(), it->is_directory(typeError)});
-    }
+    for (ListedEntry &entry : listFolder(folder, error))
+        entries.push_back({std::move(entry.name), entry.type == ListedType::directory});
     std::sort(entries.begin(), entries.end(), [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
     return entries;
 }
@@ -96,7 +95,7 @@ std::optional<std::string> entryIgnoringCase(const fs::path &folder, std::string
         return std::nullopt;
     const bool pattern = wildcards == Wildcards::on && hasWildcard(name);
     // The exact name costs one look at the disk instead of a listing of the folder.
-    if (!pattern && existsAs(folder / name, kind))
+    if (!pattern && existsAs(folder / filePath(name), kind))
         return std::string(name);
     for (const FolderEntry &entry : sortedEntries(folder)) {
         const bool matches = pattern ? wildcardMatch(name, entry.name) : sameIgnoringAsciiCase(name, entry.name);
@@ -114,16 +113,16 @@ PathWalk walkIgnoringCase(const fs::path &start, const std::vector<std::string> 
         const std::string &component = components[walk.found];
         const EntryKind kind = walk.found + 1 == components.size() ? last : EntryKind::directory;
         if (isStep(component) && kind != EntryKind::file) {
-            walk.path /= component;
+            walk.path /= filePath(component);
             continue;
         }
         const std::optional<std::string> name = entryIgnoringCase(walk.path, component, kind, wildcards);
         if (!name)
             break;
-        walk.path /= *name;
+        walk.path /= filePath(*name);
     }
     for (size_t i = walk.found; i < components.size(); ++i)
-        walk.path /= components[i];
+        walk.path /= filePath(components[i]);
     return walk;
 }
 

@@ -34,7 +34,7 @@ ReplacingFile::~ReplacingFile() { discard(); }
 
 bool ReplacingFile::openNamed() {
     for (int n = 0; n < kNameTries; ++n) {
-        const std::string name = absolute(uniqueSibling(m_target));
+        const std::string name = fileCallForm(absolute(uniqueSibling(m_target)));
         const StopSignalsHeld held;
         switch (createNew(name, m_fd)) {
         case NewFile::created:

@@ -22,6 +22,10 @@ uint64_t processId();
 std::filesystem::path systemPath(const std::string &path);
 std::string pathText(const std::filesystem::path &path);
 
+// The name as the system's file calls and the exit cleanup take it: on Windows a long one in its \\?\
+// form, which passes the 260-character limit.
+std::string fileCallForm(const std::string &path);
+
 enum class NewFile { created, nameTaken, failed };
 // Creates path, which must not exist yet, for writing; file is its descriptor or handle when created.
 NewFile createNew(const std::string &path, std::intptr_t &file);

@@ -32,6 +32,8 @@ std::filesystem::path systemPath(const std::string &path) { return path; }
 
 std::string pathText(const std::filesystem::path &path) { return path.string(); }
 
+std::string fileCallForm(const std::string &path) { return path; }
+
 NewFile createNew(const std::string &path, std::intptr_t &file) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd >= 0) {

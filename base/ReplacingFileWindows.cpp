@@ -3,6 +3,7 @@
 #include "PositionedIoWindows.h"
 #include "ReplacingFilePlatform.h"
 #include "base/ExitCleanup.h"
+#include "base/FileNameRule.h"
 #include "base/WidePath.h"
 
 #include <windows.h>
@@ -19,6 +20,9 @@ uint64_t processId() { return GetCurrentProcessId(); }
 std::filesystem::path systemPath(const std::string &path) { return widePath(path); }
 
 std::string pathText(const std::filesystem::path &path) { return utf8Path(path.native()); }
+
+// Kept in the form the file calls take, also for the exit cleanup, when it is too long without.
+std::string fileCallForm(const std::string &path) { return utf8Path(wideFilePath(path)); }
 
 // Shared for deletion, so that the exit cleanup can remove the file while it is still open.
 NewFile createNew(const std::string &path, std::intptr_t &file) {
@@ -40,8 +44,12 @@ size_t writeSome(std::intptr_t file, uint64_t offset, const char *data, size_t c
 
 } // namespace replacingfile
 
-// Windows has no unnamed files: the new file is always named.
-ReplacingFile::ReplacingFile(std::string target, bool) : m_target(std::move(target)) { openNamed(); }
+// Windows has no unnamed files: the new file is always named. A target Windows would take for a device or
+// for another name is not opened at all.
+ReplacingFile::ReplacingFile(std::string target, bool) : m_target(std::move(target)) {
+    if (!pathProblemHere(m_target))
+        openNamed();
+}
 
 bool ReplacingFile::openUnnamed(const std::string &) { return false; }
 
@@ -64,7 +72,7 @@ bool ReplacingFile::putInPlace() {
     bool done = CloseHandle(handleOf(m_fd)) != 0;
     m_fd = -1;
     const StopSignalsHeld held;
-    done = done && MoveFileExW(widePath(m_temp).c_str(), widePath(m_target).c_str(),
+    done = done && MoveFileExW(widePath(m_temp).c_str(), wideFilePath(m_target).c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (done) {
         forgetAtExit(m_temp);

@@ -14,6 +14,25 @@ std::wstring widePath(const std::string &utf8) {
     return wide;
 }
 
+std::wstring wideFilePath(const std::string &utf8) {
+    std::wstring wide = widePath(utf8);
+    // 248 rather than 260: a folder's name must leave room for an 8.3 file name in it.
+    constexpr size_t kLongestPlain = MAX_PATH - 12;
+    if (wide.size() < kLongestPlain || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\"))
+        return wide;
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return wide;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return wide;
+    full.resize(length);
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 std::string utf8Path(const std::wstring &wide) {
     if (wide.empty())
         return {};

@@ -6,12 +6,14 @@
 
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
+#include "base/ProgramArguments.h"
 
 using namespace prospectra;
 
 int main(int argc, char **argv) {
+    ProgramArguments arguments(argc, argv);
     BatchOptions options;
-    switch (parseBatchArguments(argc, argv, options, std::cout, std::cerr)) {
+    switch (parseBatchArguments(arguments.count(), arguments.values(), options, std::cout, std::cerr)) {
     case BatchParse::HelpShown: return kBatchDone;
     case BatchParse::UsageError: return kBatchUsage;
     case BatchParse::Run: break;

@@ -18,7 +18,10 @@
 #include <thread>
 
 #include "base/AsciiCase.h"
+#include "base/FileNameRule.h"
+#include "base/FolderListing.h"
 #include "base/ReplacingFile.h"
+#include "base/SystemPath.h"
 #include "batch/BatchState.h"
 #include "batch/CollectionReport.h"
 #include "batch/MapFiles.h"
@@ -84,19 +87,19 @@ std::string shownName(const std::string &name) {
     return shown;
 }
 
-std::string inFolder(const std::string &folder, const std::string &name) { return (fs::path(folder) / name).string(); }
+std::string inFolder(const std::string &folder, const std::string &name) { return pathText(filePath(folder) / filePath(name)); }
 
 void removeFiles(const std::string &folder, const std::vector<std::string> &names) {
     std::error_code ignored;
     for (const std::string &name : names)
-        fs::remove(inFolder(folder, name), ignored);
+        fs::remove(filePath(inFolder(folder, name)), ignored);
 }
 
 bool filesPresent(const std::string &folder, const MapRecord &map) {
     std::error_code code;
     const std::vector<std::string> names = map.files();
     return !names.empty() && std::all_of(names.begin(), names.end(), [&](const std::string &name) {
-        return fs::is_regular_file(inFolder(folder, name), code);
+        return fs::is_regular_file(filePath(inFolder(folder, name)), code);
     });
 }
 
@@ -156,7 +159,7 @@ std::string definitionsStamp(const CatalogueReport &report) {
     std::string stamp;
     const auto add = [&stamp](const std::string &path, const char *how) {
         const FileStamp file = prospectra::stampOf(path);
-        stamp += fs::path(path).filename().string() + " " + how + " " + std::to_string(file.size) + " " +
+        stamp += pathText(filePath(path).filename()) + " " + how + " " + std::to_string(file.size) + " " +
                  std::to_string(file.modified) + ";";
     };
     for (const std::string &path : report.archivesRead)
@@ -406,7 +409,7 @@ std::vector<std::pair<std::string, std::string>> unreadableArchives(const MapCol
                                                                     const CatalogueReport &report) {
     std::vector<std::pair<std::string, std::string>> archives = collection.unreadableArchives;
     for (const auto &[path, error] : report.archivesPassedOver) {
-        const std::string name = fs::path(path).filename().string();
+        const std::string name = pathText(filePath(path).filename());
         if (std::none_of(archives.begin(), archives.end(), [&](const auto &archive) { return archive.first == name; }))
             archives.emplace_back(name, error);
     }
@@ -494,28 +497,28 @@ void removeUnownedFiles(const std::string &folder, const std::vector<MapRecord> 
             owned.insert(file);
     std::error_code code;
     std::vector<std::string> unowned;
-    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
-        const std::string name = it->path().filename().string();
-        if (std::regex_match(name, kOwnNaming) && !owned.count(name) && it->is_regular_file(code))
-            unowned.push_back(name);
-    }
+    for (const ListedEntry &entry : listFolder(filePath(folder), code))
+        if (std::regex_match(entry.name, kOwnNaming) && !owned.count(entry.name) && entry.type == ListedType::file)
+            unowned.push_back(entry.name);
     removeFiles(folder, unowned);
 }
 
 // The output folder made if need be, and a file written into it and dropped: a folder that cannot take the
 // maps' files ends the run before the first map. Empty when all is well, else what is wrong.
 std::string outputFolderProblem(const std::string &folder) {
+    if (const std::optional<std::string> problem = pathProblemHere(folder))
+        return "cannot make the output folder " + folder + ": " + *problem;
     std::error_code code;
-    fs::create_directories(folder, code);
-    if (!fs::is_directory(folder, code)) {
+    fs::create_directories(filePath(folder), code);
+    if (!fs::is_directory(filePath(folder), code)) {
         // The folder itself, or one it would be in, may be a file.
-        for (fs::path path = fs::path(folder).lexically_normal(); !path.empty() && path != path.root_path();
+        for (fs::path path = filePath(folder).lexically_normal(); !path.empty() && path != path.root_path();
              path = path.parent_path()) {
             const fs::file_status status = fs::status(path, code);
             if (fs::exists(status) && !fs::is_directory(status))
                 return "cannot make the output folder " + folder + ": " +
-                       (path == fs::path(folder).lexically_normal() ? std::string("a file of that name is in the way")
-                                                                    : "the file " + path.string() + " is in the way");
+                       (path == filePath(folder).lexically_normal() ? std::string("a file of that name is in the way")
+                                                                   : "the file " + pathText(path) + " is in the way");
             if (path == path.parent_path())
                 break;
         }
@@ -572,7 +575,7 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     }
     std::string gameDirectory = options.gameDirectory ? *options.gameDirectory : files->gameDirectory();
     std::error_code code;
-    if (gameDirectory.empty() || !fs::is_directory(gameDirectory, code)) {
+    if (gameDirectory.empty() || !fs::is_directory(filePath(gameDirectory), code)) {
         err << "prospectra-batch: "
             << (gameDirectory.empty() ? std::string("no game directory found; give one with --game DIR")
                                       : "no game directory " + gameDirectory)
@@ -581,8 +584,8 @@ int runBatch(const BatchOptions &options, std::ostream &out, std::ostream &err, 
     }
     // One folder however it is written ("big", "./big", "/games/big/"): the state records the paths of the
     // maps' files, and a path written another way would count as another file.
-    if (const fs::path canonical = fs::canonical(gameDirectory, code); !code)
-        gameDirectory = canonical.string();
+    if (const fs::path canonical = fs::canonical(filePath(gameDirectory), code); !code)
+        gameDirectory = pathText(canonical);
     files = archivesOf(gameDirectory);
     if (!files) {
         err << "prospectra-batch: " << files.error().text() << '\n';

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/SystemPath.h"
 #include "base/Utf8Text.h"
 #include "batch/CollectionReport.h"
 #include "batch/JsonValue.h"
@@ -146,7 +147,7 @@ bool writeGalleryPage(const std::string &folder, const std::vector<MapRecord> &m
     for (const MapRecord &map : maps)
         if (map.surveyed())
             entries.push_back(galleryEntry(map));
-    return replaceFile((std::filesystem::path(folder) / "index.html").string(),
+    return replaceFile(pathText(filePath(folder) / "index.html"),
                        GalleryPage(namesCount(highest), columns, entries, pageNotes));
 }
 

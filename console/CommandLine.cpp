@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "base/InstallLayout.h"
+#include "base/SystemPath.h"
 #include "gamefiles/DiskFiles.h"
 #include "console/ConsoleOutput.h"
 #include "console/Settings.h"
@@ -83,7 +84,7 @@ std::ifstream openHelpFile() {
     const std::string installed = programDirectory + "/" + std::string(prospectra::kDataFolderFromProgram);
     for (const std::string &folder : {installed, programDirectory}) {
         help.clear();
-        help.open(folder + "/" + kName, std::ios::binary);
+        help.open(prospectra::filePath(folder + "/" + kName), std::ios::binary);
         if (help) break;
     }
     return help;

@@ -1,5 +1,9 @@
 #include "console/RunFrame.h"
+#include "base/ProgramArguments.h"
 
 using namespace prospectra;
 
-int main(int argc, char **argv) { return runProspectra(argc, argv); }
+int main(int argc, char **argv) {
+    ProgramArguments arguments(argc, argv);
+    return runProspectra(arguments.count(), arguments.values());
+}

@@ -1,6 +1,7 @@
 #include "gallerypage/GalleryPage.h"
 
 #include "base/ReplacingFile.h"
+#include "base/SystemPath.h"
 #include "base/Utf8Text.h"
 #include "gallerypage/PageFiles.h"
 #include "gallerypage/PageText.h"
@@ -276,7 +277,7 @@ std::string headings(const std::vector<GallerySurvey> &surveys, bool land) {
 // Through the project's one writer of whole files: a stopped run leaves the old file or the new one,
 // never a part, and no flush to the disk per file (a batch writes thousands; its outputs can be made again).
 bool writeWhole(const std::filesystem::path &path, std::string_view bytes) {
-    prospectra::ReplacingFile file(path.string());
+    prospectra::ReplacingFile file(prospectra::pathText(path));
     return file.isOpen() && file.append(bytes.data(), bytes.size()) && file.commit();
 }
 
@@ -305,7 +306,7 @@ std::string GalleryFiguresText(const GallerySurvey &survey, const GalleryFigures
 
 bool WriteGalleryPictures(const std::string &folder, int index, int count, std::string_view mapName,
                           const RgbPicture &picture) {
-    const std::filesystem::path dir(folder);
+    const std::filesystem::path dir = prospectra::filePath(folder);
     const RgbPixels thumbnail = Thumbnail(picture);
     return writePng(picture, dir / GalleryPictureName(index, count, mapName)) && !thumbnail.pixels.empty() &&
            writePng(thumbnail.view(), dir / GalleryThumbnailName(index, count, mapName));
@@ -331,7 +332,7 @@ std::string GalleryPage(int count, const std::vector<GallerySurvey> &surveys,
 
 bool WriteGalleryPage(const std::string &folder, int count, const std::vector<GallerySurvey> &surveys,
                       const std::vector<GalleryEntry> &entries) {
-    return writeWhole(std::filesystem::path(folder) / "index.html", GalleryPage(count, surveys, entries));
+    return writeWhole(prospectra::filePath(folder) / "index.html", GalleryPage(count, surveys, entries));
 }
 
 } // namespace prospectra

@@ -1,6 +1,7 @@
 #include "gamefiles/DiskFiles.h"
 
 #include "base/PathIgnoringCase.h"
+#include "base/SystemPath.h"
 
 #include <filesystem>
 #include <system_error>
@@ -23,9 +24,9 @@ std::optional<fs::path> resolve(std::string_view dosPath, prospectra::EntryKind 
 }
 
 FoundFile describe(const fs::path &directory, const std::string &name) {
-    FoundFile found{name, ((directory.empty() ? fs::path(".") : directory) / name).string(), 0};
+    FoundFile found{name, prospectra::pathText((directory.empty() ? fs::path(".") : directory) / prospectra::filePath(name)), 0};
     std::error_code ec;
-    uintmax_t size = fs::file_size(found.nativePath, ec);
+    uintmax_t size = fs::file_size(prospectra::filePath(found.nativePath), ec);
     found.size = ec ? 0 : size;
     return found;
 }
@@ -38,7 +39,7 @@ std::optional<FoundFile> findFirstFile(const std::string &dosPath) {
     std::optional<fs::path> file = resolve(dosPath, prospectra::EntryKind::file);
     if (!file)
         return std::nullopt;
-    return describe(file->parent_path(), file->filename().string());
+    return describe(file->parent_path(), prospectra::pathText(file->filename()));
 }
 
 std::vector<FoundFile> listFiles(const std::string &dosDirectory, const std::string &pattern) {

@@ -7,6 +7,7 @@
 #include "gamefiles/SharedLibrary.h"
 #include "base/AsciiCase.h"
 #include "base/GameArchives.h"
+#include "base/SystemPath.h"
 
 namespace prospectra {
 
@@ -201,7 +202,7 @@ Result<GameFiles::File> GameFiles::openDOSPath(const std::string &path) {
         return Error{path, "File too large to open"};
     std::unique_ptr<std::ifstream> stream;
     try {
-        stream = std::make_unique<std::ifstream>(found->nativePath, std::ios::in | std::ios::binary);
+        stream = std::make_unique<std::ifstream>(prospectra::filePath(found->nativePath), std::ios::in | std::ios::binary);
     } catch (const std::bad_alloc &) {
         return Error{"HPI::openDOSPath", "Not enough memory"};
     }

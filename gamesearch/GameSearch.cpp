@@ -2,9 +2,11 @@
 
 #include "base/AsciiCase.h"
 #include "base/FileAccess.h"
+#include "base/FolderListing.h"
 #include "base/GameArchives.h"
 #include "base/PathIgnoringCase.h"
 #include "base/RegistryFile.h"
+#include "base/SystemPath.h"
 
 #include "gamesearch/RecordedGameDirectory.h"
 #include "gamesearch/SearchPlaces.h"
@@ -43,7 +45,7 @@ constexpr size_t kSystemRegPieceBytes = size_t(1) << 20;
 std::string readLines(const fs::path &path, uint64_t limit)
 {
     prospectra::ReadOnlyFile file;
-    if (!file.open(path.string()))
+    if (!file.open(prospectra::pathText(path)))
         return {};
     bool cut = file.size() > limit;
     std::string text(cut ? limit : file.size(), '\0');
@@ -86,13 +88,12 @@ std::optional<fs::path> wineFolder(const fs::path &prefix, std::string_view wind
 // True when folder directly holds an archive of the game, whatever the case of its extension.
 bool holdsGameArchive(const fs::path &folder, std::error_code &error)
 {
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string extension = it->path().extension().string();
+    for (const prospectra::ListedEntry &entry : prospectra::listFolder(folder, error)) {
+        std::string extension = prospectra::pathText(prospectra::filePath(entry.name).extension());
         bool archiveName = false;
         for (std::string_view known : prospectra::kArchiveExtensions)
             archiveName = archiveName || prospectra::sameIgnoringAsciiCase(extension, known);
-        std::error_code typeError;
-        if (archiveName && it->is_regular_file(typeError))
+        if (archiveName && entry.type == prospectra::ListedType::file)
             return true;
     }
     return false;
@@ -121,7 +122,7 @@ std::vector<std::optional<std::string>> wineDirValues(const fs::path &systemReg)
     std::vector<std::string> keys(std::begin(kUninstallKeys), std::end(kUninstallKeys));
     WineRegistryReader reader(keys, std::string(prospectra::kGameDirectoryValue));
     prospectra::ReadOnlyFile file;
-    if (file.open(systemReg.string())) {
+    if (file.open(prospectra::pathText(systemReg))) {
         std::string piece;
         for (uint64_t at = 0; at < file.size();) {
             piece.resize(size_t(std::min<uint64_t>(kSystemRegPieceBytes, file.size() - at)));
@@ -144,7 +145,7 @@ public:
 
     std::optional<std::string> fromWinePrefix(const fs::path &prefix)
     {
-        const std::string place = "the Wine prefix " + prefix.string();
+        const std::string place = "the Wine prefix " + prospectra::pathText(prefix);
         noteLooked(place);
         for (const std::optional<std::string> &dir : wineDirValues(prefix / "system.reg")) {
             if (!dir || dir->empty())
@@ -154,7 +155,7 @@ public:
             if (dir->size() > m_maxLength) {
                 noteProblem(recorded + "that path is too long");
             } else if (std::optional<fs::path> folder = wineFolder(prefix, *dir)) {
-                if (std::optional<std::string> found = answer(*folder, recorded + folder->string() + " "))
+                if (std::optional<std::string> found = answer(*folder, recorded + prospectra::pathText(*folder) + " "))
                     return found;
             } else {
                 noteProblem(recorded + "that is no folder of the prefix");
@@ -174,19 +175,19 @@ public:
             noteProblem(recorded + "that path is too long");
             return std::nullopt;
         }
-        return answer(fs::path(value.folder), recorded + "it ");
+        return answer(prospectra::filePath(value.folder), recorded + "it ");
     }
 
     std::optional<std::string> fromSteam(const std::vector<std::string> &roots)
     {
         for (const std::string &root : roots) {
-            fs::path steam = root;
+            fs::path steam = prospectra::filePath(root);
             if (std::optional<std::string> found = fromSteamLibrary(steam))
                 return found;
             std::string list = readLines(steam / "steamapps" / "libraryfolders.vdf", kMaxLibraryListBytes);
             for (const std::string &library : steamLibraryFolders(list))
-                if (fs::path(library).is_absolute())
-                    if (std::optional<std::string> found = fromSteamLibrary(library))
+                if (prospectra::filePath(library).is_absolute())
+                    if (std::optional<std::string> found = fromSteamLibrary(prospectra::filePath(library)))
                         return found;
         }
         return std::nullopt;
@@ -195,14 +196,14 @@ public:
 private:
     std::optional<std::string> fromSteamLibrary(const fs::path &library)
     {
-        const std::string place = "the Steam library " + library.string();
+        const std::string place = "the Steam library " + prospectra::pathText(library);
         noteLooked(place);
         fs::path folder = descend(library, {"steamapps", "common", "Total Annihilation"});
         // A library without the game is no fault; one with a folder for it that cannot serve is.
         std::error_code error;
         if (fs::symlink_status(folder, error).type() == fs::file_type::not_found)
             return std::nullopt;
-        return answer(folder, place + " has " + folder.string() + ", but it ");
+        return answer(folder, place + " has " + prospectra::pathText(folder) + ", but it ");
     }
 
     // The folder as the answer gives it: its real path, when it holds an archive and fits. Otherwise the
@@ -211,7 +212,7 @@ private:
     {
         std::string problem = problemOf(folder, true);
         std::error_code error;
-        std::string real = problem.empty() ? fs::canonical(folder, error).string() : "";
+        std::string real = problem.empty() ? prospectra::pathText(fs::canonical(folder, error)) : "";
         if (problem.empty() && (error || real.size() > m_maxLength))
             problem = "has a real path too long for an answer";
         if (!problem.empty()) {
@@ -246,7 +247,7 @@ std::string searchedGameDirectory(size_t maxLength, GameSearchAccount *account)
         if (std::optional<std::string> found = search.fromRegistry(value))
             return *found;
     if (!places.winePrefix.empty())
-        if (std::optional<std::string> found = search.fromWinePrefix(places.winePrefix))
+        if (std::optional<std::string> found = search.fromWinePrefix(prospectra::filePath(places.winePrefix)))
             return *found;
     if (std::optional<std::string> found = search.fromSteam(places.steamRoots))
         return *found;
@@ -264,7 +265,7 @@ std::string gameDirectory(size_t maxLength)
 
 std::optional<std::string> folderProblem(const std::string &folder, bool needsArchive)
 {
-    std::string problem = problemOf(folder, needsArchive);
+    std::string problem = problemOf(prospectra::filePath(folder), needsArchive);
     return problem.empty() ? std::nullopt : std::optional(problem);
 }
 

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "base/Lanes.h"
+#include "base/FileNameRule.h"
 #include "base/ReplacingFile.h"
+#include "base/SystemPath.h"
 
 namespace prospectra {
 
@@ -26,7 +29,7 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File openFile(const std::string &name, const char *mode) { return File(std::fopen(name.c_str(), mode)); }
+File openFile(const std::string &name, const char *mode) { return File(prospectra::openStdioFile(name, mode)); }
 
 void putLe16(uint8_t *p, uint32_t v) {
     p[0] = uint8_t(v & 0xFF);
@@ -111,6 +114,9 @@ TGAFile::TGAFile(OverwriteQuestion askOverwrite) : m_askOverwrite(std::move(askO
 }
 
 Result<bool> TGAFile::read(const std::string &name) {
+    // Refused before anything opens it: on Windows such a name reaches a device or another file.
+    if (const std::optional<std::string> problem = prospectra::pathProblemHere(name))
+        return Error{name, "Not a name for a picture: " + *problem};
     const File file = openFile(name, "rb");
     if (!file)
         return false;
@@ -150,6 +156,8 @@ void TGAFile::settle() {
 Result<PictureWrite> TGAFile::write(const std::string &name) {
     if (width() > kLargestSide || height() > kLargestSide)
         return Error{name, "Picture too large for a TGA file (at most 65535 x 65535 pixels)"};
+    if (const std::optional<std::string> problem = prospectra::pathProblemHere(name))
+        return Error{name, "Not a name for a picture: " + *problem};
     putLe16(&m_header[TgaHeader::kWidthAt], uint32_t(width()));
     putLe16(&m_header[TgaHeader::kHeightAt], uint32_t(height()));
     m_header[TgaHeader::kPixelDepthAt] = kDepth24;

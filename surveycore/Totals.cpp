@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <istream>
+#include <optional>
 
 #include "base/FileAccess.h"
+#include "base/FileNameRule.h"
 #include "base/Utf8Text.h"
 #include "mapcollection/MapOta.h"
 #include "surveycore/FeatureWeights.h"
@@ -316,6 +318,8 @@ std::string totalsLine(const std::string &mapName, const FeatureFilter &filter, 
 }
 
 prospectra::Result<void> appendTotalsLine(const std::string &fileName, const std::string &line) {
+    if (const std::optional<std::string> problem = prospectra::pathProblemHere(fileName))
+        return prospectra::Error{fileName, "Not a name for a file: " + *problem};
     // A short write would leave half a line that the next run's line continues: report it, as no retry
     // could join the two halves again.
     switch (prospectra::appendInOneWrite(fileName, line)) {

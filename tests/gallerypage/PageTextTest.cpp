@@ -1,6 +1,7 @@
 // The page's texts and numbers: written the same in every locale and on every platform, and as the page
 // has always written them (numbers in six significant digits with halves rounded away from zero, facts
 // trimmed of Unicode's blanks, file names counted in UTF-16 code units).
+#include "base/FileNameRule.h"
 #include "gallerypage/GalleryPage.h"
 #include "gallerypage/PageText.h"
 
@@ -106,6 +107,17 @@ TEST(PageText, FileNamesAreNumberAndPlainLetters) {
     for (const auto &c : cases) {
         EXPECT_EQ(GalleryPictureName(c.index, c.count, c.name), c.file) << c.name;
         EXPECT_EQ(GalleryThumbnailName(c.index, c.count, c.name), c.file.substr(0, c.file.size() - 4) + "-small.png");
+    }
+}
+
+// The batch names its pictures after the maps: a map named as a device, or with a name Windows would change,
+// still gives files Windows takes as they are.
+TEST(PageText, FileNamesOfAnyMapAreWindowsNames) {
+    for (const char *name : {"aux", "CON", "nul.tnt", "com1", "x.", "map ", "a:b\\c", "*?", "LPT1 .tnt", ""}) {
+        const std::string files[] = {GalleryPictureName(0, 1, name), GalleryThumbnailName(0, 1, name),
+                                     GalleryPictureName(41, 9999, name)};
+        for (const std::string &file : files)
+            EXPECT_FALSE(windowsNameProblem(file)) << name << " -> " << file << ": " << *windowsNameProblem(file);
     }
 }
 

@@ -1,12 +1,16 @@
 #include "HpiCommands.h"
 
 #include "hpiutil/Archive.h"
+#include "base/FileNameRule.h"
+#include "base/FolderListing.h"
+#include "base/SystemPath.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 using namespace prospectra;
@@ -37,13 +41,6 @@ std::vector<ListedFile> allFiles(const prospectra::Archive &hpi)
     return files;
 }
 
-// A path on disk as the archive library takes it: UTF-8 on every system (on Windows, fs::path holds UTF-16).
-std::string libraryPath(const fs::path &path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 // The archive's inner path as a relative path on disk, or nothing when a component could climb out of
 // the destination folder or name something else than a plain file.
 bool diskPath(const std::string &innerPath, fs::path &relative)
@@ -56,7 +53,7 @@ bool diskPath(const std::string &innerPath, fs::path &relative)
         pos = end + 1;
         if (part.empty() || part == "." || part == ".." || part.find('/') != std::string::npos)
             return false;
-        relative /= part;
+        relative /= filePath(part);
     }
     return !relative.empty();
 }
@@ -170,18 +167,24 @@ bool extractEntry(const prospectra::Archive &hpi, const TreeEntry &entry, const 
         fail("refusing unsafe inner path '" + destInner + "'");
         return false;
     }
+    // Where the system keeps some names for devices or changes them, such an entry would be written
+    // somewhere else than its name says.
+    if (const std::optional<std::string> problem = namesProblemHere(destInner)) {
+        fail("refusing inner path '" + destInner + "': " + *problem);
+        return false;
+    }
     fs::path target = folder / relative;
     fs::path container = entry.isDirectory ? target : target.parent_path();
     std::vector<fs::path> made;
     std::error_code error;
     if (!makeFolders(container, made, error)) {
-        fail("cannot create folder " + container.string() + ": " + error.message());
+        fail("cannot create folder " + pathText(container) + ": " + error.message());
         removeFolders(made);
         return false;
     }
     errno = 0;
-    if (!entry.isDirectory && !hpi.extractEntry(entry.number, libraryPath(target).c_str())) {
-        fail("cannot extract '" + entry.path + "' to " + target.string() + ": " + extractionFailure(hpi, entry, errno));
+    if (!entry.isDirectory && !hpi.extractEntry(entry.number, pathText(target).c_str())) {
+        fail("cannot extract '" + entry.path + "' to " + pathText(target) + ": " + extractionFailure(hpi, entry, errno));
         removeFolders(made);
         return false;
     }
@@ -209,7 +212,7 @@ std::string innerPathOf(const fs::path &relative)
     for (const fs::path &part : relative) {
         if (!inner.empty())
             inner += '\\';
-        inner += part.string();
+        inner += pathText(part);
     }
     return inner;
 }
@@ -218,7 +221,7 @@ std::string innerPathOf(const fs::path &relative)
 // archive, where a failure can no longer say which file it was.
 std::string unreadable(const fs::path &file)
 {
-    std::FILE *in = std::fopen(file.string().c_str(), "rb");
+    std::FILE *in = openStdioFile(pathText(file), "rb");
     if (!in)
         return std::generic_category().message(errno);
     char byte;
@@ -229,38 +232,53 @@ std::string unreadable(const fs::path &file)
     return failed ? std::generic_category().message(reason ? reason : EIO) : std::string();
 }
 
-bool addEntry(const prospectra::ArchiveBuild &pack, const fs::directory_entry &entry, const fs::path &folder, const fs::path &skip)
+bool addEntry(const prospectra::ArchiveBuild &pack, const fs::path &path, const fs::path &folder, const fs::path &skip)
 {
-    std::string inner = innerPathOf(entry.path().lexically_relative(folder));
+    std::string inner = innerPathOf(path.lexically_relative(folder));
     if (inner.size() >= HPI_MAX_NAME) {
         fail("inner path longer than " + std::to_string(HPI_MAX_NAME - 1) + " bytes, which readers cannot take: '" +
              inner + "'");
         return false;
     }
     std::error_code error;
-    fs::file_status status = entry.status(error);
+    fs::file_status status = fs::status(path, error);
     if (error) {
-        fail("cannot read " + entry.path().string() + ": " + error.message());
+        fail("cannot read " + pathText(path) + ": " + error.message());
         return false;
     }
     if (fs::is_directory(status)) {
         if (pack.addDirectory(inner.c_str()))
             return true;
     } else if (fs::is_regular_file(status)) {
-        if (!skip.empty() && fs::equivalent(entry.path(), skip, error))
+        if (!skip.empty() && fs::equivalent(path, skip, error))
             return true; // the archive being replaced, when it lies in the folder
-        if (std::string reason = unreadable(entry.path()); !reason.empty()) {
-            fail("cannot read " + entry.path().string() + ": " + reason);
+        if (std::string reason = unreadable(path); !reason.empty()) {
+            fail("cannot read " + pathText(path) + ": " + reason);
             return false;
         }
-        if (pack.addFile(inner.c_str(), libraryPath(entry.path()).c_str()))
+        if (pack.addFile(inner.c_str(), pathText(path).c_str()))
             return true;
     } else {
-        fail("skipping " + entry.path().string() + ": not a file or folder");
+        fail("skipping " + pathText(path) + ": not a file or folder");
         return true;
     }
-    fail("cannot add " + entry.path().string() + " as '" + inner + "'");
+    fail("cannot add " + pathText(path) + " as '" + inner + "'");
     return false;
+}
+
+// Depth first, each folder's entries in the order the system lists them; a folder reached through a link
+// is added but not entered. False once an entry fails (it said why) or a folder cannot be listed (error).
+bool addTree(const prospectra::ArchiveBuild &pack, const fs::path &at, const fs::path &folder, const fs::path &skip,
+             std::error_code &error)
+{
+    for (const ListedEntry &listed : listFolder(at, error)) {
+        const fs::path path = at / filePath(listed.name);
+        if (!addEntry(pack, path, folder, skip))
+            return false;
+        if (listed.type == ListedType::directory && !listed.link && !addTree(pack, path, folder, skip, error))
+            return false;
+    }
+    return !error;
 }
 
 } // namespace
@@ -272,8 +290,12 @@ int listArchive(const std::string &archive)
         fail("cannot open archive " + archive);
         return 1;
     }
-    for (const ListedFile &file : allFiles(hpi))
-        std::printf("%10d  %s\n", int(file.size), file.path.c_str());
+    // Through the stream, which shows the names' letters on a Windows console too.
+    for (const ListedFile &file : allFiles(hpi)) {
+        char size[16];
+        std::snprintf(size, sizeof size, "%10d", int(file.size));
+        std::cout << size << "  " << file.path << '\n';
+    }
     return 0;
 }
 
@@ -284,16 +306,20 @@ int extractArchive(const std::string &archive, const std::string &folder, const 
         fail("cannot open archive " + archive);
         return 1;
     }
+    if (const std::optional<std::string> problem = pathProblemHere(folder)) {
+        fail("cannot extract into " + folder + ": " + *problem);
+        return 1;
+    }
     const std::vector<TreeEntry> tree = walkTree(hpi);
     bool ok = true;
     if (innerPaths.empty())
         for (const TreeEntry &entry : tree)
-            ok = extractEntry(hpi, entry, entry.path, folder) && ok;
+            ok = extractEntry(hpi, entry, entry.path, filePath(folder)) && ok;
     for (const std::string &text : innerPaths) {
         std::string typed = typedInnerPath(text);
         const TreeEntry *named = typed.empty() ? nullptr : findTyped(tree, typed);
         if (named)
-            ok = extractNamed(hpi, tree, *named, typed, folder) && ok;
+            ok = extractNamed(hpi, tree, *named, typed, filePath(folder)) && ok;
         else {
             fail("'" + text + "' not found in " + archive);
             ok = false;
@@ -305,8 +331,13 @@ int extractArchive(const std::string &archive, const std::string &folder, const 
 int packFolder(const std::string &folder, const std::string &archive, const ToolOptions &options)
 {
     std::error_code error;
-    if (!fs::is_directory(folder, error)) {
+    const fs::path source = filePath(folder);
+    if (!fs::is_directory(source, error)) {
         fail("not a folder: " + folder);
+        return 1;
+    }
+    if (const std::optional<std::string> problem = pathProblemHere(archive)) {
+        fail("cannot start archive " + archive + ": " + *problem);
         return 1;
     }
     prospectra::ArchiveBuild pack = prospectra::ArchiveBuild::create(archive);
@@ -314,11 +345,8 @@ int packFolder(const std::string &folder, const std::string &archive, const Tool
         fail("cannot start archive " + archive);
         return 1;
     }
-    fs::path skip = fs::exists(archive, error) ? fs::path(archive) : fs::path();
-    bool ok = true;
-    fs::recursive_directory_iterator it(folder, error), end;
-    for (; ok && !error && it != end; it.increment(error))
-        ok = addEntry(pack, *it, folder, skip);
+    fs::path skip = fs::exists(filePath(archive), error) ? filePath(archive) : fs::path();
+    bool ok = addTree(pack, source, source, skip, error);
     if (error) {
         fail("cannot read folder " + folder + ": " + error.message());
         ok = false;

@@ -2,14 +2,18 @@
 // installations.
 #include "HpiCommands.h"
 #include "ToolOptions.h"
+#include "base/ProgramArguments.h"
 
 #include <iostream>
 #include <string_view>
 
 using namespace prospectra;
 
-int main(int argc, char **argv)
+int main(int systemCount, char **systemValues)
 {
+    ProgramArguments arguments(systemCount, systemValues);
+    const int argc = arguments.count();
+    char **argv = arguments.values();
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
             std::cout << kToolUsage;
