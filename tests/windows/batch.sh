@@ -5,8 +5,11 @@ batchWork=$work/batch
 mkdir -p "$batchWork"
 # Two PNGs are compared by what they hold: Linux deflates with libdeflate and Windows with zlib, so the
 # compressed bytes differ while the rows, their filters and the other chunks must not.
-cc -O2 -o "$batchWork/pngcontent" "$root/tests/windows/pngcontent.c" -lz
-x86_64-w64-mingw32-gcc-posix -municode -O2 -o "$batchWork/consolestop.exe" "$root/tests/windows/consolestop.c"
+batchHelpers() {
+  cc -O2 -o "$batchWork/pngcontent" "$root/tests/windows/pngcontent.c" -lz &&
+    x86_64-w64-mingw32-gcc-posix -municode -O2 -o "$batchWork/consolestop.exe" "$root/tests/windows/consolestop.c"
+}
+check "the helpers of the batch's checks build" batchHelpers
 
 # The folder's files and, for each, what it holds, as one text: PNGs by their content, every other file as
 # it is. maps.json names no path, so it too must match byte for byte. The state file is the run's own

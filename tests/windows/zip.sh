@@ -6,12 +6,12 @@ zipExpected=(COPYRIGHT.txt Prospectra.txt README.md hpitool.exe hpiutil.def hpiu
              man/ man/hpitool.txt man/prospectra-batch.txt man/prospectra.txt prospectra-batch.exe prospectra.exe)
 zipListed() {
   [[ $(cmake -E tar tf "$root/build-windows/$zipName.zip" | LC_ALL=C sort) == \
-     $(printf "$zipName/%s\n" "" "${zipExpected[@]}" | LC_ALL=C sort) ]]
+     $(printf '%s\n' "$zipName/" "${zipExpected[@]/#/$zipName/}" | LC_ALL=C sort) ]]
 }
 check "$zipName.zip holds the programs, the library, README, copyright and manual pages" zipListed
 rm -rf -- "${work:?}/zip"
 mkdir -p "$work/zip"
-(cd "$work/zip" && cmake -E tar xf "$root/build-windows/$zipName.zip")
+(cd "$work/zip" && cmake -E tar xf "$root/build-windows/$zipName.zip") || true
 zipped=$work/zip/$zipName
 # No backspaces or escapes of a terminal's bold and underlining.
 zipPlainText() { [[ -s $zipped/man/prospectra.txt ]] && ! grep -q $'[\b\e]' "$zipped"/man/*.txt; }
@@ -20,7 +20,7 @@ check "the zip's manual pages are plain text" zipPlainText
 # Windows' own DLLs, and ours beside the programs.
 zipSystemDlls='^(kernel32|msvcrt|ucrtbase|advapi32|user32|shell32|ole32|ntdll|api-ms-win-.*|hpiutil)\.dll$'
 for program in "$zipped"/*.exe "$zipped"/*.dll; do
-  zipImports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
+  zipImports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p') || zipImports=
   check "${program##*/} imports only Windows' own DLLs: ${zipImports//$'\n'/ }" \
     test -n "$zipImports" -a -z "$(grep -viE "$zipSystemDlls" <<<"$zipImports")"
 done
