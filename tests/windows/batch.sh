@@ -103,7 +103,7 @@ batchStoppedWhole() {
 }
 check "Ctrl+C leaves only whole pictures of prospectra-batch.exe, each listed" batchStoppedWhole
 (cd "$batchWork/stopped" && win "$windows/prospectra-batch.exe" --game "$work/demo" out >/dev/null 2>&1) \
-  && status=0 || status=$?
+  && batchNextStatus=0 || batchNextStatus=$?
 batchFolderText "$batchWork/stopped/out" >"$batchWork/stopped.text"
-check "prospectra-batch.exe goes on after Ctrl+C to the whole run's files" \
-  cmp "$batchWork/windows.text" "$batchWork/stopped.text"
+batchWentOn() { [[ $batchNextStatus == 0 ]] && cmp "$batchWork/windows.text" "$batchWork/stopped.text"; }
+check "prospectra-batch.exe goes on after Ctrl+C to the whole run's files, exit status 0 ($batchNextStatus)" batchWentOn
