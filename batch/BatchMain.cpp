@@ -1,12 +1,12 @@
 #include <exception>
 #include <iostream>
 
-#include <signal.h>
 #include <unistd.h>
 
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
 #include "base/ProgramArguments.h"
+#include "batch/StopRequest.h"
 
 using namespace prospectra;
 
@@ -18,9 +18,7 @@ int main(int argc, char **argv) {
     case BatchParse::UsageError: return kBatchUsage;
     case BatchParse::Run: break;
     }
-    // A closed standard output (the batch piped into "head") must not end the run: the writes fail, the
-    // progress goes unseen, and the maps are still surveyed and recorded.
-    signal(SIGPIPE, SIG_IGN);
+    keepRunningWhenOutputCloses();
     try {
         return runBatch(options, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1);
     } catch (const std::exception &error) {

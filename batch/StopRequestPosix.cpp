@@ -53,4 +53,6 @@ void StopRequest::watch() {
     }
 }
 
+void keepRunningWhenOutputCloses() { signal(SIGPIPE, SIG_IGN); }
+
 } // namespace prospectra

@@ -38,4 +38,6 @@ StopRequest::~StopRequest() {
 
 void StopRequest::watch() {}
 
+void keepRunningWhenOutputCloses() {}
+
 } // namespace prospectra

@@ -20,6 +20,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # pkg-config of the cross root, so that no library of the host is taken for a Windows one.
 set(PKG_CONFIG_EXECUTABLE ${PROSPECTRA_MINGW_TRIPLE}-pkg-config CACHE FILEPATH "")
+# stb is header-only C that mingw compiles as well as the host's compiler: Debian's copy (libstb-dev) serves
+# the cross-build too. Only its own folder is taken; the host's other headers stay out.
+if(EXISTS /usr/include/stb/stb_image_write.h)
+  set(PROSPECTRA_STB_INCLUDE_DIR /usr/include/stb CACHE PATH "The folder of stb_image_write.h")
+endif()
 
 # The programs need nothing that Windows does not have: the compiler's own run-time is linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")

@@ -3,6 +3,7 @@
 #include "base/RegistryFile.h"
 #include "gamesearch/GameSearch.h"
 #include "gamesearch/RecordedGameDirectory.h"
+#include "gamesearch/SearchPlaces.h"
 
 #include <optional>
 #include <vector>
@@ -24,7 +25,8 @@ std::string joined(const std::vector<std::string> &parts, const std::string &sep
 std::string gameDirectoryHint(size_t maxLength)
 {
     const std::string registryFile = prospectra::registryFilePath();
-    const std::string howToSet = "set it with \"Change TA install Path\" in Visual Prospectra's Options menu, or as " +
+    const std::string chooser = gameDirectoryChooser();
+    const std::string howToSet = (chooser.empty() ? "set it as " : "set it with " + chooser + ", or as ") +
                                  std::string(prospectra::kGameDirectoryValue) + "=FOLDER under " +
                                  prospectra::registrySectionLine(prospectra::registryKey(prospectra::kMachineHive, prospectra::kGameKeyPath)) +
                                  " in " + registryFile;

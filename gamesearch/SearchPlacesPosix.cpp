@@ -27,4 +27,6 @@ SearchPlaces searchPlaces()
     return places;
 }
 
+std::string gameDirectoryChooser() { return "\"Change TA install Path\" in Visual Prospectra's Options menu"; }
+
 } // namespace prospectra

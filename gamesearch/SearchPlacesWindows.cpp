@@ -52,4 +52,6 @@ SearchPlaces searchPlaces()
     return places;
 }
 
+std::string gameDirectoryChooser() { return {}; }
+
 } // namespace prospectra

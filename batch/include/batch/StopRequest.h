@@ -35,4 +35,9 @@ private:
     std::thread m_watcher;
 };
 
+// A closed standard output (the batch piped into "head") must not end the run: the writes fail, the
+// progress goes unseen, and the maps are still surveyed and recorded. POSIX systems end a process that
+// writes into a closed pipe unless it asks otherwise; Windows only fails the write.
+void keepRunningWhenOutputCloses();
+
 } // namespace prospectra

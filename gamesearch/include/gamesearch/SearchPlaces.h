@@ -20,4 +20,8 @@ struct SearchPlaces {
 
 SearchPlaces searchPlaces();
 
+// Where a person picks the game directory in a window of ours on this system, in words; empty where no
+// front-end runs (on Windows, for now), so that the hint names only the registry file.
+std::string gameDirectoryChooser();
+
 } // namespace prospectra

@@ -35,7 +35,10 @@ extern "C" {
  * would name another directory). Returns the length of the text. The record is the "Dir" value of the
  * game's uninstall section in $XDG_CONFIG_HOME/prospectra/registry.ini (~/.config/... without it).
  * When it records nothing, the answer is the first folder holding a game archive among the one the Wine
- * prefix's registry names ($WINEPREFIX, else ~/.wine) and Steam's libraries; it is not recorded. */
+ * prefix's registry names ($WINEPREFIX, else ~/.wine) and Steam's libraries; it is not recorded.
+ * On Windows the record is in %APPDATA%\prospectra\registry.ini, and the search takes the installer's
+ * "Dir" value in the registry's 64-bit view, then its 32-bit view, then the Steam libraries of the folder
+ * that Steam's own value SteamPath names. */
 HPIUTIL_API int32_t GetTADirectory(char *buffer);
 
 /* Extension for our programs: when GetTADirectory has no folder to offer that can be read, one line for a
