@@ -22,8 +22,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(PKG_CONFIG_EXECUTABLE ${PROSPECTRA_MINGW_TRIPLE}-pkg-config CACHE FILEPATH "")
 # stb is header-only C that mingw compiles as well as the host's compiler: Debian's copy (libstb-dev) serves
 # the cross-build too. Only its own folder is taken; the host's other headers stay out.
-if(EXISTS /usr/include/stb/stb_image_write.h)
-  set(PROSPECTRA_STB_INCLUDE_DIR /usr/include/stb CACHE PATH "The folder of stb_image_write.h")
+# A build folder configured before libstb-dev was installed remembers it as not found: that is mended too.
+if(EXISTS /usr/include/stb/stb_image_write.h AND NOT EXISTS "${PROSPECTRA_STB_INCLUDE_DIR}/stb_image_write.h")
+  set(PROSPECTRA_STB_INCLUDE_DIR /usr/include/stb CACHE PATH "The folder of stb_image_write.h" FORCE)
 endif()
 
 # The programs need nothing that Windows does not have: the compiler's own run-time is linked in.
