@@ -19,8 +19,10 @@ TEST(FolderListing, EveryEntryWithItsType)
     TempDir dir;
     fs::create_directory(dir.path() / "folder");
     std::ofstream(dir.path() / "file \xc3\xa4.txt") << "x";
+#ifndef _WIN32 // Wine makes no symbolic links
     fs::create_directory_symlink(dir.path() / "folder", dir.path() / "to folder");
     fs::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+#endif
     std::error_code error;
     std::vector<ListedEntry> entries = listFolder(dir.path(), error);
     EXPECT_FALSE(error);
@@ -31,10 +33,14 @@ TEST(FolderListing, EveryEntryWithItsType)
         bool link;
     };
     const Expected expected[] = {
+#ifndef _WIN32
         {"dangling", ListedType::other, true},
+#endif
         {"file \xc3\xa4.txt", ListedType::file, false},
         {"folder", ListedType::directory, false},
+#ifndef _WIN32
         {"to folder", ListedType::directory, true},
+#endif
     };
     ASSERT_EQ(entries.size(), std::size(expected));
     for (size_t i = 0; i < entries.size(); ++i) {

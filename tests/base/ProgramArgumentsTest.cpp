@@ -15,6 +15,9 @@ namespace {
 // On POSIX systems the bytes main() was given are the arguments, UTF-8 or not, and a path keeps them.
 TEST(ProgramArguments, PosixPassesEveryByteThrough)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows takes the wide command line; the checks under Wine run the programs with such names";
+#endif
     std::vector<std::string> given = {"prospectra", "--game", "Karten \xc3\x84 \xc3\xb6 \xc3\x9f", "-o",
                                       "\xe5\x9c\xb0\xe5\x9b\xbe/\xc9t\xe9.tga", ""};
     std::vector<char *> argv;
@@ -36,6 +39,9 @@ TEST(ProgramArguments, PosixPassesEveryByteThrough)
 // Linux writes every one of those names as a plain file: nothing is refused here.
 TEST(ProgramArguments, PosixRefusesNoName)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows refuses these names; FileNameRule's tests and the checks under Wine hold that";
+#endif
     for (const char *path : {"CON", "aux.tga", "x.", "a:b", "nul\\y"})
         EXPECT_FALSE(pathProblemHere(path) || namesProblemHere(path)) << path;
 }

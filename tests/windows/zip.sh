@@ -18,7 +18,7 @@ zipPlainText() { [[ -s $zipped/man/prospectra.txt ]] && ! grep -q $'[\b\e]' "$zi
 check "the zip's manual pages are plain text" zipPlainText
 
 # Windows' own DLLs, and ours beside the programs.
-zipSystemDlls='^(kernel32|msvcrt|ucrtbase|advapi32|user32|shell32|ole32|ntdll|api-ms-win-.*|hpiutil)\.dll$'
+zipSystemDlls='^(kernel32|msvcrt|ucrtbase|advapi32|bcrypt|user32|shell32|ole32|ntdll|api-ms-win-.*|hpiutil)\.dll$'
 for program in "$zipped"/*.exe "$zipped"/*.dll; do
   zipImports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p') || zipImports=
   check "${program##*/} imports only Windows' own DLLs: ${zipImports//$'\n'/ }" \
