@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/FolderListing.h"
+#include "base/SystemPath.h"
 
 #include "tests/common/TempDir.h"
 
@@ -18,7 +19,7 @@ TEST(FolderListing, EveryEntryWithItsType)
 {
     TempDir dir;
     fs::create_directory(dir.path() / "folder");
-    std::ofstream(dir.path() / "file \xc3\xa4.txt") << "x";
+    std::ofstream(dir.path() / filePath("file \xc3\xa4.txt")) << "x";
 #ifndef _WIN32 // Wine makes no symbolic links
     fs::create_directory_symlink(dir.path() / "folder", dir.path() / "to folder");
     fs::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
