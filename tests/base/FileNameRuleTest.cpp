@@ -73,7 +73,7 @@ TEST(FileNameRule, WindowsPathsAreCheckedComponentByComponent)
     const Case cases[] = {
         {"C:\\Games\\TA\\maps\\lava.tga", nullptr},
         {"C:lava.tga", nullptr},
-        {"/work/out/picture.tga", nullptr},
+        {"/home/player/out/picture.tga", nullptr},
         {"..\\up\\.\\x.tga", nullptr},
         {"out//double\\\\x.tga", nullptr},
         {"\\\\server\\share\\x.tga", nullptr},
